@@ -1,0 +1,122 @@
+#include "engine/log/Log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::map<int, Log::Sink> sinks;
+    int nextId = 1;
+    bool console = true;
+    LogLevel consoleMinimum = LogLevel::Info;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+}  // namespace
+
+void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
+void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+
+void Log::write(LogLevel level, std::string_view text) {
+    auto& s = state();
+    LogEntry entry{level, std::string(text)};
+    std::lock_guard lock(s.mutex);
+    if (s.console && level >= s.consoleMinimum) {
+        std::fprintf(stderr, "%s %s\n", levelName(level), entry.text.c_str());
+    }
+    for (auto& [id, sink] : s.sinks) sink(entry);
+}
+
+int Log::addSink(Sink sink) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.sinks.emplace(id, std::move(sink));
+    return id;
+}
+
+void Log::removeSink(int id) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.sinks.erase(id);
+}
+
+void Log::setConsoleEnabled(bool enabled) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.console = enabled;
+}
+
+void Log::setConsoleMinimumLevel(LogLevel level) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.consoleMinimum = level;
+}
+
+const char* Log::levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "[info]";
+        case LogLevel::Warning: return "[warning]";
+        case LogLevel::Error: return "[error]";
+    }
+    return "[?]";
+}
+
+LogCapture::LogCapture() {
+    _sinkId = Log::addSink([this](const LogEntry& e) {
+        std::lock_guard lock(_mutex);
+        _entries.push_back(e);
+    });
+}
+
+LogCapture::~LogCapture() { Log::removeSink(_sinkId); }
+
+std::vector<LogEntry> LogCapture::entries() const {
+    std::lock_guard lock(_mutex);
+    return _entries;
+}
+
+std::vector<std::string> LogCapture::lines(LogLevel level) const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> out;
+    for (auto& e : _entries)
+        if (e.level == level) out.push_back(e.text);
+    return out;
+}
+
+bool LogCapture::contains(std::string_view fragment) const {
+    std::lock_guard lock(_mutex);
+    for (auto& e : _entries)
+        if (e.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+bool LogCapture::contains(LogLevel level, std::string_view fragment) const {
+    std::lock_guard lock(_mutex);
+    for (auto& e : _entries)
+        if (e.level == level && e.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+size_t LogCapture::count(LogLevel level) const {
+    std::lock_guard lock(_mutex);
+    size_t n = 0;
+    for (auto& e : _entries)
+        if (e.level == level) ++n;
+    return n;
+}
+
+void LogCapture::clear() {
+    std::lock_guard lock(_mutex);
+    _entries.clear();
+}
+
+}  // namespace engine
