@@ -1,0 +1,85 @@
+#pragma once
+// A font at one pixel size: glyph metrics, kerning and a glyph atlas texture. Glyphs are
+// rasterised on first use into the atlas (white, coverage in alpha), which grows downward
+// so rects handed out earlier stay valid; the atlas texture's version bumps when it
+// changes. Works headless: nothing here needs a GL context. Main thread only.
+// Text layout (wrapping, rich text) belongs to the UI; this gives the per-glyph facts.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/Rect.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct GlyphMetrics {
+    float advance = 0;   // pen advance in pixels
+    float bearingX = 0;  // left edge of the bitmap relative to the pen
+    float bearingY = 0;  // top of the bitmap above the baseline (y up)
+    int width = 0;       // bitmap size in pixels (0 for blanks)
+    int height = 0;
+    bool provided = false;  // false: the font has no such glyph; the replacement is drawn
+};
+
+enum class FontStyle { Regular, Bold };
+
+class Font {
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // A font file at a pixel size; null (logged) when the file cannot be opened.
+    static std::shared_ptr<Font> load(const std::string& path, int pixelSize);
+    // The game's fonts (DejaVu Sans, regular and bold), cached per size.
+    static std::shared_ptr<Font> regular(int pixelSize);
+    static std::shared_ptr<Font> bold(int pixelSize);
+    static std::shared_ptr<Font> get(FontStyle style, int pixelSize);
+    static std::string defaultPath(FontStyle style);
+    // Drops the cached fonts (tests; before shutting the font library down).
+    static void clearCache();
+
+    int size() const { return _pixelSize; }
+    const std::string& path() const { return _path; }
+    float ascent() const { return _ascent; }    // above the baseline, positive
+    float descent() const { return _descent; }  // below the baseline, positive
+    float lineHeight() const { return _lineHeight; }
+
+    const GlyphMetrics& metrics(char32_t codepoint);
+    // Pixels to add to the advance between a and b (0 when the font has no kerning).
+    float kerning(char32_t a, char32_t b);
+    bool hasGlyph(char32_t codepoint);
+    // Where the glyph's bitmap is in atlas(); empty for blanks.
+    RectI atlasRect(char32_t codepoint);
+    const std::shared_ptr<Texture>& atlas() const { return _atlas; }
+
+    // Width of one line of UTF-8 text with advances and kerning (no wrapping, no tags).
+    float measure(std::string_view utf8);
+
+private:
+    struct Glyph {
+        GlyphMetrics metrics;
+        RectI rect;
+    };
+    Font(void* handle, std::string path, int pixelSize);
+    Glyph& glyph(char32_t codepoint);
+    RectI place(int width, int height);
+
+    void* _handle = nullptr;  // TTF_Font
+    std::string _path;
+    int _pixelSize = 0;
+    float _ascent = 0;
+    float _descent = 0;
+    float _lineHeight = 0;
+    std::unordered_map<char32_t, Glyph> _glyphs;
+    std::shared_ptr<Texture> _atlas;
+    // Shelf packing state of the atlas.
+    int _shelfX = 0;
+    int _shelfY = 0;
+    int _shelfHeight = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The renderer the game and the UI draw through. A frame is beginFrame, any number of
+// submit calls (drawn in order), endFrame; readPixels then gives the frame as an Image
+// (top row first). Two backends: the null one records what it was given (logic tests) and
+// the GL one draws with the OpenGL context current on the calling thread.
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTarget.h"
+
+namespace engine {
+
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+
+    virtual const char* backendName() const = 0;
+
+    // Draws into the current target (the default framebuffer unless one is set), cleared to
+    // clearColor; width and height are the framebuffer's size in pixels.
+    virtual void beginFrame(int width, int height, Rgba8 clearColor) = 0;
+    virtual void submit(const DrawList& list) = 0;
+    virtual void endFrame() = 0;
+    // The current target's pixels; empty (logged) when there is nothing to read.
+    virtual Image readPixels() = 0;
+
+    // Offscreen targets; null restores the default framebuffer.
+    virtual std::shared_ptr<RenderTarget> createRenderTarget(int width, int height) = 0;
+    virtual void setRenderTarget(std::shared_ptr<RenderTarget> target) = 0;
+    virtual const std::shared_ptr<RenderTarget>& renderTarget() const = 0;
+};
+
+struct GlRendererOptions {
+    // The context has no window framebuffer (EGL surfaceless): the default target is then an
+    // offscreen buffer the renderer sizes to each frame.
+    bool offscreenDefault = false;
+};
+
+std::unique_ptr<IRenderer> createNullRenderer();
+// Null (logged) when no usable GL 3.3 context is current.
+std::unique_ptr<IRenderer> createGlRenderer(const GlRendererOptions& options = {});
+
+}  // namespace engine
