@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/AtomicFile.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Prefs::setStorageFile(file); }
+    void TearDown() override { Prefs::setStorageFile({}); }
+
+    testing_support::TempDir dir;
+    fs::path file = dir.path() / "data" / "prefs.json";
+};
+
+TEST_F(PrefsTest, ValuesSurviveAReloadFromTheFile) {
+    Prefs::setString("auth.session", "blob-value");
+    Prefs::setInt("sound", 1);
+    Prefs::setInt("negative", -42);
+    Prefs::setFloat("volume", 0.1f);
+    ASSERT_TRUE(fs::exists(file));  // written on every change
+
+    Prefs::setStorageFile(dir.path() / "other.json");
+    EXPECT_FALSE(Prefs::hasKey("sound"));
+    Prefs::setStorageFile(file);
+    EXPECT_EQ(Prefs::getString("auth.session"), "blob-value");
+    EXPECT_EQ(Prefs::getInt("sound"), 1);
+    EXPECT_EQ(Prefs::getInt("negative"), -42);
+    EXPECT_EQ(Prefs::getFloat("volume"), 0.1f);
+}
+
+TEST_F(PrefsTest, GettersGiveTheDefaultForMissingKeysAndOtherKinds) {
+    Prefs::setString("name", "Ana");
+    Prefs::setInt("level", 3);
+    EXPECT_EQ(Prefs::getString("missing", "none"), "none");
+    EXPECT_EQ(Prefs::getInt("name", 9), 9);
+    EXPECT_EQ(Prefs::getString("level", "x"), "x");
+    EXPECT_EQ(Prefs::getFloat("level", 2.5f), 2.5f);
+    Prefs::setString("level", "text now");
+    EXPECT_EQ(Prefs::getString("level"), "text now");
+}
+
+TEST_F(PrefsTest, DeletingIsStoredToo) {
+    Prefs::setString("a", "1");
+    Prefs::setString("b", "2");
+    Prefs::deleteKey("a");
+    Prefs::setStorageFile(file);
+    EXPECT_FALSE(Prefs::hasKey("a"));
+    EXPECT_TRUE(Prefs::hasKey("b"));
+    Prefs::deleteAll();
+    Prefs::setStorageFile(file);
+    EXPECT_FALSE(Prefs::hasKey("b"));
+    EXPECT_EQ(io::readFile(file), "{}");
+}
+
+TEST_F(PrefsTest, CorruptFileIsMovedAsideAndLogged) {
+    ASSERT_TRUE(io::writeFileAtomic(file, "{\"token\": \"sec"));
+    LogCapture log;
+    Prefs::setStorageFile(file);
+    EXPECT_FALSE(Prefs::hasKey("token"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "[Prefs] Stored preferences in"));
+    EXPECT_TRUE(log.contains("moved aside to"));
+    EXPECT_FALSE(log.contains("sec"));
+    EXPECT_FALSE(fs::exists(file));
+    size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) {
+            ++kept;
+            EXPECT_EQ(io::readFile(entry.path()), "{\"token\": \"sec");
+        }
+    }
+    EXPECT_EQ(kept, 1u);
+    Prefs::setString("fresh", "start");
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(PrefsTest, ANonObjectFileCountsAsCorruptAndOddEntriesAreDropped) {
+    ASSERT_TRUE(io::writeFileAtomic(file, "[1,2]"));
+    {
+        LogCapture log;
+        Prefs::setStorageFile(file);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "[Prefs] Stored preferences in"));
+    }
+    ASSERT_TRUE(io::writeFileAtomic(file, R"({"ok":"yes","list":[1],"huge":99999999999})"));
+    LogCapture log;
+    Prefs::setStorageFile(file);
+    EXPECT_EQ(Prefs::getString("ok"), "yes");
+    EXPECT_FALSE(Prefs::hasKey("list"));
+    EXPECT_FALSE(Prefs::hasKey("huge"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "[Prefs] Dropped stored preference \"list\""));
+}
+
+TEST_F(PrefsTest, RefusedValuesAreNotStoredAndNeverLogged) {
+    LogCapture log;
+    Prefs::setFloat("speed", std::numeric_limits<float>::quiet_NaN());
+    Prefs::setString("blob", std::string("\xff\xfe-secret", 9));
+    EXPECT_FALSE(Prefs::hasKey("speed"));
+    EXPECT_FALSE(Prefs::hasKey("blob"));
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u);
+    EXPECT_FALSE(log.contains("secret"));
+    Prefs::setString("after", "still saves");
+    Prefs::setStorageFile(file);
+    EXPECT_EQ(Prefs::getString("after"), "still saves");
+}
+
+TEST_F(PrefsTest, FailedWriteKeepsTheValueInMemoryAndSaveReportsIt) {
+    Prefs::setString("kept", "value");
+    fs::remove(file);
+    fs::create_directory(file);  // the file's place is now taken by a folder
+    LogCapture log;
+    Prefs::setString("kept", "changed");
+    EXPECT_EQ(Prefs::getString("kept"), "changed");
+    EXPECT_FALSE(Prefs::save());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "[AtomicFile] Could not write"));
+    EXPECT_FALSE(log.contains("changed"));
+}
+
+TEST(PrefsMemoryOnly, WithoutAFileSaveFailsButValuesWork) {
+    Prefs::setStorageFile({});
+    Prefs::setInt("x", 5);
+    EXPECT_EQ(Prefs::getInt("x"), 5);
+    LogCapture log;
+    EXPECT_FALSE(Prefs::save());
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "[Prefs] No storage file set"));
+    Prefs::deleteAll();
+}
+
+}  // namespace
