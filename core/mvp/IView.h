@@ -1,0 +1,27 @@
+#pragma once
+// Contract of views: scene components that only show things and raise events. A view raises
+// DestroyEvent when its scene object is destroyed; code that may outlive it holds it through
+// a weak handle built from lifeToken().
+#include <memory>
+
+#include "core/utils/Event.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Blendora::Core::MVP {
+
+class IView {
+public:
+    virtual ~IView() = default;
+
+    virtual Utils::Event<>& InitializeEvent() = 0;
+    virtual Utils::Event<>& DestroyEvent() = 0;
+    virtual engine::GameObject& gameObject() const = 0;
+    virtual void Initialize() = 0;
+    // Expires when the view's component is gone.
+    virtual std::weak_ptr<void> lifeToken() const = 0;
+};
+
+}  // namespace Blendora::Core::MVP
