@@ -33,8 +33,8 @@ Store& store() {
 
 std::string serialise(const Store& s) {
     nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : s.values) {
-        std::visit([&](const auto& v) { json[key] = v; }, value);
+    for (const auto& entry : s.values) {
+        std::visit([&](const auto& v) { json[entry.first] = v; }, entry.second);
     }
     return json.dump(2);
 }
