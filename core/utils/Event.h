@@ -83,7 +83,10 @@ public:
         return append([target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); },
                       detail::identityOf(target, method));
     }
-    EventToken add(void (*function)(Args...)) {
+    // A template so that lambdas pick the std::function form; plain functions land here.
+    template <class F>
+        requires std::is_same_v<F, void (*)(Args...)>
+    EventToken add(F function) {
         return append([function](Args... args) { function(std::forward<Args>(args)...); },
                       detail::identityOf(nullptr, function));
     }
@@ -99,7 +102,11 @@ public:
     bool remove(const T* target, void (T::*method)(Args...) const) {
         return removeIdentity(detail::identityOf(target, method));
     }
-    bool remove(void (*function)(Args...)) { return removeIdentity(detail::identityOf(nullptr, function)); }
+    template <class F>
+        requires std::is_same_v<F, void (*)(Args...)>
+    bool remove(F function) {
+        return removeIdentity(detail::identityOf(nullptr, function));
+    }
 
     void raise(Args... args) {
         if (_entries.empty()) return;
