@@ -1,6 +1,7 @@
 #include "core/di/DiRoot.h"
 
 #include "core/di/DiContainer.h"
+#include "engine/tasks/MainThreadDispatcher.h"
 
 namespace Blendora::SimpleDI {
 
@@ -12,7 +13,8 @@ void DiRoot::Install() {
 void DiRoot::PostInstall() { DiContainer::PostProcess(); }
 
 void DiRoot::awake() {
-    // TODO(main-thread dispatcher): call engine::MainThreadDispatcher's ensure-exists here once engine/tasks has it.
+    // The dispatcher is process-wide; first use pins the main thread to the one the scene runs on.
+    engine::MainThreadDispatcher::isMainThread();
     OnInstall();
     PostInstall();
     Run();
