@@ -2,6 +2,10 @@
 // Contract of views: scene components that only show things and raise events. A view raises
 // DestroyEvent when its scene object is destroyed; code that may outlive it holds it through
 // a weak handle built from lifeToken().
+//
+// View contracts derive from it virtually, so a view can be both a View and its contract:
+//   class IFieldView : public virtual IView { ... };
+//   class FieldView : public View, public IFieldView { ... };
 #include <memory>
 
 #include "core/utils/Event.h"

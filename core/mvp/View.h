@@ -2,12 +2,13 @@
 // Base of views: an engine component implementing IView. Initialize raises InitializeEvent;
 // destroying the component (or its object) raises DestroyEvent once, while the view is
 // still usable. A subclass that overrides onDestroy calls View::onDestroy.
+// IView is a virtual base (see IView.h).
 #include "core/mvp/IView.h"
 #include "engine/scene/Component.h"
 
 namespace Blendora::Core::MVP {
 
-class View : public engine::Component, public IView {
+class View : public engine::Component, public virtual IView {
 public:
     Utils::Event<>& InitializeEvent() override { return _initializeEvent; }
     Utils::Event<>& DestroyEvent() override { return _destroyEvent; }
