@@ -1,8 +1,8 @@
 #pragma once
 // A font at one pixel size: glyph metrics, kerning and a glyph atlas texture. Glyphs are
 // rasterised on first use into the atlas (white, coverage in alpha), which grows downward
-// so rects handed out earlier stay valid; the atlas texture's version bumps when it
-// changes. Works headless: nothing here needs a GL context. Main thread only.
+// so rects handed out earlier stay valid (their uvs do not: take uvs from the atlas size
+// after the frame's glyphs are placed); the atlas texture's version bumps when it changes. Works headless: nothing here needs a GL context. Main thread only.
 // Text layout (wrapping, rich text) belongs to the UI; this gives the per-glyph facts.
 #include <cstdint>
 #include <memory>

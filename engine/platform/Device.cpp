@@ -1,0 +1,71 @@
+#include "engine/platform/Device.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+struct Listener {
+    int id = 0;
+    std::function<void(bool)> pause;
+    std::function<void()> quit;
+};
+struct DeviceState {
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    int quality = Device::kDefaultQualityLevel;
+    bool paused = false;
+    int nextId = 1;
+    std::vector<Listener> listeners;
+};
+DeviceState& state() {
+    static DeviceState s;
+    return s;
+}
+}  // namespace
+
+NetworkReachability Device::internetReachability() { return state().reachability; }
+void Device::setInternetReachability(NetworkReachability reachability) { state().reachability = reachability; }
+
+int Device::qualityLevel() { return state().quality; }
+void Device::setQualityLevel(int level) { state().quality = std::max(0, level); }
+
+int Device::addPauseListener(std::function<void(bool)> listener) {
+    const int id = state().nextId++;
+    state().listeners.push_back({id, std::move(listener), nullptr});
+    return id;
+}
+
+int Device::addQuitListener(std::function<void()> listener) {
+    const int id = state().nextId++;
+    state().listeners.push_back({id, nullptr, std::move(listener)});
+    return id;
+}
+
+void Device::removeListener(int id) {
+    auto& listeners = state().listeners;
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [id](const Listener& l) { return l.id == id; }),
+                    listeners.end());
+}
+
+void Device::notifyPause(bool paused) {
+    if (state().paused == paused) return;
+    state().paused = paused;
+    // A copy: a listener may remove itself or others while being told.
+    const std::vector<Listener> listeners = state().listeners;
+    for (const Listener& l : listeners) {
+        if (l.pause) l.pause(paused);
+    }
+}
+
+void Device::notifyQuit() {
+    const std::vector<Listener> listeners = state().listeners;
+    for (const Listener& l : listeners) {
+        if (l.quit) l.quit();
+    }
+}
+
+bool Device::paused() { return state().paused; }
+void Device::reset() { state() = DeviceState{}; }
+
+}  // namespace engine

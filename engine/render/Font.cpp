@@ -1,0 +1,195 @@
+#include "engine/render/Font.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "engine/log/Log.h"
+#include "engine/render/Utf8.h"
+
+namespace engine {
+
+namespace {
+constexpr int kAtlasWidth = 512;
+constexpr int kAtlasStartHeight = 256;
+constexpr int kAtlasMaxHeight = 4096;
+constexpr int kPadding = 1;  // keeps bilinear sampling from bleeding into neighbours
+constexpr int kMaxPixelSize = 512;
+
+TTF_Font* ttf(void* handle) { return static_cast<TTF_Font*>(handle); }
+
+bool ensureTtf() {
+    if (TTF_WasInit() > 0) return true;
+    if (TTF_Init() != 0) {
+        Log::error(std::string("[Font] Cannot start the font library: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::map<std::pair<FontStyle, int>, std::shared_ptr<Font>>& cache() {
+    static std::map<std::pair<FontStyle, int>, std::shared_ptr<Font>> fonts;
+    return fonts;
+}
+}  // namespace
+
+Font::Font(void* handle, std::string path, int pixelSize)
+    : _handle(handle), _path(std::move(path)), _pixelSize(pixelSize) {
+    _ascent = static_cast<float>(TTF_FontAscent(ttf(_handle)));
+    _descent = static_cast<float>(-TTF_FontDescent(ttf(_handle)));
+    _lineHeight = static_cast<float>(TTF_FontLineSkip(ttf(_handle)));
+    _atlas = Texture::create(Image(kAtlasWidth, kAtlasStartHeight), "font-atlas " + _path + " " + std::to_string(pixelSize));
+}
+
+Font::~Font() {
+    if (_handle != nullptr && TTF_WasInit() > 0) TTF_CloseFont(ttf(_handle));
+}
+
+std::shared_ptr<Font> Font::load(const std::string& path, int pixelSize) {
+    if (pixelSize <= 0 || pixelSize > kMaxPixelSize) {
+        Log::error("[Font] Pixel size " + std::to_string(pixelSize) + " is out of range.");
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::error("[Font] No font file at " + path + ".");
+        return nullptr;
+    }
+    if (!ensureTtf()) return nullptr;
+    TTF_Font* handle = TTF_OpenFont(path.c_str(), pixelSize);
+    if (handle == nullptr) {
+        Log::error("[Font] Cannot open " + path + ": " + TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontKerning(handle, 1);
+    return std::shared_ptr<Font>(new Font(handle, path, pixelSize));
+}
+
+std::string Font::defaultPath(FontStyle style) {
+    return style == FontStyle::Bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                    : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+std::shared_ptr<Font> Font::get(FontStyle style, int pixelSize) {
+    auto& fonts = cache();
+    const auto key = std::make_pair(style, pixelSize);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    auto font = load(defaultPath(style), pixelSize);
+    if (font) fonts.emplace(key, font);
+    return font;
+}
+
+std::shared_ptr<Font> Font::regular(int pixelSize) { return get(FontStyle::Regular, pixelSize); }
+std::shared_ptr<Font> Font::bold(int pixelSize) { return get(FontStyle::Bold, pixelSize); }
+void Font::clearCache() { cache().clear(); }
+
+bool Font::hasGlyph(char32_t codepoint) { return glyph(codepoint).metrics.provided; }
+
+const GlyphMetrics& Font::metrics(char32_t codepoint) { return glyph(codepoint).metrics; }
+
+RectI Font::atlasRect(char32_t codepoint) { return glyph(codepoint).rect; }
+
+float Font::kerning(char32_t a, char32_t b) {
+    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(ttf(_handle), a, b));
+}
+
+float Font::measure(std::string_view text) {
+    float width = 0;
+    char32_t previous = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t cp = utf8::next(text, pos);
+        if (previous != 0) width += kerning(previous, cp);
+        width += metrics(cp).advance;
+        previous = cp;
+    }
+    return width;
+}
+
+RectI Font::place(int width, int height) {
+    if (_shelfX + width + kPadding > kAtlasWidth) {
+        _shelfX = 0;
+        _shelfY += _shelfHeight;
+        _shelfHeight = 0;
+    }
+    if (width + 2 * kPadding > kAtlasWidth) return {};
+    const int needed = _shelfY + std::max(_shelfHeight, height + kPadding) + kPadding;
+    Image& atlas = _atlas->editImage();
+    if (needed > atlas.height()) {
+        int grown = atlas.height();
+        while (grown < needed && grown < kAtlasMaxHeight) grown *= 2;
+        if (grown < needed) {
+            Log::warning("[Font] Glyph atlas of " + _path + " is full; glyph left blank.");
+            return {};
+        }
+        // Growing downward keeps every rect handed out so far where it was.
+        atlas.resizeCanvas(kAtlasWidth, grown);
+        _atlas->markChanged();
+    }
+    const RectI rect{_shelfX + kPadding, _shelfY + kPadding, width, height};
+    _shelfX += width + kPadding;
+    _shelfHeight = std::max(_shelfHeight, height + kPadding);
+    return rect;
+}
+
+Font::Glyph& Font::glyph(char32_t codepoint) {
+    if (auto it = _glyphs.find(codepoint); it != _glyphs.end()) return it->second;
+    Glyph entry;
+    char32_t drawn = codepoint;
+    entry.metrics.provided = codepoint <= 0x10FFFF && TTF_GlyphIsProvided32(ttf(_handle), codepoint) != 0;
+    if (!entry.metrics.provided) drawn = TTF_GlyphIsProvided32(ttf(_handle), 0xFFFD) ? 0xFFFD : U'?';
+
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(ttf(_handle), drawn, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+        entry.metrics.advance = static_cast<float>(advance);
+    }
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(ttf(_handle), drawn, SDL_Color{255, 255, 255, 255});
+    if (surface != nullptr) {
+        SDL_Surface* argb = surface;
+        if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        }
+        if (argb != nullptr && SDL_LockSurface(argb) == 0) {
+            auto alphaAt = [&](int x, int y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+                return static_cast<uint8_t>(row[x] >> 24);
+            };
+            int left = argb->w, right = -1, top = argb->h, bottom = -1;
+            for (int y = 0; y < argb->h; ++y) {
+                for (int x = 0; x < argb->w; ++x) {
+                    if (alphaAt(x, y) == 0) continue;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            }
+            if (right >= left && bottom >= top) {
+                const int w = right - left + 1, h = bottom - top + 1;
+                // The rendered cell puts the baseline at row ascent; its x = 0 is the pen, or the
+                // glyph's left edge when the glyph reaches left of the pen.
+                entry.metrics.bearingX = static_cast<float>(left + std::min(0, minX));
+                entry.metrics.bearingY = _ascent - static_cast<float>(top);
+                entry.metrics.width = w;
+                entry.metrics.height = h;
+                entry.rect = place(w, h);
+                if (!entry.rect.empty()) {
+                    Image& atlas = _atlas->editImage();
+                    for (int y = 0; y < h; ++y) {
+                        for (int x = 0; x < w; ++x) {
+                            atlas.setPixel(entry.rect.x + x, entry.rect.y + y, {255, 255, 255, alphaAt(left + x, top + y)});
+                        }
+                    }
+                    _atlas->markChanged();
+                }
+            }
+            SDL_UnlockSurface(argb);
+        }
+        if (argb != surface && argb != nullptr) SDL_FreeSurface(argb);
+        SDL_FreeSurface(surface);
+    }
+    return _glyphs.emplace(codepoint, entry).first->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,360 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec3 uScreen;  // width, height, y sign (+1 top row first, -1 GL way up)
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec2 ndc = vec2(aPosition.x / uScreen.x * 2.0 - 1.0, (aPosition.y / uScreen.y * 2.0 - 1.0) * uScreen.z);
+    gl_Position = vec4(ndc, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::error(std::string("[GlRenderer] Shader does not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool contextIsCurrent() {
+    // Without a current context glGetString answers null.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version != nullptr;
+}
+}  // namespace
+
+// A framebuffer object with a colour texture and a depth buffer (the 3D pass draws here too).
+class GlRenderTarget final : public RenderTarget {
+public:
+    GlRenderTarget(int width, int height) : RenderTarget(Texture::createGpuOnly(width, height, "render-target")) {
+        glGenTextures(1, &colour);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~GlRenderTarget() override {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &depth);
+        glDeleteTextures(1, &colour);
+    }
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    bool complete = false;
+};
+
+GlRenderer::GlRenderer(const GlRendererOptions& options) : _options(options) {}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, cached] : _textures) {
+        if (!cached.external) glDeleteTextures(1, &cached.name);
+    }
+    _offscreenDefault.reset();
+    _target.reset();
+    if (_ebo) glDeleteBuffers(1, &_ebo);
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_program) glDeleteProgram(_program);
+}
+
+bool GlRenderer::initialise() {
+    if (!contextIsCurrent()) {
+        Log::error("[GlRenderer] No OpenGL context is current.");
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        Log::error("[GlRenderer] OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version()) + ".");
+        return false;
+    }
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vs == 0 || fs == 0) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    _program = glCreateProgram();
+    glAttachShader(_program, vs);
+    glAttachShader(_program, fs);
+    glLinkProgram(_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        char log[1024] = {};
+        glGetProgramInfoLog(_program, sizeof log, nullptr, log);
+        Log::error(std::string("[GlRenderer] Shader does not link: ") + log);
+        return false;
+    }
+    _screenUniform = glGetUniformLocation(_program, "uScreen");
+    _textureUniform = glGetUniformLocation(_program, "uTexture");
+
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ebo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex),
+                          reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+    glBindVertexArray(0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+GlRenderTarget* GlRenderer::activeTarget() const {
+    if (_target) return static_cast<GlRenderTarget*>(_target.get());
+    return _offscreenDefault.get();
+}
+
+bool GlRenderer::targetIsFlipped() const { return activeTarget() == nullptr; }
+
+void GlRenderer::bindTarget() {
+    GlRenderTarget* target = activeTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
+}
+
+void GlRenderer::beginFrame(int width, int height, Rgba8 clearColor) {
+    if (_inFrame) Log::warning("[GlRenderer] beginFrame before the last frame ended.");
+    if (width <= 0 || height <= 0) {
+        Log::error("[GlRenderer] Frame size must be positive.");
+        return;
+    }
+    if (_target) {
+        // A target draws at its own size whatever the caller passed.
+        width = _target->width();
+        height = _target->height();
+    } else if (_options.offscreenDefault &&
+               (!_offscreenDefault || _offscreenDefault->width() != width || _offscreenDefault->height() != height)) {
+        _offscreenDefault = std::make_shared<GlRenderTarget>(width, height);
+        if (!_offscreenDefault->complete) {
+            Log::error("[GlRenderer] Offscreen framebuffer is incomplete.");
+            _offscreenDefault.reset();
+            return;
+        }
+    }
+    _width = width;
+    _height = height;
+    _inFrame = true;
+    _stats = Stats{};
+    bindTarget();
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlRenderer::submit(const DrawList& list) {
+    if (!_inFrame) {
+        Log::warning("[GlRenderer] submit outside a frame is ignored.");
+        return;
+    }
+    if (list.empty()) return;
+    // State is set per submit: a 3D pass between two submits may have changed it.
+    bindTarget();
+    glViewport(0, 0, _width, _height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program);
+    const bool flipped = targetIsFlipped();
+    glUniform3f(_screenUniform, static_cast<float>(_width), static_cast<float>(_height), flipped ? -1.0f : 1.0f);
+    glUniform1i(_textureUniform, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
+                 list.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
+                 list.indices().data(), GL_STREAM_DRAW);
+
+    for (const DrawCommand& command : list.commands()) {
+        if (command.indexCount == 0) continue;
+        if (command.clipped) {
+            const RectI clip = command.clip.intersect({0, 0, _width, _height});
+            if (clip.empty()) continue;
+            glEnable(GL_SCISSOR_TEST);
+            const int y = flipped ? _height - clip.bottom() : clip.y;
+            glScissor(clip.x, y, clip.width, clip.height);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, textureFor(command.texture ? command.texture : Texture::white()));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
+        ++_stats.drawCalls;
+    }
+    _stats.vertices += list.vertices().size();
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::endFrame() {
+    if (!_inFrame) {
+        Log::warning("[GlRenderer] endFrame without beginFrame.");
+        return;
+    }
+    _inFrame = false;
+    glFlush();
+    _lastStats = _stats;
+    dropUnusedTextures();
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) Log::warning("[GlRenderer] OpenGL error " + std::to_string(error) + " during the frame.");
+}
+
+Image GlRenderer::readPixels() {
+    if (_width <= 0 || _height <= 0) {
+        Log::warning("[GlRenderer] No frame to read.");
+        return {};
+    }
+    Image image(_width, _height);
+    bindTarget();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    if (targetIsFlipped()) image.flipVertically();
+    if (glGetError() != GL_NO_ERROR) {
+        Log::error("[GlRenderer] Cannot read the frame's pixels.");
+        return {};
+    }
+    return image;
+}
+
+std::shared_ptr<RenderTarget> GlRenderer::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::error("[GlRenderer] Render target size must be positive.");
+        return nullptr;
+    }
+    auto target = std::make_shared<GlRenderTarget>(width, height);
+    bindTarget();
+    if (!target->complete) {
+        Log::error("[GlRenderer] Render target framebuffer is incomplete.");
+        return nullptr;
+    }
+    CachedTexture cached;
+    cached.name = target->colour;
+    cached.version = target->texture()->version();
+    cached.width = width;
+    cached.height = height;
+    cached.external = true;
+    cached.owner = target->texture();
+    cached.target = target;
+    _textures[target->texture()->id()] = cached;
+    return target;
+}
+
+void GlRenderer::setRenderTarget(std::shared_ptr<RenderTarget> target) {
+    if (target && dynamic_cast<GlRenderTarget*>(target.get()) == nullptr) {
+        Log::error("[GlRenderer] Render target was made by another renderer.");
+        return;
+    }
+    _target = std::move(target);
+}
+
+uint32_t GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
+    auto [it, inserted] = _textures.try_emplace(texture->id());
+    CachedTexture& cached = it->second;
+    if (cached.external && !cached.target.expired()) return cached.name;
+    const Image& image = texture->image();
+    if (cached.external || texture->gpuOnly() || image.empty()) {
+        // A target that is gone or was made by another renderer, or no pixels: draw white
+        // (tinted by the vertex colour) rather than a stale or deleted texture.
+        if (inserted) cached.owner = texture;
+        if (cached.external) cached.name = 0;  // the target deleted it
+        cached.external = false;
+        return textureFor(Texture::white());
+    }
+    if (!inserted && cached.version == texture->version()) return cached.name;
+    if (cached.name == 0) glGenTextures(1, &cached.name);
+    glBindTexture(GL_TEXTURE_2D, cached.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (cached.width == image.width() && cached.height == image.height()) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.data());
+    }
+    const GLint filter = texture->filter() == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    cached.version = texture->version();
+    cached.width = image.width();
+    cached.height = image.height();
+    cached.owner = texture;
+    ++_stats.textureUploads;
+    return cached.name;
+}
+
+void GlRenderer::dropUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        const bool targetGone = it->second.external && it->second.target.expired();
+        if (it->second.owner.expired() || targetGone) {
+            if (!it->second.external && it->second.name != 0) glDeleteTextures(1, &it->second.name);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::unique_ptr<IRenderer> createGlRenderer(const GlRendererOptions& options) {
+    auto renderer = std::make_unique<GlRenderer>(options);
+    if (!renderer->initialise()) return nullptr;
+    return renderer;
+}
+
+}  // namespace engine
