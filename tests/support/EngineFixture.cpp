@@ -1,0 +1,58 @@
+#include "tests/support/EngineFixture.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/loop/FrameLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tasks/MainThreadDispatcher.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/time/Time.h"
+
+namespace testing_support {
+
+void resetEngine(const std::shared_ptr<engine::ManualClock>& clock) {
+    // Tasks first: their frames may refer to scene objects.
+    engine::TaskScheduler::reset();
+    engine::MainThreadDispatcher::clear();
+    engine::SceneManager::reset();
+    engine::MainThreadDispatcher::setMainThread();
+    engine::Time::setClock(clock);
+}
+
+void EngineFixture::SetUp() {
+    clock = std::make_shared<engine::ManualClock>();
+    resetEngine(clock);
+}
+
+void EngineFixture::TearDown() {
+    engine::TaskScheduler::reset();
+    engine::MainThreadDispatcher::clear();
+    engine::SceneManager::reset();
+    engine::Time::setClock(nullptr);
+}
+
+void EngineFixture::step(int frames, double secondsPerFrame) {
+    for (int i = 0; i < frames; ++i) {
+        clock->advance(secondsPerFrame);
+        engine::FrameLoop::tick();
+    }
+}
+
+void EngineFixture::runFor(double seconds, double secondsPerFrame) {
+    // The small slack keeps 0.5 s at 1/60 s from taking a 31st frame.
+    int frames = static_cast<int>(std::ceil(seconds / secondsPerFrame - 1e-9));
+    step(frames, secondsPerFrame);
+}
+
+bool EngineFixture::stepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        step();
+    }
+    return done();
+}
+
+}  // namespace testing_support
