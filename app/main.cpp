@@ -1,0 +1,209 @@
+// The desktop shell: reads the command line, opens a window (or renders offscreen when
+// there is no display), and runs the frame loop until quit, a frame or time limit, or a
+// screenshot that ends the run. The game itself is driven through engine::FrameLoop.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "engine/log/Log.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Font.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/TextRun.h"
+
+namespace {
+
+constexpr int kScreenshotFrame = 3;  // a few frames in, once fonts and layout settled
+constexpr std::string_view kUsage =
+    "Usage: pellucine [options]\n"
+    "  --help               show this text\n"
+    "  --headless           no window; render offscreen\n"
+    "  --screenshot FILE    write a frame to FILE (PNG) after the first frames, then exit\n"
+    "                       (with --frames or --quit-after the run goes on to that limit)\n"
+    "  --frames N           stop after N frames\n"
+    "  --quit-after SECONDS stop after that many seconds\n"
+    "  --size WxH           window size in pixels (default 540x960, a phone in portrait)\n"
+    "  --tablet             tablet-shaped window (768x1024)\n";
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string screenshot;
+    std::optional<long> frames;
+    std::optional<double> quitAfter;
+    int width = engine::WindowOptions::kPhoneWidth;
+    int height = engine::WindowOptions::kPhoneHeight;
+};
+
+std::atomic<bool> g_stop{false};
+void onSignal(int) { g_stop = true; }
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    char* end = nullptr;
+    const std::string w(text.substr(0, x)), h(text.substr(x + 1));
+    const long wv = std::strtol(w.c_str(), &end, 10);
+    if (w.empty() || *end != '\0') return false;
+    const long hv = std::strtol(h.c_str(), &end, 10);
+    if (h.empty() || *end != '\0') return false;
+    if (wv < 16 || hv < 16 || wv > 8192 || hv > 8192) return false;
+    width = static_cast<int>(wv);
+    height = static_cast<int>(hv);
+    return true;
+}
+
+// Nothing (with the reason printed) when the command line is wrong.
+std::optional<Options> parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--tablet") {
+            options.width = engine::WindowOptions::kTabletWidth;
+            options.height = engine::WindowOptions::kTabletHeight;
+        } else if (arg == "--screenshot") {
+            const char* v = value();
+            if (!v || !*v) return std::fprintf(stderr, "--screenshot needs a file name\n"), std::nullopt;
+            options.screenshot = v;
+        } else if (arg == "--frames") {
+            const char* v = value();
+            char* end = nullptr;
+            const long n = v ? std::strtol(v, &end, 10) : 0;
+            if (!v || *end != '\0' || n <= 0) return std::fprintf(stderr, "--frames needs a positive number\n"), std::nullopt;
+            options.frames = n;
+        } else if (arg == "--quit-after") {
+            const char* v = value();
+            char* end = nullptr;
+            const double s = v ? std::strtod(v, &end) : 0;
+            if (!v || *end != '\0' || !(s > 0)) return std::fprintf(stderr, "--quit-after needs a positive number of seconds\n"), std::nullopt;
+            options.quitAfter = s;
+        } else if (arg == "--size") {
+            const char* v = value();
+            if (!v || !parseSize(v, options.width, options.height)) {
+                return std::fprintf(stderr, "--size needs WxH, each between 16 and 8192\n"), std::nullopt;
+            }
+        } else {
+            std::fprintf(stderr, "Unknown option: %s\n", argv[i]);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// The placeholder screen until the game's scenes are built: a background and a greeting.
+void drawTestScreen(engine::DrawList& list, int width, int height) {
+    list.clear();
+    const engine::RectF safe = engine::Screen::safeArea();
+    list.addRect({safe.x, safe.y + safe.height * 0.35f, safe.width, safe.height * 0.3f}, {43, 33, 64, 255});
+    auto title = engine::Font::bold(std::max(16, width / 9));
+    auto line = engine::Font::regular(std::max(12, width / 22));
+    if (!title || !line) return;
+    const float titleWidth = title->measure("Pellucine");
+    engine::addTextRun(list, *title, "Pellucine", (width - titleWidth) / 2, height * 0.5f, {255, 214, 102, 255});
+    const char* greeting = "¡Hola! · Olá! · Hello!";
+    const float greetingWidth = line->measure(greeting);
+    engine::addTextRun(list, *line, greeting, (width - greetingWidth) / 2, height * 0.5f + line->lineHeight() * 1.5f,
+                       engine::Rgba8::white());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = parse(argc, argv);
+    if (!parsed) {
+        std::fputs(kUsage.data(), stderr);
+        return 2;
+    }
+    const Options& options = *parsed;
+    if (options.help) {
+        std::fputs(kUsage.data(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    engine::Window window;
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.headless = options.headless;
+    if (!window.open(windowOptions)) {
+        std::fprintf(stderr, "pellucine: no window and no offscreen rendering; see the log above\n");
+        return 1;
+    }
+    if (window.offscreen()) std::printf("pellucine: no window, rendering offscreen (%dx%d)\n", window.width(), window.height());
+    auto renderer = engine::createGlRenderer({.offscreenDefault = window.offscreen()});
+    if (!renderer) {
+        std::fprintf(stderr, "pellucine: the renderer did not start; see the log above\n");
+        return 1;
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    const bool screenshotEnds = !options.frames && !options.quitAfter;
+    const long screenshotFrame = options.frames ? std::min<long>(*options.frames, kScreenshotFrame) : kScreenshotFrame;
+    const engine::Rgba8 background{24, 18, 38, 255};
+    engine::DrawList screen;
+    int exitCode = 0;
+    long frame = 0;
+    bool running = true;
+    while (running && !g_stop) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        for (const engine::InputEvent& event : window.pollEvents()) {
+            if (event.type == engine::InputEventType::Quit) running = false;
+            if (event.type == engine::InputEventType::Pause || event.type == engine::InputEventType::Resume) {
+                const bool paused = event.type == engine::InputEventType::Pause;
+                if (paused != engine::Device::paused()) {
+                    engine::Device::notifyPause(paused);
+                    engine::FrameLoop::pause(paused);
+                }
+            }
+        }
+        engine::FrameLoop::tick();
+
+        drawTestScreen(screen, window.width(), window.height());
+        renderer->beginFrame(window.width(), window.height(), background);
+        renderer->submit(screen);
+        renderer->endFrame();
+        ++frame;
+
+        if (!options.screenshot.empty() && frame == screenshotFrame) {
+            const engine::Image shot = renderer->readPixels();
+            if (shot.empty() || !shot.savePng(options.screenshot)) {
+                std::fprintf(stderr, "pellucine: could not write the screenshot %s\n", options.screenshot.c_str());
+                exitCode = 1;
+                running = false;
+            } else {
+                std::printf("pellucine: screenshot written to %s\n", options.screenshot.c_str());
+                if (screenshotEnds) running = false;
+            }
+        }
+        window.present();
+
+        if (options.frames && frame >= *options.frames) running = false;
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+        if (options.quitAfter && elapsed.count() >= *options.quitAfter) running = false;
+        if (window.offscreen() && running) {
+            // No vsync offscreen: hold the pace near 60 frames a second instead of spinning.
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+        }
+    }
+    engine::Device::notifyQuit();
+    engine::FrameLoop::quit();
+    renderer.reset();
+    engine::Font::clearCache();
+    return exitCode;
+}
