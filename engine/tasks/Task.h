@@ -137,8 +137,12 @@ private:
         bool await_ready() const noexcept { return !childState || childState->done.load(std::memory_order_acquire); }
         template <detail::TaskPromiseLike P>
         bool await_suspend(std::coroutine_handle<P> parent) {
-            linked = detail::linkAwaiter(*childState, parent.promise().state, parent);
-            return linked;
+            // Set first: once linked, the child may finish on a worker and resume the
+            // parent before linkAwaiter even returns here.
+            linked = true;
+            if (detail::linkAwaiter(*childState, parent.promise().state, parent)) return true;
+            linked = false;
+            return false;
         }
         decltype(auto) await_resume() {
             linked = false;
