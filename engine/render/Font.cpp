@@ -93,7 +93,12 @@ const GlyphMetrics& Font::metrics(char32_t codepoint) { return glyph(codepoint).
 RectI Font::atlasRect(char32_t codepoint) { return glyph(codepoint).rect; }
 
 float Font::kerning(char32_t a, char32_t b) {
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(ttf(_handle), a, b));
+    // The font library looks pairs up afresh each time; labels ask for the same few pairs.
+    const uint64_t key = (static_cast<uint64_t>(a) << 32) | b;
+    if (auto it = _kerning.find(key); it != _kerning.end()) return it->second;
+    const float value = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(ttf(_handle), a, b));
+    _kerning.emplace(key, value);
+    return value;
 }
 
 float Font::measure(std::string_view text) {

@@ -75,6 +75,7 @@ private:
     float _descent = 0;
     float _lineHeight = 0;
     std::unordered_map<char32_t, Glyph> _glyphs;
+    std::unordered_map<uint64_t, float> _kerning;  // by (a << 32 | b)
     std::shared_ptr<Texture> _atlas;
     // Shelf packing state of the atlas.
     int _shelfX = 0;

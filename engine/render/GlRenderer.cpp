@@ -255,6 +255,8 @@ void GlRenderer::endFrame() {
     if (error != GL_NO_ERROR) Log::warning("[GlRenderer] OpenGL error " + std::to_string(error) + " during the frame.");
 }
 
+void GlRenderer::finish() { glFinish(); }
+
 Image GlRenderer::readPixels() {
     if (_width <= 0 || _height <= 0) {
         Log::warning("[GlRenderer] No frame to read.");

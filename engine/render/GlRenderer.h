@@ -30,6 +30,9 @@ public:
     void setRenderTarget(std::shared_ptr<RenderTarget> target) override;
     const std::shared_ptr<RenderTarget>& renderTarget() const override { return _target; }
 
+    // Waits until the GPU has drawn everything submitted (benches, frame pacing).
+    void finish();
+
     // Draw calls and uploads of the last finished frame (for the bench and tests).
     struct Stats {
         int drawCalls = 0;
