@@ -1,6 +1,9 @@
 #pragma once
 // A test fixture with the engine on a stepped clock: a fresh ManualClock, no scenes, no
 // pending tasks or queued main-thread actions. step and runFor drive whole frames.
+// Scene objects and started tasks still alive when a test ends are destroyed in TearDown,
+// after the test body's locals: whatever their hooks and destructors touch must be a
+// fixture member, not a local of the test body.
 #include <gtest/gtest.h>
 
 #include <functional>
