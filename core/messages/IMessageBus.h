@@ -47,21 +47,25 @@ public:
             erased = [callback = std::move(callback)](const IMessage& m) { callback(static_cast<const T&>(m)); };
         return addListener(typeid(T), std::move(erased), {}, {});
     }
-    template <class T, class O>
-    ListenerId AddListener(O* target, void (O::*method)(const T&)) {
+    // The method may be declared on a base of the target's class.
+    template <class T, class O, class B>
+        requires std::is_base_of_v<B, O>
+    ListenerId AddListener(O* target, void (B::*method)(const T&)) {
         checkType<T>();
         std::optional<std::weak_ptr<void>> life;
         if constexpr (requires { target->lifeToken(); }) life = target->lifeToken();
+        B* self = target;
         return addListener(
-            typeid(T), [target, method](const IMessage& m) { (target->*method)(static_cast<const T&>(m)); },
-            Utils::detail::identityOf(target, method), std::move(life));
+            typeid(T), [self, method](const IMessage& m) { (self->*method)(static_cast<const T&>(m)); },
+            Utils::detail::identityOf(self, method), std::move(life));
     }
 
     void RemoveListener(ListenerId listener) { removeListener(listener); }
-    template <class T, class O>
-    void RemoveListener(O* target, void (O::*method)(const T&)) {
+    template <class T, class O, class B>
+        requires std::is_base_of_v<B, O>
+    void RemoveListener(O* target, void (B::*method)(const T&)) {
         checkType<T>();
-        removeListener(typeid(T), Utils::detail::identityOf(target, method));
+        removeListener(typeid(T), Utils::detail::identityOf(static_cast<B*>(target), method));
     }
 
     // Delivers this message object to T's listeners.

@@ -67,27 +67,31 @@ public:
         if (immediateCheck) onChanged(T{}, _value);
         return token;
     }
-    template <class O>
-    EventToken Subscribe(O* target, void (O::*method)(const T&), bool immediateCheck = false) {
+    template <class O, class B>
+        requires std::is_base_of_v<B, O>
+    EventToken Subscribe(O* target, void (B::*method)(const T&), bool immediateCheck = false) {
         EventToken token = ChangedToEvent.add(target, method);
-        if (immediateCheck) (target->*method)(_value);
+        if (immediateCheck) (static_cast<B*>(target)->*method)(_value);
         return token;
     }
-    template <class O>
-    EventToken Subscribe(O* target, void (O::*method)(const T&, const T&), bool immediateCheck = false) {
+    template <class O, class B>
+        requires std::is_base_of_v<B, O>
+    EventToken Subscribe(O* target, void (B::*method)(const T&, const T&), bool immediateCheck = false) {
         EventToken token = ChangedFromToEvent.add(target, method);
-        if (immediateCheck) (target->*method)(T{}, _value);
+        if (immediateCheck) (static_cast<B*>(target)->*method)(T{}, _value);
         return token;
     }
 
     // Tokens are unique, so one form serves both events.
     bool Unsubscribe(EventToken token) { return ChangedToEvent.remove(token) || ChangedFromToEvent.remove(token); }
-    template <class O>
-    bool Unsubscribe(O* target, void (O::*method)(const T&)) {
+    template <class O, class B>
+        requires std::is_base_of_v<B, O>
+    bool Unsubscribe(O* target, void (B::*method)(const T&)) {
         return ChangedToEvent.remove(target, method);
     }
-    template <class O>
-    bool Unsubscribe(O* target, void (O::*method)(const T&, const T&)) {
+    template <class O, class B>
+        requires std::is_base_of_v<B, O>
+    bool Unsubscribe(O* target, void (B::*method)(const T&, const T&)) {
         return ChangedFromToEvent.remove(target, method);
     }
 

@@ -73,15 +73,20 @@ public:
 
     EventToken add(Handler handler) { return append(std::move(handler), {}); }
 
-    template <class T>
-    EventToken add(T* target, void (T::*method)(Args...)) {
-        return append([target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); },
-                      detail::identityOf(target, method));
+    // The method may be declared on a base of the target's class.
+    template <class O, class B>
+        requires std::is_base_of_v<B, O>
+    EventToken add(O* target, void (B::*method)(Args...)) {
+        B* self = target;
+        return append([self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); },
+                      detail::identityOf(self, method));
     }
-    template <class T>
-    EventToken add(const T* target, void (T::*method)(Args...) const) {
-        return append([target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); },
-                      detail::identityOf(target, method));
+    template <class O, class B>
+        requires std::is_base_of_v<B, O>
+    EventToken add(const O* target, void (B::*method)(Args...) const) {
+        const B* self = target;
+        return append([self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); },
+                      detail::identityOf(self, method));
     }
     // A template so that lambdas pick the std::function form; plain functions land here.
     template <class F>
@@ -94,13 +99,15 @@ public:
     bool remove(EventToken token) {
         return removeFirst([token](const Entry& e) { return e.token == token; });
     }
-    template <class T>
-    bool remove(T* target, void (T::*method)(Args...)) {
-        return removeIdentity(detail::identityOf(target, method));
+    template <class O, class B>
+        requires std::is_base_of_v<B, O>
+    bool remove(O* target, void (B::*method)(Args...)) {
+        return removeIdentity(detail::identityOf(static_cast<B*>(target), method));
     }
-    template <class T>
-    bool remove(const T* target, void (T::*method)(Args...) const) {
-        return removeIdentity(detail::identityOf(target, method));
+    template <class O, class B>
+        requires std::is_base_of_v<B, O>
+    bool remove(const O* target, void (B::*method)(Args...) const) {
+        return removeIdentity(detail::identityOf(static_cast<const B*>(target), method));
     }
     template <class F>
         requires std::is_same_v<F, void (*)(Args...)>

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/di/DiContainer.h"
 #include "core/messages/MessageBus.h"
 #include "core/messages/MessageTypes.h"
 #include "core/messages/Subscriptions.h"
@@ -183,4 +184,24 @@ TEST_F(MessageBusTest, DestroyedComponentIsNeverCalled) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"component"}));
     EXPECT_EQ(MessageBus::ListenerCount(typeid(PingMessage)), 0u);
     engine::SceneManager::reset();
+}
+
+TEST_F(MessageBusTest, ContainerSetupInitialisesTheBusUnderItsContract) {
+    using Blendora::SimpleDI::DiContainer;
+    Listener before{"before"};
+    ibus.AddListener<PingMessage>(&before, &Listener::OnPing);
+    DiContainer::Clear();
+    DiContainer::Register<IMessageBus, MessageBus>().AsSingleton();
+    DiContainer::PostProcess();
+    IMessageBus* fromContainer = DiContainer::Get<IMessageBus>();
+    ASSERT_NE(fromContainer, nullptr);
+    struct Derived : Listener {};
+    Derived after;
+    after.name = "after";
+    fromContainer->AddListener(&after, &Listener::OnPing);  // message type taken from the method
+    fromContainer->Fire(PingMessage{{}, 1});
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"after1"}));
+    fromContainer->RemoveListener(&after, &Listener::OnPing);
+    EXPECT_EQ(MessageBus::ListenerCount(typeid(PingMessage)), 0u);
+    DiContainer::Clear();
 }

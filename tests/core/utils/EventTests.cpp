@@ -104,3 +104,17 @@ TEST(Event, HandlerMayDestroyTheEvent) {
     EXPECT_EQ(event, nullptr);
     EXPECT_EQ(later, 0);
 }
+
+TEST(Event, MemberDeclaredOnABaseIsAddedAndRemovedByTheDerivedTarget) {
+    struct Derived : Recorder {};
+    std::vector<std::string> calls;
+    Derived d;
+    d.calls = &calls;
+    d.name = "d";
+    Event<int> event;
+    event.add(&d, &Recorder::OnValue);
+    event.raise(1);
+    EXPECT_TRUE(event.remove(&d, &Recorder::OnValue));
+    event.raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"d1"}));
+}
