@@ -32,6 +32,7 @@ public:
         auto* typed = dynamic_cast<TView*>(view);
         if (!typed)
             throw std::invalid_argument("Presenter of " + Utils::typeName<TView>() + " was given another view");
+        unsubscribe();  // a presenter moved to another view stops following the old one
         SetView(typed);
         _disposed = false;
         _destroyToken = typed->DestroyEvent().add([this] { Dispose(); });

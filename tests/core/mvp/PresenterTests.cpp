@@ -125,3 +125,16 @@ TEST_F(PresenterTest, PresenterOfAViewContract) {
     presenter.Initialize(static_cast<ICounterView*>(&view));
     EXPECT_EQ(presenter.View(), static_cast<ICounterView*>(&view));
 }
+
+TEST_F(PresenterTest, ReinitialisedPresenterFollowsOnlyItsNewView) {
+    CounterView& first = makeView();
+    CounterView& second = engine::GameObject::create("Second").add<CounterView>();
+    CounterPresenter presenter;
+    presenter.Initialize(&first);
+    presenter.Initialize(&second);
+    EXPECT_EQ(first.DestroyEvent().size(), 0u);
+    first.destroy();
+    engine::SceneManager::flushDestroyed();
+    EXPECT_EQ(presenter.disposed, 0);
+    EXPECT_EQ(presenter.View(), &second);
+}
