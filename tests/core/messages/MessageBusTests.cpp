@@ -205,3 +205,15 @@ TEST_F(MessageBusTest, ContainerSetupInitialisesTheBusUnderItsContract) {
     EXPECT_EQ(MessageBus::ListenerCount(typeid(PingMessage)), 0u);
     DiContainer::Clear();
 }
+
+TEST_F(MessageBusTest, DestroyingABusDropsEveryListener) {
+    Listener a{"a"};
+    {
+        MessageBus finished;
+        finished.AddListener<PingMessage>(&a, &Listener::OnPing);
+        finished.AddListener<UnknownMessage>([](const UnknownMessage&) { g_calls.push_back("unknown"); });
+    }
+    ibus.Fire(PingMessage{});
+    ibus.Fire(UnknownMessage{});
+    EXPECT_TRUE(g_calls.empty());
+}
