@@ -10,6 +10,7 @@
 
 #include "engine/platform/GlContext.h"
 #include "engine/platform/InputEvents.h"
+#include "engine/platform/SdlInput.h"
 
 namespace engine {
 
@@ -54,8 +55,7 @@ public:
     static bool displayAvailable();
 
 private:
-    void translate(const void* sdlEvent, std::vector<InputEvent>& out);
-    int touchPointerId(long long fingerId, bool allocate);
+    void refreshSize();
 
     bool _offscreen = false;
     bool _quitRequested = false;
@@ -64,8 +64,7 @@ private:
     void* _window = nullptr;     // SDL_Window
     void* _glContext = nullptr;  // SDL_GLContext
     std::unique_ptr<GlContext> _offscreenContext;
-    // Live touches: SDL finger id per pointer id slot (-1 when free).
-    std::vector<long long> _fingers;
+    SdlInput _input;
 };
 
 }  // namespace engine
