@@ -62,7 +62,9 @@ struct WaitUntilAwaiter {
     }
 };
 
-// Resumes on a thread of the worker pool.
+// Resumes on a thread of the worker pool. Work there must not block waiting for the main
+// loop: cancelling the task waits for the worker to reach its next suspension. A task that
+// awaits one finishing on a worker goes on on that worker until it switches back.
 struct WorkerAwaiter {
     bool await_ready() const noexcept { return false; }
     template <detail::TaskPromiseLike P>

@@ -71,3 +71,15 @@ TEST(Task, ResultOfAnEmptyTaskIsAProgrammingFault) {
     EXPECT_FALSE(empty.valid());
     EXPECT_THROW(empty.result(), std::logic_error);
 }
+
+TEST(Task, AwaitingAFinishedTaskByNameLeavesItsResultInPlace) {
+    auto source = answer();
+    auto reader = [](Task<int>& t) -> Task<int> {
+        int first = co_await t;
+        int second = co_await t;
+        co_return first + second;
+    };
+    auto sum = reader(source);
+    EXPECT_EQ(sum.result(), 84);
+    EXPECT_EQ(source.result(), 42);
+}
