@@ -1,0 +1,16 @@
+#pragma once
+// The player tapped the element in this cell.
+#include "core/messages/IMessage.h"
+#include "engine/scene/Handle.h"
+
+namespace Blendora::Game::Field {
+class FieldCellComponent;
+}
+
+namespace Blendora::Game::Messages {
+
+struct ClickElementMessage : Core::Messages::IMessage {
+    engine::Handle<Field::FieldCellComponent> Cell;
+};
+
+}  // namespace Blendora::Game::Messages
