@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/widgets/Image.h"
+#include "engine/ui/widgets/Label.h"
+
+using namespace engine;
+using ui::Canvas;
+using ui::Color;
+using ui::UISystem;
+
+namespace {
+
+class UiDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::reset();
+        UISystem::reset();
+    }
+    void TearDown() override { SceneManager::reset(); }
+
+    static GameObject& canvas(const std::string& name, int order) {
+        auto& c = GameObject::create(name);
+        c.add<Canvas>(order);
+        c.add<ui::CanvasScaler>(glm::vec2(1080, 1920), 0.f);
+        return c;
+    }
+    // Top-left placed box in canvas units of a 1080 x 1920 reference.
+    static ui::Image& box(GameObject& parent, const std::string& name, float x, float y, float w, float h, Color c) {
+        auto& o = GameObject::create(name, &parent);
+        auto& img = o.add<ui::Image>(c);
+        img.rect().setAnchors({0, 1}, {0, 1}).setPivot({0, 1}).position(x, -y).size(w, h);
+        return img;
+    }
+    // The pixel box covered by a quad (four vertices from first).
+    static RectF quadBox(const DrawList& list, size_t quad) {
+        const auto& v = list.vertices();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (size_t i = quad * 4; i < quad * 4 + 4; ++i) {
+            x0 = std::min(x0, v[i].x);
+            y0 = std::min(y0, v[i].y);
+            x1 = std::max(x1, v[i].x);
+            y1 = std::max(y1, v[i].y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+};
+
+}  // namespace
+
+TEST_F(UiDrawTest, CanvasesDrawInSortOrderWithScaledPixelRects) {
+    auto& top = canvas("Top", 10);
+    auto& bottom = canvas("Bottom", 0);
+    box(top, "Red", 0, 0, 540, 960, Color::rgba8(255, 0, 0));
+    box(bottom, "Blue", 540, 960, 540, 960, Color::rgba8(0, 0, 255));
+    DrawList list = UISystem::buildDrawList({540, 960});  // half the reference: 0.5 px per unit
+    ASSERT_EQ(list.quadCount(), 2u);
+    EXPECT_EQ(list.vertices()[0].color, (Rgba8{0, 0, 255, 255}));  // the lower canvas first
+    EXPECT_EQ(list.vertices()[4].color, (Rgba8{255, 0, 0, 255}));
+    RectF blue = quadBox(list, 0), red = quadBox(list, 1);
+    EXPECT_EQ(blue, (RectF{270, 480, 270, 480}));
+    EXPECT_EQ(red, (RectF{0, 0, 270, 480}));
+}
+
+TEST_F(UiDrawTest, MaskClipsChildrenAndGroupsFade) {
+    auto& root = canvas("Canvas", 0);
+    auto& view = box(root, "View", 100, 100, 400, 400, Color::rgba8(20, 20, 20));
+    view.gameObject().add<ui::Mask>();
+    box(view.gameObject(), "Row", 0, 300, 400, 300, Color::rgba8(200, 200, 200));
+    auto& faded = box(root, "Faded", 600, 100, 100, 100, Color::rgba8(255, 255, 255, 200));
+    faded.gameObject().add<ui::CanvasGroup>(0.5f);
+    DrawList list = UISystem::buildDrawList({1080, 1920});
+    ASSERT_EQ(list.quadCount(), 3u);
+    ASSERT_EQ(list.commands().size(), 3u);
+    EXPECT_FALSE(list.commands()[0].clipped);
+    EXPECT_TRUE(list.commands()[1].clipped);
+    EXPECT_EQ(list.commands()[1].clip, (RectI{100, 100, 400, 400}));
+    EXPECT_FALSE(list.commands()[2].clipped);
+    EXPECT_EQ(list.vertices()[8].color.a, 100);
+
+    // A mask that hides its own graphic still clips; an invisible group draws nothing.
+    view.gameObject().get<ui::Mask>()->setShowMaskGraphic(false);
+    faded.gameObject().get<ui::CanvasGroup>()->setAlpha(0.f);
+    DrawList second = UISystem::buildDrawList({1080, 1920});
+    ASSERT_EQ(second.quadCount(), 1u);
+    EXPECT_TRUE(second.commands()[0].clipped);
+}
+
+TEST_F(UiDrawTest, FilledImagesCoverTheirShare) {
+    auto& root = canvas("Canvas", 0);
+    auto& bar = box(root, "Bar", 0, 0, 400, 100, Color::white());
+    bar.setType(ui::Image::Type::Filled).setFillMethod(ui::Image::FillMethod::Horizontal).setFillAmount(0.25f);
+    DrawList list = UISystem::buildDrawList({1080, 1920});
+    ASSERT_EQ(list.quadCount(), 1u);
+    EXPECT_EQ(quadBox(list, 0), (RectF{0, 0, 100, 100}));
+
+    bar.setFillOrigin(ui::Image::FillOrigin::Right);
+    EXPECT_EQ(quadBox(UISystem::buildDrawList({1080, 1920}), 0), (RectF{300, 0, 100, 100}));
+
+    // A quarter of a clockwise radial fill from the top is the upper-right quarter.
+    bar.rect().size(200, 200);
+    bar.setFillMethod(ui::Image::FillMethod::Radial360).setFillOrigin(ui::Image::FillOrigin::Radial360Top).setFillAmount(0.25f);
+    DrawList radial = UISystem::buildDrawList({1080, 1920});
+    ASSERT_FALSE(radial.vertices().empty());
+    for (const auto& v : radial.vertices()) {
+        EXPECT_GE(v.x, 100.f - 1e-3f);
+        EXPECT_LE(v.y, 100.f + 1e-3f);
+    }
+    bar.setFillAmount(0.f);
+    EXPECT_TRUE(UISystem::buildDrawList({1080, 1920}).empty());
+}
+
+TEST_F(UiDrawTest, LabelGlyphsComeFromTheAtlasInsideTheLabel) {
+    auto& root = canvas("Canvas", 0);
+    auto& holder = box(root, "Holder", 100, 200, 600, 120, Color::clear());
+    auto& label = GameObject::create("Text", &holder.gameObject()).add<ui::Label>("Olá <color=#FF0000>mundo</color>", 48.f);
+    label.rect().stretch();
+    label.setColor(Color::rgba8(255, 255, 255));
+    DrawList list = UISystem::buildDrawList({1080, 1920});
+    ASSERT_EQ(list.quadCount(), 8u);  // "Olá" + "mundo"; the blank draws nothing, the clear box neither
+    RectF area{100, 200, 600, 120};
+    for (size_t q = 0; q < list.quadCount(); ++q) {
+        RectF g = quadBox(list, q);
+        EXPECT_GE(g.x, area.x - 1);
+        EXPECT_GE(g.y, area.y - 1);
+        EXPECT_LE(g.right(), area.right() + 1);
+        EXPECT_LE(g.bottom(), area.bottom() + 1);
+    }
+    ASSERT_NE(list.commands()[0].texture, nullptr);
+    EXPECT_NE(list.commands()[0].texture, Texture::white());
+    EXPECT_EQ(list.vertices()[0].color, (Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(list.vertices().back().color, (Rgba8{255, 0, 0, 255}));
+}
