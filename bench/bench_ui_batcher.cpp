@@ -1,7 +1,7 @@
-// Frame time of the UI batcher on the software renderer, offscreen: a phone screen of
-// 2,000 quads (plain, textured, some inside scroll-view clips) and 200 one-line labels.
-// Until the toolkit draws its own screens this builds the draw list directly, the shape a
-// canvas emits. Run: bench_ui_batcher (LIBGL_ALWAYS_SOFTWARE=1 is set for you).
+// Frame time of the UI batcher on the software renderer, offscreen, for a phone screen of
+// 2,000 quads and 200 labels: once as a toolkit screen (canvas, images, rich-text labels,
+// a masked scroll view) and once as a hand-built draw list of the same shape, which
+// separates the toolkit's cost from the batcher's. LIBGL_ALWAYS_SOFTWARE=1 is set for you.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +13,12 @@
 #include "engine/render/Font.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/TextRun.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/widgets/Image.h"
+#include "engine/ui/widgets/Label.h"
 
 namespace {
 
@@ -103,6 +109,62 @@ void BM_UiFrame(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(list.quadCount());
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond);
+
+// A screen made with the toolkit: a grid of 2,000 cells (half of them icons, a quarter
+// inside a masked scroll area) and 200 labels, some with tags.
+void buildToolkitScreen(Scene& scene) {
+    using engine::ui::Color;
+    engine::SceneManager::reset();
+    engine::ui::UISystem::reset();
+    engine::ui::UISystem::setScreenSize({kWidth, kHeight});
+    auto& root = engine::GameObject::create("Canvas");
+    root.add<engine::ui::Canvas>(0);
+    auto& scroll = engine::GameObject::create("Scroll", &root);
+    scroll.add<engine::ui::Image>(Color::rgba8(30, 30, 40));
+    scroll.add<engine::ui::Mask>();
+    scroll.get<engine::ui::RectTransform>()->setAnchors({0, 1}, {0, 1}).setPivot({0, 1}).position(0, -200).size(kWidth, 500);
+    const engine::Sprite icon = engine::Sprite::fromTexture(scene.icons, "icon");
+    for (int i = 0; i < kQuads; ++i) {
+        const float x = static_cast<float>((i % 20) * 27), y = static_cast<float>((i / 20) * 9 % kHeight);
+        auto& parent = (i / 100) % 4 == 3 ? scroll : root;
+        auto& cell = engine::GameObject::create("Cell", &parent);
+        auto& image = (i / 20) % 2 == 0 ? cell.add<engine::ui::Image>(Color::rgba8(uint8_t(i * 7), uint8_t(i * 13), 180))
+                                        : cell.add<engine::ui::Image>(icon);
+        image.setRaycastTarget(false);
+        image.rect().setAnchors({0, 1}, {0, 1}).setPivot({0, 1}).position(x, -y).size(25, 8);
+    }
+    for (int i = 0; i < kLabels; ++i) {
+        auto& label = engine::GameObject::create("Label", &root).add<engine::ui::Label>(
+            i % 2 ? "Nivel <b>12</b> · ação" : "¡Pedido <color=#FFD700>listo</color>!", i % 5 == 0 ? 22.f : 18.f);
+        label.setWrapping(false);
+        label.rect().setAnchors({0, 1}, {0, 1}).setPivot({0, 1}).position(float((i % 4) * 135), -float(12 + (i / 4) * 19)).size(135, 19);
+    }
+}
+
+// Filling and drawing one frame of the toolkit screen (its layout settles in the first).
+void BM_UiToolkitFrame(benchmark::State& state) {
+    Gl& g = gl();
+    if (!g.renderer) {
+        state.SkipWithError(("offscreen OpenGL is not available: " + g.error).c_str());
+        return;
+    }
+    auto* renderer = static_cast<engine::GlRenderer*>(g.renderer.get());
+    Scene scene;
+    buildToolkitScreen(scene);
+    engine::DrawList list;
+    for (auto _ : state) {
+        list.clear();
+        engine::ui::UISystem::buildDrawList(list);
+        renderer->beginFrame(kWidth, kHeight, {24, 18, 38, 255});
+        renderer->submit(list);
+        renderer->endFrame();
+        renderer->finish();
+    }
+    state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
+    state.counters["quads"] = static_cast<double>(list.quadCount());
+    engine::SceneManager::reset();
+}
+BENCHMARK(BM_UiToolkitFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
