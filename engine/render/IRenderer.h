@@ -19,7 +19,8 @@ public:
     virtual const char* backendName() const = 0;
 
     // Draws into the current target (the default framebuffer unless one is set), cleared to
-    // clearColor; width and height are the framebuffer's size in pixels.
+    // clearColor; width and height are the framebuffer's size in pixels (a render target
+    // draws at its own size).
     virtual void beginFrame(int width, int height, Rgba8 clearColor) = 0;
     virtual void submit(const DrawList& list) = 0;
     virtual void endFrame() = 0;
