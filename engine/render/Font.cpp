@@ -13,11 +13,17 @@
 namespace engine {
 
 namespace {
-constexpr int kAtlasWidth = 512;
-constexpr int kAtlasStartHeight = 256;
-constexpr int kAtlasMaxHeight = 4096;
 constexpr int kPadding = 1;  // keeps bilinear sampling from bleeding into neighbours
 constexpr int kMaxPixelSize = 512;
+constexpr int kMinPageSize = 64;
+constexpr int kMaxPageSize = 4096;
+
+// Square pages that hold about 16 x 16 cells of the line height.
+int automaticPageSize(int lineHeight) {
+    int size = 256;
+    while (size < lineHeight * 16 && size < 2048) size *= 2;
+    return size;
+}
 
 TTF_Font* ttf(void* handle) { return static_cast<TTF_Font*>(handle); }
 
@@ -36,19 +42,30 @@ std::map<std::pair<FontStyle, int>, std::shared_ptr<Font>>& cache() {
 }
 }  // namespace
 
-Font::Font(void* handle, std::string path, int pixelSize)
+Font::Font(void* handle, std::string path, int pixelSize, int pageSize)
     : _handle(handle), _path(std::move(path)), _pixelSize(pixelSize) {
     _ascent = static_cast<float>(TTF_FontAscent(ttf(_handle)));
     _descent = static_cast<float>(-TTF_FontDescent(ttf(_handle)));
     _lineHeight = static_cast<float>(TTF_FontLineSkip(ttf(_handle)));
-    _atlas = Texture::create(Image(kAtlasWidth, kAtlasStartHeight), "font-atlas " + _path + " " + std::to_string(pixelSize));
+    _pageSize = pageSize > 0 ? std::clamp(pageSize, kMinPageSize, kMaxPageSize)
+                             : automaticPageSize(static_cast<int>(_lineHeight));
+    addPage();
+}
+
+void Font::addPage() {
+    _pages.push_back(Texture::create(Image(_pageSize, _pageSize), "font-atlas " + _path + " " +
+                                                                      std::to_string(_pixelSize) + " page " +
+                                                                      std::to_string(_pages.size())));
+    _shelfX = 0;
+    _shelfY = 0;
+    _shelfHeight = 0;
 }
 
 Font::~Font() {
     if (_handle != nullptr && TTF_WasInit() > 0) TTF_CloseFont(ttf(_handle));
 }
 
-std::shared_ptr<Font> Font::load(const std::string& path, int pixelSize) {
+std::shared_ptr<Font> Font::load(const std::string& path, int pixelSize, int pageSize) {
     if (pixelSize <= 0 || pixelSize > kMaxPixelSize) {
         Log::error("[Font] Pixel size " + std::to_string(pixelSize) + " is out of range.");
         return nullptr;
@@ -65,7 +82,7 @@ std::shared_ptr<Font> Font::load(const std::string& path, int pixelSize) {
         return nullptr;
     }
     TTF_SetFontKerning(handle, 1);
-    return std::shared_ptr<Font>(new Font(handle, path, pixelSize));
+    return std::shared_ptr<Font>(new Font(handle, path, pixelSize, pageSize));
 }
 
 std::string Font::defaultPath(FontStyle style) {
@@ -92,6 +109,8 @@ const GlyphMetrics& Font::metrics(char32_t codepoint) { return glyph(codepoint).
 
 RectI Font::atlasRect(char32_t codepoint) { return glyph(codepoint).rect; }
 
+const std::shared_ptr<Texture>& Font::atlasOf(char32_t codepoint) { return _pages[glyph(codepoint).page]; }
+
 float Font::kerning(char32_t a, char32_t b) {
     // The font library looks pairs up afresh each time; labels ask for the same few pairs.
     const uint64_t key = (static_cast<uint64_t>(a) << 32) | b;
@@ -114,26 +133,19 @@ float Font::measure(std::string_view text) {
     return width;
 }
 
-RectI Font::place(int width, int height) {
-    if (_shelfX + width + kPadding > kAtlasWidth) {
+RectI Font::place(int width, int height, size_t& page) {
+    if (width + 2 * kPadding > _pageSize || height + 2 * kPadding > _pageSize) {
+        Log::warning("[Font] A glyph of " + _path + " at " + std::to_string(_pixelSize) +
+                     " px is larger than an atlas page; it is left blank.");
+        return {};
+    }
+    if (_shelfX + width + 2 * kPadding > _pageSize) {
         _shelfX = 0;
         _shelfY += _shelfHeight;
         _shelfHeight = 0;
     }
-    if (width + 2 * kPadding > kAtlasWidth) return {};
-    const int needed = _shelfY + std::max(_shelfHeight, height + kPadding) + kPadding;
-    Image& atlas = _atlas->editImage();
-    if (needed > atlas.height()) {
-        int grown = atlas.height();
-        while (grown < needed && grown < kAtlasMaxHeight) grown *= 2;
-        if (grown < needed) {
-            Log::warning("[Font] Glyph atlas of " + _path + " is full; glyph left blank.");
-            return {};
-        }
-        // Growing downward keeps every rect handed out so far where it was.
-        atlas.resizeCanvas(kAtlasWidth, grown);
-        _atlas->markChanged();
-    }
+    if (_shelfY + height + 2 * kPadding > _pageSize) addPage();
+    page = _pages.size() - 1;
     const RectI rect{_shelfX + kPadding, _shelfY + kPadding, width, height};
     _shelfX += width + kPadding;
     _shelfHeight = std::max(_shelfHeight, height + kPadding);
@@ -178,15 +190,16 @@ Font::Glyph& Font::glyph(char32_t codepoint) {
                 entry.metrics.bearingY = _ascent - static_cast<float>(top);
                 entry.metrics.width = w;
                 entry.metrics.height = h;
-                entry.rect = place(w, h);
+                entry.rect = place(w, h, entry.page);
                 if (!entry.rect.empty()) {
-                    Image& atlas = _atlas->editImage();
+                    Texture& page = *_pages[entry.page];
+                    Image& atlas = page.editImage();
                     for (int y = 0; y < h; ++y) {
                         for (int x = 0; x < w; ++x) {
                             atlas.setPixel(entry.rect.x + x, entry.rect.y + y, {255, 255, 255, alphaAt(left + x, top + y)});
                         }
                     }
-                    _atlas->markChanged();
+                    page.markChanged();
                 }
             }
             SDL_UnlockSurface(argb);

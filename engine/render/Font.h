@@ -1,14 +1,17 @@
 #pragma once
-// A font at one pixel size: glyph metrics, kerning and a glyph atlas texture. Glyphs are
-// rasterised on first use into the atlas (white, coverage in alpha), which grows downward
-// so rects handed out earlier stay valid (their uvs do not: take uvs from the atlas size
-// after the frame's glyphs are placed); the atlas texture's version bumps when it changes. Works headless: nothing here needs a GL context. Main thread only.
-// Text layout (wrapping, rich text) belongs to the UI; this gives the per-glyph facts.
+// A font at one pixel size: glyph metrics, kerning and glyph atlas pages. Glyphs are
+// rasterised on first use into an atlas page (white, coverage in alpha). Pages never change
+// size, so a glyph's rect and uv stay valid for the font's life; a full page starts another,
+// which is why a glyph's texture is asked for with atlasOf(codepoint). A page's version
+// bumps when glyphs are added. Works headless: nothing here needs a GL context. Main
+// thread only. Text layout (wrapping, rich text) belongs to the UI; this gives the
+// per-glyph facts.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"
@@ -32,8 +35,9 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // A font file at a pixel size; null (logged) when the file cannot be opened.
-    static std::shared_ptr<Font> load(const std::string& path, int pixelSize);
+    // A font file at a pixel size; null (logged) when the file cannot be opened. Atlas pages
+    // are pageSize pixels square; 0 picks a size that holds a few hundred glyphs.
+    static std::shared_ptr<Font> load(const std::string& path, int pixelSize, int pageSize = 0);
     // The game's fonts (DejaVu Sans, regular and bold), cached per size.
     static std::shared_ptr<Font> regular(int pixelSize);
     static std::shared_ptr<Font> bold(int pixelSize);
@@ -52,9 +56,13 @@ public:
     // Pixels to add to the advance between a and b (0 when the font has no kerning).
     float kerning(char32_t a, char32_t b);
     bool hasGlyph(char32_t codepoint);
-    // Where the glyph's bitmap is in atlas(); empty for blanks.
+    // Where the glyph's bitmap is in its atlas page; empty for blanks.
     RectI atlasRect(char32_t codepoint);
-    const std::shared_ptr<Texture>& atlas() const { return _atlas; }
+    // The atlas page holding the glyph.
+    const std::shared_ptr<Texture>& atlasOf(char32_t codepoint);
+    // The first page (most fonts never need a second).
+    const std::shared_ptr<Texture>& atlas() const { return _pages.front(); }
+    size_t pageCount() const { return _pages.size(); }
 
     // Width of one line of UTF-8 text with advances and kerning (no wrapping, no tags).
     float measure(std::string_view utf8);
@@ -63,10 +71,13 @@ private:
     struct Glyph {
         GlyphMetrics metrics;
         RectI rect;
+        size_t page = 0;
     };
-    Font(void* handle, std::string path, int pixelSize);
+    Font(void* handle, std::string path, int pixelSize, int pageSize);
     Glyph& glyph(char32_t codepoint);
-    RectI place(int width, int height);
+    // A free rect on the current page (a new page when it is full); empty when too big.
+    RectI place(int width, int height, size_t& page);
+    void addPage();
 
     void* _handle = nullptr;  // TTF_Font
     std::string _path;
@@ -76,8 +87,9 @@ private:
     float _lineHeight = 0;
     std::unordered_map<char32_t, Glyph> _glyphs;
     std::unordered_map<uint64_t, float> _kerning;  // by (a << 32 | b)
-    std::shared_ptr<Texture> _atlas;
-    // Shelf packing state of the atlas.
+    int _pageSize = 0;
+    std::vector<std::shared_ptr<Texture>> _pages;
+    // Shelf packing state of the last page.
     int _shelfX = 0;
     int _shelfY = 0;
     int _shelfHeight = 0;

@@ -5,8 +5,6 @@
 namespace engine {
 
 RectF addTextRun(DrawList& list, Font& font, std::string_view text, float x, float baseline, Rgba8 color) {
-    // Place every glyph first: placing one may grow the atlas, which changes every uv.
-    for (size_t scan = 0; scan < text.size();) font.metrics(utf8::next(text, scan));
     float pen = x;
     char32_t previous = 0;
     size_t pos = 0;
@@ -18,7 +16,8 @@ RectF addTextRun(DrawList& list, Font& font, std::string_view text, float x, flo
         if (!rect.empty()) {
             const RectF quad{pen + m.bearingX, baseline - m.bearingY, static_cast<float>(rect.width),
                              static_cast<float>(rect.height)};
-            list.addQuad(quad, font.atlas()->uvOf(rect), color, font.atlas());
+            const auto& page = font.atlasOf(cp);
+            list.addQuad(quad, page->uvOf(rect), color, page);
         }
         pen += m.advance;
         previous = cp;

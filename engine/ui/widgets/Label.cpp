@@ -194,7 +194,8 @@ void Label::populate(DrawContext& ctx) {
                                  : base;
         Rgba8 c = ctx.finalColor(c0);
         if (c.a == 0) continue;
-        ctx.list().addQuad(quad, font->atlas()->uvOf(atlasRect), c, font->atlas());
+        const auto& page = font->atlasOf(g.codepoint);
+        ctx.list().addQuad(quad, page->uvOf(atlasRect), c, page);
     }
 }
 

@@ -7,11 +7,11 @@
 using engine::Font;
 
 namespace {
-// Counts pixels of the atlas inside rect that carry coverage.
-int inkIn(const Font& font, const engine::RectI& rect) {
+// Counts pixels of an atlas page inside rect that carry coverage.
+int inkIn(const engine::Texture& page, const engine::RectI& rect) {
     int ink = 0;
     for (int y = rect.y; y < rect.bottom(); ++y)
-        for (int x = rect.x; x < rect.right(); ++x) ink += font.atlas()->image().pixel(x, y).a > 0;
+        for (int x = rect.x; x < rect.right(); ++x) ink += page.image().pixel(x, y).a > 0;
     return ink;
 }
 }  // namespace
@@ -29,7 +29,7 @@ TEST(Font, AccentedGlyphsHaveMetricsAndInkInTheAtlas) {
         const engine::RectI rect = font->atlasRect(cp);
         ASSERT_FALSE(rect.empty());
         EXPECT_EQ(rect.width, m.width);
-        EXPECT_GT(inkIn(*font, rect), rect.width * rect.height / 8);
+        EXPECT_GT(inkIn(*font->atlasOf(cp), rect), rect.width * rect.height / 8);
     }
     // Accents sit above the plain letter; ¿ hangs below the baseline.
     EXPECT_GT(font->metrics(U'á').bearingY, font->metrics(U'a').bearingY);
@@ -66,19 +66,31 @@ TEST(Font, MissingGlyphsAndFilesFailSoftly) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[Font] Pixel size 0 is out of range."));
 }
 
-TEST(Font, AtlasGrowsDownwardKeepingEarlierGlyphs) {
-    auto font = Font::load(Font::defaultPath(engine::FontStyle::Bold), 120);
+TEST(Font, FullAtlasPageStartsAnotherAndEarlierGlyphsStayPut) {
+    auto font = Font::load(Font::defaultPath(engine::FontStyle::Bold), 60, 128);  // small pages: a few glyphs each
     ASSERT_NE(font, nullptr);
     const engine::RectI first = font->atlasRect(U'W');
-    const engine::Image before = font->atlas()->image();
-    const uint32_t version = font->atlas()->version();
+    const auto firstPage = font->atlasOf(U'W');
+    const engine::Image before = firstPage->image();
     for (char32_t cp = U'A'; cp <= U'Z'; ++cp) font->metrics(cp);
-    for (char32_t cp = U'a'; cp <= U'z'; ++cp) font->metrics(cp);
-    EXPECT_GT(font->atlas()->height(), before.height());
-    EXPECT_GT(font->atlas()->version(), version);
+    ASSERT_GT(font->pageCount(), 2u);
+    EXPECT_NE(font->atlasOf(U'Z'), firstPage);
+    EXPECT_EQ(font->atlasOf(U'Z')->width(), 128) << "pages never change size, so uvs stay valid";
+    EXPECT_EQ(firstPage->width(), 128);
+    EXPECT_EQ(firstPage->height(), 128);
     EXPECT_EQ(font->atlasRect(U'W'), first);
     for (int y = first.y; y < first.bottom(); ++y)
-        for (int x = first.x; x < first.right(); ++x) ASSERT_EQ(font->atlas()->image().pixel(x, y), before.pixel(x, y));
+        for (int x = first.x; x < first.right(); ++x) ASSERT_EQ(firstPage->image().pixel(x, y), before.pixel(x, y));
+    for (char32_t cp = U'A'; cp <= U'Z'; ++cp) {
+        EXPECT_GT(inkIn(*font->atlasOf(cp), font->atlasRect(cp)), 0) << static_cast<char>(cp);
+    }
+
+    engine::LogCapture log;
+    auto tiny = Font::load(Font::defaultPath(engine::FontStyle::Regular), 200, 64);
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_TRUE(tiny->atlasRect(U'M').empty());
+    EXPECT_GT(tiny->metrics(U'M').advance, 0);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "larger than an atlas page"));
 }
 
 TEST(Font, TextRunPlacesGlyphQuadsInsideTheLineBox) {
