@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UISystem.h"
@@ -34,8 +36,10 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-Canvas* Canvas::rootCanvas() {
-    Canvas* root = this;
+Canvas* Canvas::rootCanvas() { return const_cast<Canvas*>(std::as_const(*this).rootCanvas()); }
+
+const Canvas* Canvas::rootCanvas() const {
+    const Canvas* root = this;
     for (GameObject* p = gameObject().parent(); p; p = p->parent())
         if (Canvas* c = p->get<Canvas>()) root = c;
     return root;
@@ -49,7 +53,7 @@ const Canvas& Canvas::sortingCanvas() const {
 }
 
 float Canvas::scaleFactor() const {
-    if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
+    if (!isRootCanvas()) return rootCanvas()->scaleFactor();
     if (CanvasScaler* s = gameObject().get<CanvasScaler>(); s && s->enabled())
         return s->scaleFor(UISystem::screenSize());
     return _scaleFactor;

@@ -33,6 +33,7 @@ public:
 
     bool isRootCanvas() const;
     Canvas* rootCanvas();
+    const Canvas* rootCanvas() const;
     // Whether this canvas draws as its own group (a root, or a nested canvas that overrides).
     bool sortsOnItsOwn() const { return isRootCanvas() || _overrideSorting; }
     // The canvas whose layer and order this one draws with.

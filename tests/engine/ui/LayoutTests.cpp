@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UI.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
@@ -280,4 +281,17 @@ TEST_F(UiLayoutTest, FitterAroundGroupGrowsWhenAChildIsAddedAndRebuildsOnRequest
     EXPECT_FALSE(LayoutRebuilder::dirty());
     // The rows fill the width.
     EXPECT_NEAR(list.gameObject().child(3)->get<RectTransform>()->width(), 1000.f, 1e-3f);
+}
+
+TEST_F(UiLayoutTest, ScreensReadAsTheyAreBuilt) {
+    UISystem::setScreenSize({540, 960});
+    auto& root = createCanvas("Windows", 5);
+    auto& panel = createChild(root, "Panel");
+    panel.add<ui::Image>(Color::hex("#2B2140")).rect().stretch().inset(24);
+    auto& title = createChild(panel, "Title");
+    title.add<Label>("Inventario", 40.f).rect().top(96);
+    // Half the reference resolution: 0.5 pixels per unit.
+    expectRect(screen(*panel.get<RectTransform>()), 12, 12, 516, 936);
+    expectRect(screen(*title.get<RectTransform>()), 12, 12, 516, 48);
+    EXPECT_EQ(panel.get<ui::Image>()->color(), Color::rgba8(0x2B, 0x21, 0x40));
 }

@@ -7,7 +7,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
@@ -339,4 +341,33 @@ TEST_F(UiPointerTest, ScrollViewKeepsMovingAfterAFlingAndSpringsBackPastTheEnd) 
     EXPECT_GT(stretched, -200.f);  // elastic: less than the pointer moved
     for (int i = 0; i < 120; ++i) frame(1.f / 60.f);
     EXPECT_NEAR(list.content->anchoredPosition().y, 0.f, 0.5f);
+}
+
+TEST_F(UiPointerTest, SortingLayersComeBeforeSortingOrders) {
+    ui::SortingLayers::define({"Default", "Main", "Popup"});
+    auto& popup = canvas("Popup", 0);
+    popup.get<Canvas>()->setSortingLayerName("Popup");
+    auto& main = canvas("Main", 100);
+    main.get<Canvas>()->setSortingLayerName("Main");
+    auto& a = box(popup, "A", 0, 0, 100, 100);
+    box(main, "B", 0, 0, 100, 100);
+    EXPECT_EQ(UISystem::raycast({50, 50})->object(), &a);
+
+    // A dimmer that overrides sorting draws with its layer; within a layer and order the
+    // hierarchy decides, so a window after the dimmer is above it.
+    auto& dimmer = box(main, "Dimmer", 0, 0, 1000, 1000);
+    dimmer.add<Canvas>().setOverrideSorting(true).setSortingLayerName("Popup");
+    dimmer.setAsFirstSibling();
+    EXPECT_EQ(UISystem::raycast({50, 50})->object(), &dimmer);
+    auto& window = box(main, "Window", 0, 0, 200, 200);
+    window.add<Canvas>().setOverrideSorting(true).setSortingLayerName("Popup");
+    EXPECT_EQ(UISystem::raycast({50, 50})->object(), &window);
+    EXPECT_EQ(UISystem::raycast({500, 500})->object(), &dimmer);
+
+    LogCapture logs;
+    main.get<Canvas>()->setSortingLayerName("Nowhere");
+    EXPECT_EQ(ui::SortingLayers::valueOf("Nowhere"), 0);
+    UISystem::raycast({50, 50});
+    EXPECT_TRUE(logs.contains(LogLevel::Warning, "[SortingLayers] Unknown sorting layer 'Nowhere'"));
+    ui::SortingLayers::reset();
 }
