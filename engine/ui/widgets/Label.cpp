@@ -149,6 +149,8 @@ float Label::fontSizeUsed() const {
 
 void Label::calculateLayoutInputHorizontal() {
     if (!_spansValid) textLayout();
+    if (_preferredWidthStamp == _stamp) return;  // measuring is the costly part of layout
+    _preferredWidthStamp = _stamp;
     TextSettings t = settingsFor(_autoSize ? _sizeMax : _fontSize, {0.f, 0.f}, false);
     t.overflow = TextOverflow::Overflow;
     _preferred.x = TextLayout::layout(_spans, t).size.x + _margins.horizontal();
@@ -156,7 +158,11 @@ void Label::calculateLayoutInputHorizontal() {
 
 void Label::calculateLayoutInputVertical() {
     if (!_spansValid) textLayout();
-    TextSettings t = settingsFor(_autoSize ? _sizeMax : _fontSize, {contentBox().x, 0.f}, _wrap);
+    float width = contentBox().x;
+    if (_preferredHeightStamp == _stamp && _preferredHeightFor == width) return;
+    _preferredHeightStamp = _stamp;
+    _preferredHeightFor = width;
+    TextSettings t = settingsFor(_autoSize ? _sizeMax : _fontSize, {width, 0.f}, _wrap);
     t.overflow = TextOverflow::Overflow;
     _preferred.y = TextLayout::layout(_spans, t).size.y + _margins.vertical();
 }

@@ -85,6 +85,9 @@ private:
 
     // Not saved: derived from the above and the rectangle.
     glm::vec2 _preferred{0.f};
+    uint64_t _preferredWidthStamp = 0;
+    uint64_t _preferredHeightStamp = 0;
+    float _preferredHeightFor = -1.f;  // the width the preferred height was measured at
     mutable std::vector<TextSpan> _spans;
     mutable bool _spansValid = false;
     mutable TextLayoutResult _layout;

@@ -63,6 +63,7 @@ protected:
         UISystem::reset();
         UISystem::setScreenSize({1000.f, 1000.f});
         EventSystem::current().reset();
+        ui::SortingLayers::reset();
         Time::setClock(clock);
     }
     void TearDown() override {
