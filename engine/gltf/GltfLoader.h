@@ -1,0 +1,24 @@
+#pragma once
+// Reads glTF 2.0 files (.gltf with its buffers, or .glb) into a GltfModel.
+//
+// A file that is missing or not glTF is a logged error and gives nothing. Inside a readable
+// file, what cannot be used is dropped with a warning and the rest loads: a primitive that is
+// not a triangle list or whose data runs past its buffer, an animation channel of an unknown
+// kind. A hierarchy that is not a tree refuses the whole file. Buffers are read only from the
+// model's own folder and below.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "engine/gltf/GltfModel.h"
+
+namespace engine {
+
+class GltfLoader {
+public:
+    static std::optional<GltfModel> loadFile(const std::filesystem::path& path);
+    // The model at "<resources>/<path>.gltf", else ".glb".
+    static std::optional<GltfModel> loadResource(std::string_view resourcePath);
+};
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/gltf/GltfLoader.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+class GltfLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { Resources::setRoot(testing_support::resourcesDir()); }
+};
+
+// A two-triangle model written by hand: positions (4 floats x 3), indices, one node, one mesh.
+struct HandModel {
+    json doc;
+    std::vector<uint8_t> bin;
+
+    HandModel() {
+        const float positions[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+        const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+        bin.resize(sizeof positions + sizeof indices);
+        std::memcpy(bin.data(), positions, sizeof positions);
+        std::memcpy(bin.data() + sizeof positions, indices, sizeof indices);
+        doc = {{"asset", {{"version", "2.0"}}},
+               {"scene", 0},
+               {"scenes", {{{"nodes", {0}}}}},
+               {"nodes", {{{"name", "Quad"}, {"mesh", 0}}}},
+               {"meshes", {{{"name", "QuadMesh"},
+                            {"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"mode", 4}}}}}}},
+               {"accessors",
+                {{{"bufferView", 0}, {"componentType", 5126}, {"count", 4}, {"type", "VEC3"},
+                  {"min", {0, 0, 0}}, {"max", {1, 1, 0}}},
+                 {{"bufferView", 1}, {"componentType", 5123}, {"count", 6}, {"type", "SCALAR"}}}},
+               {"bufferViews",
+                {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 48}},
+                 {{"buffer", 0}, {"byteOffset", 48}, {"byteLength", 12}}}},
+               {"buffers", {{{"uri", "quad.bin"}, {"byteLength", 60}}}}};
+    }
+
+    std::filesystem::path write(const std::filesystem::path& folder) const {
+        std::ofstream(folder / "quad.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bin.data()), static_cast<std::streamsize>(bin.size()));
+        std::ofstream(folder / "quad.gltf") << doc.dump();
+        return folder / "quad.gltf";
+    }
+};
+
+}  // namespace
+
+TEST_F(GltfLoaderTest, ReadsABodyWithItsRigSkinAndMaterials) {
+    const auto model = GltfLoader::loadResource("Models/Morbles/Bodies/Body_Normal");
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->roots.size(), 1u);
+    EXPECT_EQ(model->nodes[static_cast<size_t>(model->roots[0])].name, "Body_Normal");
+    for (const char* joint : {"Root_Hips_JNT", "Root_Head_JNT", "Root_Horn_T_JNT", "Root_Weapon_R_JNT",
+                              "Root_Weapon_L_JNT", "Root_Tail_M_JNT"})
+        EXPECT_GE(model->findNode(joint), 0) << joint;
+
+    const int meshNode = model->findNode("Body_Normal_Mesh");
+    ASSERT_GE(meshNode, 0);
+    const GltfNode& node = model->nodes[static_cast<size_t>(meshNode)];
+    ASSERT_GE(node.skin, 0);
+    const GltfSkin& skin = model->skins[static_cast<size_t>(node.skin)];
+    const Mesh& mesh = *model->meshes[static_cast<size_t>(node.mesh)].mesh;
+    std::string why;
+    EXPECT_TRUE(mesh.validate(&why)) << why;
+    EXPECT_EQ(mesh.bindPoses.size(), skin.joints.size());
+    EXPECT_EQ(mesh.subMeshes.size(), 1u);  // the body draws with one material
+    EXPECT_EQ(mesh.colors.size(), mesh.vertexCount());
+    ASSERT_EQ(mesh.boneWeights.size(), mesh.vertexCount());
+    for (const BoneWeight& w : mesh.boneWeights) {
+        EXPECT_NEAR(w.weight[0] + w.weight[1] + w.weight[2] + w.weight[3], 1.f, 1e-5f);
+        for (int32_t bone : w.boneIndex) EXPECT_LT(static_cast<size_t>(bone), skin.joints.size());
+    }
+    // Each bind pose undoes its joint's placement at rest.
+    for (size_t j = 0; j < skin.joints.size(); ++j) {
+        const glm::mat4 shouldBeIdentity = model->worldMatrix(skin.joints[j]) * mesh.bindPoses[j];
+        EXPECT_NEAR(glm::length(glm::vec3(shouldBeIdentity[3])), 0.f, 1e-4f);
+    }
+    const auto skinMaterial = model->findMaterial("Morble_Skin");
+    ASSERT_TRUE(skinMaterial);
+    EXPECT_EQ(skinMaterial->shaderName(), "Morble/Toon");
+    EXPECT_EQ(skinMaterial->color("_PrimaryColor"), glm::vec4(1.f));
+    EXPECT_EQ(skinMaterial->color("_SecondaryColor"), glm::vec4(1.f));
+}
+
+TEST_F(GltfLoaderTest, PrimitivesSharingVerticesShareThemInTheMesh) {
+    const auto model = GltfLoader::loadResource("Models/Morbles/Parts/Dusk");
+    ASSERT_TRUE(model);
+    const int node = model->findNode("Dusk00_Eye_L_Mesh");  // white ball, pupil and a skin-coloured lid
+    ASSERT_GE(node, 0);
+    const GltfMesh& mesh = model->meshes[static_cast<size_t>(model->nodes[static_cast<size_t>(node)].mesh)];
+    ASSERT_EQ(mesh.materials.size(), 2u);
+    EXPECT_EQ(model->materials[static_cast<size_t>(mesh.materials[0])]->name(), "Morble_Detail");
+    EXPECT_EQ(model->materials[static_cast<size_t>(mesh.materials[1])]->name(), "Morble_Skin");
+    uint32_t highest = 0;
+    for (const SubMesh& s : mesh.mesh->subMeshes)
+        for (uint32_t i : s.indices) highest = std::max(highest, i);
+    EXPECT_EQ(highest + 1, mesh.mesh->vertexCount());  // not doubled per primitive
+}
+
+TEST_F(GltfLoaderTest, ClipsNameTheirJointsAndSample) {
+    const auto rig = GltfLoader::loadResource("Models/Morbles/Rig/MorbleRig");
+    ASSERT_TRUE(rig);
+    for (const char* name : {"Idle", "Walk", "Run", "WalkCarryItem", "RunAttack", "AttackHead", "AttackCombo",
+                             "LootItem"})
+        EXPECT_TRUE(rig->findClip(name)) << name;
+    const auto walk = rig->findClip("Walk");
+    EXPECT_FLOAT_EQ(walk->length(), 1.f);
+
+    const Skeleton skeleton = rig->toSkeleton();
+    const int leg = skeleton.findJoint("Root_Leg_FL_JNT");
+    ASSERT_GE(leg, 0);
+    Pose pose = skeleton.restPose();
+    walk->sample(0.f, walk->bind(skeleton), pose);
+    const float swing = glm::degrees(glm::angle(pose.joints[static_cast<size_t>(leg)].rotation));
+    EXPECT_NEAR(swing, 24.f, 0.1f);
+    for (const AnimationChannel& c : walk->channels()) EXPECT_GE(skeleton.findJoint(c.jointName), 0) << c.jointName;
+}
+
+TEST_F(GltfLoaderTest, SkeletonFollowsTheNodeTree) {
+    const auto model = GltfLoader::loadResource("Models/Morbles/Bodies/Body_Sumo");
+    ASSERT_TRUE(model);
+    std::vector<int> jointNodes;
+    const Skeleton skeleton = model->toSkeleton(model->roots[0], &jointNodes);
+    ASSERT_EQ(skeleton.size(), jointNodes.size());
+    std::vector<glm::mat4> model_space;
+    skeleton.modelMatrices(skeleton.restPose(), model_space);
+    for (size_t j = 0; j < skeleton.size(); ++j) {
+        EXPECT_EQ(skeleton.joint(j).name, model->nodes[static_cast<size_t>(jointNodes[j])].name);
+        const glm::vec3 a(model_space[j][3]), b(model->worldMatrix(jointNodes[j])[3]);
+        EXPECT_NEAR(glm::distance(a, b), 0.f, 1e-5f);
+        EXPECT_LT(skeleton.joint(j).parent, static_cast<int>(j));
+    }
+}
+
+TEST_F(GltfLoaderTest, HandWrittenModelLoadsAndBadOnesAreRefusedOrTrimmed) {
+    testing_support::TempDir dir;
+    const HandModel good;
+    const auto loaded = GltfLoader::loadFile(good.write(dir.path()));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->meshes.size(), 1u);
+    EXPECT_EQ(loaded->meshes[0].mesh->vertexCount(), 4u);
+    EXPECT_EQ(loaded->meshes[0].mesh->subMeshes[0].indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(loaded->meshes[0].materials, std::vector<int>{-1});
+    EXPECT_EQ(loaded->meshes[0].mesh->bounds.max, glm::vec3(1, 1, 0));
+
+    struct Case {
+        const char* what;
+        void (*spoil)(json&);
+        bool loads;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"buffer outside the folder", [](json& d) { d["buffers"][0]["uri"] = "../quad.bin"; }, false, "Cannot read"},
+        {"accessor past its buffer", [](json& d) { d["accessors"][0]["count"] = 40; }, true, "was skipped"},
+        {"index past the vertices", [](json& d) {
+             d["accessors"][1]["bufferView"] = 0;  // reads 1.0f as the index 16256
+             d["accessors"][1]["byteOffset"] = 12;
+         }, true, "names a vertex"},
+        {"points, not triangles", [](json& d) { d["meshes"][0]["primitives"][0]["mode"] = 0; }, true,
+         "only triangle lists"},
+        {"two parents", [](json& d) {
+             d["nodes"] = json::array({{{"name", "A"}, {"children", {2}}}, {{"name", "B"}, {"children", {2}}},
+                                       {{"name", "C"}}});
+         }, false, "two parents"},
+        {"cycle", [](json& d) {
+             d["nodes"] = json::array({{{"name", "A"}, {"children", {1}}}, {{"name", "B"}, {"children", {0}}}});
+             d["scenes"][0]["nodes"] = json::array();
+         }, false, "cycle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir folder;
+        std::filesystem::create_directories(folder.path() / "model");
+        HandModel bad;
+        c.spoil(bad.doc);
+        bad.write(folder.path());  // the buffer one level up, for the escape case
+        const auto path = bad.write(folder.path() / "model");
+        LogCapture log;
+        const auto result = GltfLoader::loadFile(path);
+        EXPECT_EQ(result.has_value(), c.loads);
+        std::string all;
+        for (const auto& e : log.entries()) all += e.text + "\n";
+        EXPECT_TRUE(log.contains(c.logged)) << all;
+        if (result && c.loads) {
+            ASSERT_EQ(result->meshes.size(), 1u);
+            EXPECT_TRUE(result->meshes[0].mesh->subMeshes.empty());
+        }
+    }
+
+    LogCapture log;
+    EXPECT_FALSE(GltfLoader::loadFile(dir.path() / "missing.gltf"));
+    std::ofstream(dir.path() / "junk.gltf") << "{ not json";
+    EXPECT_FALSE(GltfLoader::loadFile(dir.path() / "junk.gltf"));
+    EXPECT_FALSE(GltfLoader::loadResource("Models/Nothing/Here"));
+    EXPECT_EQ(log.count(LogLevel::Error), 3u);
+    EXPECT_TRUE(log.contains("[GltfLoader] No model at"));
+}
