@@ -139,3 +139,25 @@ TEST_F(UiDrawTest, LabelGlyphsComeFromTheAtlasInsideTheLabel) {
     EXPECT_EQ(list.vertices()[0].color, (Rgba8{255, 255, 255, 255}));
     EXPECT_EQ(list.vertices().back().color, (Rgba8{255, 0, 0, 255}));
 }
+
+TEST_F(UiDrawTest, SlicedSpriteKeepsItsBordersAndPreserveAspectFits) {
+    auto& root = canvas("Canvas", 0);
+    auto texture = Texture::create(Image(30, 30, Rgba8::white()));
+    Sprite sprite = Sprite::fromTexture(texture);
+    sprite.border = {10, 10, 10, 10};
+    auto& panel = box(root, "Panel", 0, 0, 200, 60, Color::white());
+    panel.setSprite(sprite).setType(ui::Image::Type::Sliced);
+    DrawList list = UISystem::buildDrawList({1080, 1920});
+    ASSERT_EQ(list.quadCount(), 9u);
+    EXPECT_EQ(quadBox(list, 0), (RectF{0, 0, 10, 10}));     // top-left corner keeps its size
+    EXPECT_EQ(quadBox(list, 4), (RectF{10, 10, 180, 40}));  // the centre stretches
+    EXPECT_EQ(list.commands()[0].texture, texture);
+    const auto& v = list.vertices();
+    EXPECT_NEAR(v[0].u, 0.f, 1e-6f);
+    EXPECT_NEAR(v[2].u, 1.f / 3.f, 1e-6f);
+
+    // A square sprite in a wide box keeps its shape, centred by the pivot.
+    panel.setType(ui::Image::Type::Simple).setPreserveAspect(true);
+    panel.rect().setPivot({0.5f, 0.5f}).position(100, -30);
+    EXPECT_EQ(quadBox(UISystem::buildDrawList({1080, 1920}), 0), (RectF{70, 0, 60, 60}));
+}
