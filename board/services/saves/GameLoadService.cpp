@@ -1,0 +1,16 @@
+#include "board/services/saves/GameLoadService.h"
+
+#include "engine/log/Log.h"
+
+namespace Blendora::Game::Services::Saves {
+
+std::optional<std::string> GameLoadService::LoadRecordText(std::string_view fileNameWithExtension) {
+    if (!_serializeStrategy) {
+        engine::Log::error("[GameLoadService] No serialize strategy is bound; " + std::string(fileNameWithExtension) +
+                           " reads as none.");
+        return std::nullopt;
+    }
+    return _serializeStrategy->LoadRecordText(fileNameWithExtension);
+}
+
+}  // namespace Blendora::Game::Services::Saves

@@ -1,0 +1,107 @@
+#include "board/services/saves/GameSaveEveryIntervalService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/services/saves/GameSaveRecords.h"
+#include "core/helpers/MonoEventsListener.h"
+#include "engine/log/Log.h"
+#include "engine/tasks/Awaiters.h"
+#include "engine/time/Time.h"
+
+namespace Blendora::Game::Services::Saves {
+
+using Core::Saves::GameSaveType;
+
+engine::Task<> GameSaveEveryIntervalService::Save(GameSaveType saveType) {
+    Enqueue(saveType);
+    co_await engine::nextFrame();
+}
+
+void GameSaveEveryIntervalService::Initialize() {
+    if (_messageBus)
+        _loadedListener = _messageBus->AddListener<Messages::LoadedGameMessage>(
+            this, &GameSaveEveryIntervalService::OnLoadedGameMessageHandler);
+    else
+        engine::Log::error("[GameSaveEveryIntervalService] No message bus; the board records will only be saved "
+                           "when asked to at quit.");
+    Core::Helpers::MonoEventsListener::Instance().SubscribeOnApplicationQuit(this);
+    _quitSubscribed = true;
+}
+
+void GameSaveEveryIntervalService::Dispose() {
+    if (_messageBus && _loadedListener) _messageBus->RemoveListener(_loadedListener);
+    _loadedListener = {};
+    if (_quitSubscribed && Core::Helpers::MonoEventsListener::HasInstance())
+        Core::Helpers::MonoEventsListener::Instance().UnsubscribeFromApplicationQuit(this);
+    _quitSubscribed = false;
+}
+
+void GameSaveEveryIntervalService::OnLoadedGameMessageHandler(const Messages::LoadedGameMessage&) {
+    float interval = DefaultInterval;
+    if (auto config = _configsService ? _configsService->GameConfig() : nullptr) interval = config->SaveInterval;
+    if (!std::isfinite(interval)) {
+        // A NaN would stop the clock for good; fall back rather than never save.
+        engine::Log::warning("[GameSaveEveryIntervalService] SaveInterval is not a number; saving every 10 seconds.");
+        interval = DefaultInterval;
+    }
+    _interval = interval;
+    _loaded = true;
+    _canSave = true;
+    TrySave();
+}
+
+void GameSaveEveryIntervalService::Update() {
+    if (!_canSave) return;
+    _time += engine::Time::unscaledDeltaTime();
+    if (_time >= _interval) {
+        _canSave = false;
+        TrySave();
+        _time = 0.0f;
+        _canSave = true;
+    }
+}
+
+void GameSaveEveryIntervalService::OnApplicationQuit() {
+    // Before the board loaded the records are half built: the files on disk are the better copy.
+    if (!_loaded) return;
+    TrySave(GameSaveType::All);
+}
+
+std::vector<GameSaveType> GameSaveEveryIntervalService::QueuedValues() const {
+    std::lock_guard lock(_queueMutex);
+    return _saveQueue;
+}
+
+void GameSaveEveryIntervalService::Enqueue(GameSaveType value) {
+    std::lock_guard lock(_queueMutex);
+    if (std::find(_saveQueue.begin(), _saveQueue.end(), value) == _saveQueue.end()) _saveQueue.push_back(value);
+}
+
+void GameSaveEveryIntervalService::TrySave() {
+    std::vector<GameSaveType> values;
+    {
+        std::lock_guard lock(_queueMutex);
+        values = _saveQueue;
+    }
+    for (GameSaveType value : values) {
+        {
+            std::lock_guard lock(_queueMutex);
+            auto it = std::find(_saveQueue.begin(), _saveQueue.end(), value);
+            if (it != _saveQueue.end()) _saveQueue.erase(it);
+        }
+        TrySave(value);
+    }
+}
+
+void GameSaveEveryIntervalService::TrySave(GameSaveType value) {
+    const GameSaveRecords::Sources sources{_fieldSource,  _userSource,       _inventoryService,
+                                           _stockService, _evolutionsService, _serializeStrategy};
+    const GameSaveType failed = GameSaveRecords::Write(sources, value, "GameSaveEveryIntervalService");
+    if (failed != GameSaveRecords::None) {
+        engine::Log::warning("[GameSaveEveryIntervalService] Will try the failed records again at the next interval.");
+        Enqueue(failed);
+    }
+}
+
+}  // namespace Blendora::Game::Services::Saves

@@ -1,0 +1,159 @@
+#include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
+
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "board/services/saves/strategies/SaveEnvelopeSettings.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/log/Log.h"
+
+namespace Blendora::Game::Services::Saves::Strategies {
+
+namespace {
+
+using engine::Crypto;
+using engine::Log;
+
+constexpr const char* Speaker = "AesEncryptedJsonStrategy";
+
+struct Keys {
+    Crypto::Digest EncryptionKey;
+    Crypto::Digest HmacKey;
+};
+
+// Made once per process on first use, then only read: safe from any thread.
+const Keys& keys() {
+    static const Keys k{Crypto::sha256(Crypto::bytesOf(SaveEnvelopeSettings::PassPhrase())),
+                        Crypto::sha256(Crypto::bytesOf(SaveEnvelopeSettings::IntegrityText()))};
+    return k;
+}
+
+std::string_view asText(const Crypto::Bytes& bytes) { return Crypto::textOf(bytes); }
+
+}  // namespace
+
+std::optional<AesEncryptedJsonStrategy::Bytes> AesEncryptedJsonStrategy::Encrypt(std::string_view text) {
+    const Keys& k = keys();
+    Bytes envelope(MinimumSize);
+    const std::span<std::uint8_t> iv(envelope.data() + TagSize, IvSize);
+    if (!Crypto::randomBytes(iv)) return std::nullopt;
+    auto cipher = Crypto::aes256CbcEncrypt(k.EncryptionKey, iv, Crypto::bytesOf(text));
+    if (!cipher) return std::nullopt;
+    envelope.insert(envelope.end(), cipher->begin(), cipher->end());
+    const auto tag = Crypto::hmacSha256(k.HmacKey, ByteView(envelope).subspan(TagSize));
+    std::copy(tag.begin(), tag.end(), envelope.begin());
+    return envelope;
+}
+
+AesEncryptedJsonStrategy::Opened AesEncryptedJsonStrategy::Decrypt(ByteView bytes) {
+    if (bytes.size() < MinimumSize) {
+        Log::warning("[AesEncryptedJsonStrategy] Invalid payload length.");
+        return {Outcome::TooShort, {}};
+    }
+    const Keys& k = keys();
+    const ByteView tag = bytes.first(TagSize);
+    const ByteView payload = bytes.subspan(TagSize);
+    const auto expected = Crypto::hmacSha256(k.HmacKey, payload);
+    if (!Crypto::constantTimeEquals(tag, expected)) {
+        Log::error(
+            "[AesEncryptedJsonStrategy] Security Alert: HMAC signature mismatch! Save file has been tampered with.");
+        return {Outcome::Tampered, {}};
+    }
+    auto plain = Crypto::aes256CbcDecrypt(k.EncryptionKey, payload.first(IvSize), payload.subspan(IvSize));
+    if (!plain) return {Outcome::Undecryptable, {}};
+    return {Outcome::Opened, std::string(asText(*plain))};
+}
+
+std::optional<AesEncryptedJsonStrategy::Bytes> AesEncryptedJsonStrategy::EncryptStringToBytes(std::string_view text) {
+    auto sealed = Encrypt(text);
+    if (!sealed) Log::error("[AesEncryptedJsonStrategy] The text could not be sealed.");
+    return sealed;
+}
+
+std::optional<std::string> AesEncryptedJsonStrategy::DecryptBytesToString(ByteView bytes) {
+    Opened opened = Decrypt(bytes);
+    if (opened.outcome == Outcome::Undecryptable)
+        Log::error("[AesEncryptedJsonStrategy] The sealed data does not decrypt (block length or padding).");
+    if (opened.outcome != Outcome::Opened) return std::nullopt;
+    return std::move(opened.text);
+}
+
+bool AesEncryptedJsonStrategy::SaveRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
+                                              std::string_view jsonText) {
+    const std::string failed = "[AesEncryptedJsonStrategy] Failed to save " + std::string(typeName) + ": ";
+    const auto path = PathOf(fileNameWithExtension, Speaker);
+    if (!path) {
+        Log::error(failed + "no usable file for \"" + std::string(fileNameWithExtension) + "\".");
+        return false;
+    }
+    const auto sealed = Encrypt(jsonText);
+    if (!sealed) {
+        Log::error(failed + "the record could not be sealed.");
+        return false;
+    }
+    // Temporary file, flush, rename: the previous record survives any failure here.
+    if (!engine::io::writeFileAtomic(*path, asText(*sealed))) {
+        Log::error(failed + "could not write " + path->filename().string() + ".");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> AesEncryptedJsonStrategy::LoadRecordText(std::string_view fileNameWithExtension) {
+    const std::string name(fileNameWithExtension);
+    const auto path = PathOf(fileNameWithExtension, Speaker);
+    if (!path) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::exists(*path, ec)) {
+        Log::info("[AesEncryptedJsonStrategy] No save found for " + name + ".");
+        return std::nullopt;
+    }
+    const std::string deserializing = "[AesEncryptedJsonStrategy] Error deserializing " + name + ": ";
+    const auto bytes = engine::io::readFile(*path);
+    if (!bytes) {
+        // Left where it is: a file we cannot read now may be readable later.
+        Log::error(deserializing + "the file could not be read.");
+        return std::nullopt;
+    }
+    Opened opened = Decrypt(Crypto::bytesOf(*bytes));
+    switch (opened.outcome) {
+        case Outcome::TooShort:
+        case Outcome::Tampered:
+            Log::warning("[AesEncryptedJsonStrategy] Integrity validation failed or save corrupted: " + name);
+            KeepAside(*path);
+            return std::nullopt;
+        case Outcome::Undecryptable:
+            Log::error(deserializing + "the data does not decrypt (block length or padding).");
+            KeepAside(*path);
+            return std::nullopt;
+        case Outcome::Opened:
+            break;
+    }
+    if (opened.text.empty()) {
+        Log::warning("[AesEncryptedJsonStrategy] Integrity validation failed or save corrupted: " + name);
+        KeepAside(*path);
+        return std::nullopt;
+    }
+    try {
+        const auto json = nlohmann::ordered_json::parse(opened.text);
+        if (json.is_null()) return std::nullopt;
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message quotes the text it read; the record's content stays out of the log.
+        Log::error(deserializing + "not JSON (parse error at byte " + std::to_string(e.byte) + ").");
+        KeepAside(*path);
+        return std::nullopt;
+    } catch (const nlohmann::json::exception&) {
+        Log::error(deserializing + "not JSON.");
+        KeepAside(*path);
+        return std::nullopt;
+    }
+    return std::move(opened.text);
+}
+
+void AesEncryptedJsonStrategy::KeepAside(const std::filesystem::path& path) {
+    if (auto moved = engine::io::moveAside(path, "corrupt"))
+        Log::warning("[AesEncryptedJsonStrategy] Kept the unreadable save aside as " + moved->filename().string() +
+                     ".");
+}
+
+}  // namespace Blendora::Game::Services::Saves::Strategies
