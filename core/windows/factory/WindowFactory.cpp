@@ -21,19 +21,28 @@ engine::GameObject* instantiate(const char* path, engine::GameObject* parent) {
     return engine::Templates::instantiate(path, parent);
 }
 
+void buildRoot(engine::GameObject& root) {
+    root.add<engine::ui::Canvas>();
+    root.getOrAdd<engine::ui::RectTransform>();
+}
+
+void buildBlackout(engine::GameObject& root) {
+    root.add<engine::ui::RectTransform>().stretch();
+    root.add<engine::ui::Canvas>();
+    root.add<engine::ui::Image>(engine::ui::Color::rgba8(0, 0, 0, 160));
+    root.add<BlackoutComponent>();
+}
+
 }  // namespace
 
+WindowFactory::WindowFactory() {
+    if (!engine::Templates::has(RootPath)) engine::Templates::registerTemplate(RootPath, buildRoot);
+    if (!engine::Templates::has(Blackout)) engine::Templates::registerTemplate(Blackout, buildBlackout);
+}
+
 void WindowFactory::RegisterTemplates() {
-    engine::Templates::registerTemplate(RootPath, [](engine::GameObject& root) {
-        root.add<engine::ui::Canvas>();
-        root.getOrAdd<engine::ui::RectTransform>();
-    });
-    engine::Templates::registerTemplate(Blackout, [](engine::GameObject& root) {
-        root.add<engine::ui::RectTransform>().stretch();
-        root.add<engine::ui::Canvas>();
-        root.add<engine::ui::Image>(engine::ui::Color::rgba8(0, 0, 0, 160));
-        root.add<BlackoutComponent>();
-    });
+    engine::Templates::registerTemplate(RootPath, buildRoot);
+    engine::Templates::registerTemplate(Blackout, buildBlackout);
 }
 
 engine::ui::RectTransform* WindowFactory::GetRoot() {

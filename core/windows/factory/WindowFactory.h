@@ -8,7 +8,8 @@
 // with it (view, layer, arguments), put on its layer and made inactive. The view holds the
 // presenter from then on. Without a view the presenter is returned bare (no view, no layer).
 //
-// RegisterTemplates registers the two templates of the window system itself.
+// The two templates of the window system itself are registered when the factory is made,
+// unless something else is registered under their paths already (a game may restyle them).
 #include "core/windows/factory/IWindowFactory.h"
 
 namespace Blendora::Core::WindowSystem::Factory {
@@ -20,6 +21,8 @@ public:
 
     using IWindowFactory::CreateWindow;
 
+    WindowFactory();
+
     engine::ui::RectTransform* GetRoot() override;
     BlackoutComponent* GetBlackout(engine::ui::RectTransform* parent) override;
     std::shared_ptr<Windows::IWindowPresenter> CreateWindow(std::type_index presenterType,
@@ -27,8 +30,8 @@ public:
                                                             engine::ui::RectTransform* parent,
                                                             std::shared_ptr<Data::IWindowArgs> windowArgs) override;
 
-    // The root: a full-screen canvas. The dimmer: a stretched, semi-transparent black image
-    // with its own canvas and a BlackoutComponent.
+    // Registers (or replaces) both templates. The root: a full-screen canvas. The dimmer: a
+    // stretched, semi-transparent black image with its own canvas and a BlackoutComponent.
     static void RegisterTemplates();
 };
 

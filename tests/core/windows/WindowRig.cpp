@@ -81,7 +81,6 @@ void WindowRig::SetUp() {
     Resources::setRoot(testing_support::resourcesDir());
 
     Templates::clear();
-    Factory::WindowFactory::RegisterTemplates();
     Templates::registerTemplate("Prefabs/Windows/Test/Window", [](GameObject& r) { buildWindow(r, false); });
     Templates::registerTemplate("Prefabs/Windows/Test/SlowWindow", [](GameObject& r) { buildWindow(r, true); });
     Templates::registerTemplate("Prefabs/Windows/Test/Bare", [](GameObject& r) { r.add<RectTransform>(); });

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayers.h"
@@ -336,4 +337,23 @@ TEST_F(WindowsSystemTest, AWindowHidesTheOneBelowAndClosingBringsItBackWithTheDi
     step();
     EXPECT_FALSE(blackoutShown());
     EXPECT_TRUE(layer("Main").empty() && layer("Popup").empty());
+}
+
+TEST_F(WindowsSystemTest, WithoutTheRootAndDimmerTemplatesWindowsStillOpen) {
+    engine::Templates::clear();
+    engine::Templates::registerTemplate("Prefabs/Windows/Test/Window", [](GameObject& r) {
+        r.add<engine::ui::Canvas>();
+        r.add<TestWindow>().SetCloseButton(&GameObject::create("Close", &r).add<engine::ui::Button>());
+    });
+    engine::LogCapture log;
+    auto a = open<APresenter>(false, true);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->State(), WindowState::Opened);
+    EXPECT_EQ(objectOf(*a).lock()->parent(), nullptr);
+    EXPECT_EQ(system->Blackout(), nullptr);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "'Prefabs/Windows/WindowsRoot'"));
+    step();
+    system->CloseWindow(a.get());
+    step();
+    EXPECT_FALSE(system->HasRunningBatch());
 }
