@@ -1,0 +1,306 @@
+#include "mixer/catalog/MorbleCatalog.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "mixer/catalog/MorblePartKeys.h"
+
+namespace Halvane::MorbleMixer3D {
+
+using nlohmann::json;
+
+void MorbleCatalog::BuildLookups() {
+    _bodyMap.clear();
+    _partMap.clear();
+    _addonMap.clear();
+    _colorMap.clear();
+    for (const MorbleBodyEntry& b : _bodies)
+        if (b.data) _bodyMap[static_cast<int32_t>(b.type)] = b.data;
+    for (size_t i = 0; i < _parts.size(); ++i)
+        if (_parts[i].rigs && !_parts[i].name.empty()) _partMap[_parts[i].name] = i;
+    for (size_t i = 0; i < _addons.size(); ++i)
+        if (!_addons[i].name.empty()) _addonMap[_addons[i].name] = i;
+    for (size_t i = 0; i < _colors.size(); ++i) _colorMap.try_emplace(_colors[i].index, i);
+    _lookupsBuilt = true;
+}
+
+void MorbleCatalog::Disable() {
+    _bodyMap.clear();
+    _partMap.clear();
+    _addonMap.clear();
+    _colorMap.clear();
+    _lookupsBuilt = false;
+    _registeredAnimations.reset();
+}
+
+void MorbleCatalog::EnsureLookups() {
+    if (!_lookupsBuilt) BuildLookups();
+}
+
+bool MorbleCatalog::HasPart(std::string_view className, int32_t variant, int32_t skin, int32_t level,
+                            MorblePartType type) {
+    EnsureLookups();
+    return _partMap.count(MorblePartKeys::PartKey(skin, className, variant, level, type)) != 0;
+}
+
+bool MorbleCatalog::TryResolvePart(const MorblePartDescriptor& part, const MorblePartEntry*& entry, int32_t& skin,
+                                   int32_t& level) {
+    EnsureLookups();
+    const int32_t s = part.skin < 0 ? 0 : part.skin;
+    const int32_t l = part.level < 2 ? 1 : part.level;
+    const auto attempt = [&](int32_t trySkin, int32_t tryLevel) {
+        const auto it = _partMap.find(MorblePartKeys::PartKey(trySkin, part.className, part.variant, tryLevel, part.type));
+        if (it == _partMap.end() || it->second >= _parts.size()) return false;
+        entry = &_parts[it->second];
+        skin = trySkin;
+        level = tryLevel;
+        return true;
+    };
+    if (attempt(s, l)) return true;
+    if (l > 1 && attempt(s, 1)) return true;
+    if (part.skin > 0) {
+        if (attempt(0, l)) return true;
+        if (l > 1 && attempt(0, 1)) return true;
+    }
+    entry = nullptr;
+    skin = s;
+    level = l;
+    return false;
+}
+
+MorbleDescriptor MorbleCatalog::CoerceDescriptor(const MorbleDescriptor& descriptor) { return descriptor; }
+
+const MorbleBodyData* MorbleCatalog::FindBody(MorbleBodyType type) {
+    EnsureLookups();
+    const auto it = _bodyMap.find(static_cast<int32_t>(type));
+    return it == _bodyMap.end() ? nullptr : it->second.get();
+}
+
+const MorbleAddonEntry* MorbleCatalog::FindAddon(std::string_view key) {
+    EnsureLookups();
+    const auto it = _addonMap.find(std::string(key));
+    return it == _addonMap.end() || it->second >= _addons.size() ? nullptr : &_addons[it->second];
+}
+
+const MorbleColorVariant* MorbleCatalog::FindColor(int32_t index) {
+    EnsureLookups();
+    const auto it = _colorMap.find(index);
+    return it == _colorMap.end() || it->second >= _colors.size() ? nullptr : &_colors[it->second];
+}
+
+// ---- clip registry ---------------------------------------------------------------------------
+
+void MorbleCatalog::RegisterAnimations(MorbleBodyType body, const std::vector<MorbleNamedClip>* clips) {
+    if (!clips) return;
+    if (!_registeredAnimations) _registeredAnimations.emplace();
+    ClipMap& map = (*_registeredAnimations)[static_cast<int32_t>(body)];
+    for (const MorbleNamedClip& c : *clips) {
+        if (c.name.empty() || !c.clip) continue;
+        map.erase(c.name);  // the new spelling of the name replaces the old one
+        map.emplace(c.name, c.clip);
+    }
+}
+
+void MorbleCatalog::RegisterAnimation(MorbleBodyType body, std::string_view name,
+                                      std::shared_ptr<const engine::AnimationClip> clip) {
+    if (name.empty() || !clip) return;
+    const std::vector<MorbleNamedClip> one{{std::string(name), std::move(clip)}};
+    RegisterAnimations(body, &one);
+}
+
+bool MorbleCatalog::UnregisterAnimation(MorbleBodyType body, std::string_view name) {
+    if (name.empty() || !_registeredAnimations) return false;
+    const auto it = _registeredAnimations->find(static_cast<int32_t>(body));
+    if (it == _registeredAnimations->end()) return false;
+    const auto clip = it->second.find(name);
+    if (clip == it->second.end()) return false;
+    it->second.erase(clip);
+    return true;
+}
+
+void MorbleCatalog::ClearRegisteredAnimations() { _registeredAnimations.reset(); }
+
+void MorbleCatalog::ClearRegisteredAnimations(MorbleBodyType body) {
+    if (_registeredAnimations) _registeredAnimations->erase(static_cast<int32_t>(body));
+}
+
+std::shared_ptr<const engine::AnimationClip> MorbleCatalog::GetRegisteredAnimClip(MorbleBodyType body,
+                                                                                 std::string_view name) const {
+    if (name.empty() || !_registeredAnimations) return nullptr;
+    const auto it = _registeredAnimations->find(static_cast<int32_t>(body));
+    if (it == _registeredAnimations->end()) return nullptr;
+    const auto clip = it->second.find(name);
+    return clip == it->second.end() ? nullptr : clip->second;
+}
+
+// ---- the catalogue file --------------------------------------------------------------------
+
+namespace {
+
+void Skip(const std::string& what) { engine::Log::warning("[MorbleCatalog] " + what + " skipped."); }
+
+std::string Text(const json& o, const char* key) {
+    const auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int32_t Int(const json& o, const char* key, int32_t fallback = 0) {
+    const auto it = o.find(key);
+    if (it == o.end() || !it->is_number_integer()) return fallback;
+    const auto v = it->get<int64_t>();
+    return v < INT32_MIN || v > INT32_MAX ? fallback : static_cast<int32_t>(v);
+}
+
+const json& List(const json& o, const char* key) {
+    static const json empty = json::array();
+    const auto it = o.find(key);
+    return it != o.end() && it->is_array() ? *it : empty;
+}
+
+MorbleTemplateRef TemplateRef(const json& j) {
+    if (!j.is_object()) return {};
+    return {Text(j, "model"), Text(j, "node")};
+}
+
+template <class Enum>
+std::optional<Enum> EnumValue(const json& j, std::optional<Enum> (*parse)(std::string_view), int count) {
+    if (j.is_string()) return parse(j.get<std::string>());
+    if (j.is_number_integer()) {
+        const auto v = j.get<int64_t>();
+        if (v >= 0 && v < count) return static_cast<Enum>(v);
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<engine::Material> MaterialFrom(const json& j) {
+    auto m = std::make_shared<engine::Material>(Text(j, "name"), Text(j, "shader"));
+    if (const auto c = j.find("colors"); c != j.end() && c->is_object())
+        for (const auto& [key, value] : c->items()) {
+            if (!value.is_array() || value.size() < 3) continue;
+            glm::vec4 rgba(1.f);
+            for (size_t i = 0; i < std::min<size_t>(value.size(), 4); ++i)
+                if (value[i].is_number()) rgba[static_cast<int>(i)] = value[i].get<float>();
+            m->setColor(key, rgba);
+        }
+    if (const auto f = j.find("floats"); f != j.end() && f->is_object())
+        for (const auto& [key, value] : f->items())
+            if (value.is_number()) m->setFloat(key, value.get<float>());
+    if (const auto t = j.find("textures"); t != j.end() && t->is_object())
+        for (const auto& [key, value] : t->items())
+            if (value.is_string()) m->setTexture(key, value.get<std::string>());
+    return m;
+}
+
+}  // namespace
+
+std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
+    if (!root.is_object()) {
+        engine::Log::error("[MorbleCatalog] The catalogue is not a JSON object.");
+        return std::nullopt;
+    }
+    MorbleCatalog catalog;
+
+    // Materials are listed once and named by the records that use them.
+    std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> library;
+    for (const json& m : List(root, "_materials"))
+        if (m.is_object() && !Text(m, "name").empty()) library.emplace(Text(m, "name"), MaterialFrom(m));
+    const auto material = [&](const json& j) -> std::shared_ptr<engine::Material> {
+        if (j.is_object()) return MaterialFrom(j);
+        if (!j.is_string()) return nullptr;
+        const auto it = library.find(j.get<std::string>());
+        if (it == library.end()) engine::Log::warning("[MorbleCatalog] No material named " + j.get<std::string>() + ".");
+        return it == library.end() ? nullptr : it->second;
+    };
+
+    for (const json& c : List(root, "_colors")) {
+        if (!c.is_object()) {
+            Skip("A colour entry that is not an object was");
+            continue;
+        }
+        catalog._colors.push_back({Int(c, "index"), Text(c, "key"), Int(c, "skin"), Text(c, "class"),
+                                   Int(c, "color_value"), Text(c, "primary1"), Text(c, "primary2")});
+    }
+
+    if (const auto p = root.find("_defaultInstantiationParams"); p != root.end() && p->is_object()) {
+        MorbleInstantiationParams params;
+        if (const auto cm = p->find("combineMeshes"); cm != p->end() && cm->is_boolean()) params.combineMeshes = *cm;
+        for (const json& o : List(*p, "partLayerOverrides")) {
+            const auto type = o.is_object() ? EnumValue<MorblePartType>(o.value("type", json()), ParseMorblePartType,
+                                                                        MorblePartTypeCount)
+                                            : std::nullopt;
+            if (!type) {
+                Skip("A layer override with an unknown part type was");
+                continue;
+            }
+            params.partLayerOverrides.push_back({*type, Int(o, "layer")});
+        }
+        catalog._defaultInstantiationParams = params;
+    }
+
+    for (const json& b : List(root, "_bodies")) {
+        const auto type = b.is_object() ? EnumValue<MorbleBodyType>(b.value("type", json()), ParseMorbleBodyType,
+                                                                    MorbleBodyTypeCount)
+                                        : std::nullopt;
+        if (!type) {
+            Skip("A body entry with an unknown body type was");
+            continue;
+        }
+        MorbleBodyEntry entry{*type, nullptr};
+        if (const auto d = b.find("data"); d != b.end() && d->is_object()) {
+            entry.data = std::make_shared<MorbleBodyData>();
+            entry.data->prefab = TemplateRef(d->value("prefab", json()));
+            for (const json& a : List(*d, "animations")) {
+                if (!a.is_object()) continue;
+                const json clip = a.value("clip", json());
+                entry.data->animations.push_back(
+                    {Text(a, "name"), clip.is_object() ? MorbleClipRef{Text(clip, "model"), Text(clip, "clip")}
+                                                       : MorbleClipRef{}});
+            }
+            entry.data->OnEnable();
+        }
+        catalog._bodies.push_back(std::move(entry));
+    }
+
+    for (const json& p : List(root, "_parts")) {
+        if (!p.is_object()) continue;
+        MorblePartEntry entry{Text(p, "name"), std::nullopt};
+        if (const auto rigs = p.find("rigs"); rigs != p.end() && rigs->is_array()) {
+            entry.rigs.emplace();
+            for (const json& r : *rigs) {
+                const auto type = r.is_object() ? EnumValue<MorbleRigType>(r.value("type", json()), ParseMorbleRigType,
+                                                                           MorbleRigTypeCount)
+                                                : std::nullopt;
+                if (!type) {
+                    Skip("A rig of part " + entry.name + " with an unknown rig type was");
+                    continue;
+                }
+                entry.rigs->push_back({*type, TemplateRef(r.value("prefab", json()))});
+            }
+        }
+        catalog._parts.push_back(std::move(entry));
+    }
+
+    for (const json& a : List(root, "_addons")) {
+        if (!a.is_object()) continue;
+        MorbleAddonEntry entry{Text(a, "name"), {}, {}};
+        for (const json& m : List(a, "materials"))
+            if (m.is_object()) entry.materials.push_back({Text(m, "name"), material(m.value("material", json()))});
+        for (const json& t : List(a, "prefabs")) entry.prefabs.push_back(TemplateRef(t));
+        catalog._addons.push_back(std::move(entry));
+    }
+
+    for (const json& m : List(root, "_forceIncludedMaterials"))
+        if (auto resolved = material(m)) catalog._forceIncludedMaterials.push_back(std::move(resolved));
+
+    catalog.BuildLookups();
+    return catalog;
+}
+
+std::optional<MorbleCatalog> MorbleCatalog::Load(std::string_view resourcePath) {
+    const auto json = engine::Resources::loadJson(resourcePath);
+    if (!json) return std::nullopt;  // the store has said why
+    return FromJson(*json);
+}
+
+}  // namespace Halvane::MorbleMixer3D
