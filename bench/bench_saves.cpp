@@ -1,0 +1,131 @@
+// Saving the five board records (gather, compact JSON, seal, atomic write of each file)
+// against the floor: encrypting and MACing the same bytes with libcrypto alone, no files.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+#include <string>
+#include <vector>
+
+#include "board/services/saves/GameSaveRecords.h"
+#include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/log/Log.h"
+#include "tests/board/save_services/SaveTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Blendora;
+using Core::Saves::GameSaveType;
+using Game::Services::Saves::GameSaveRecords;
+using Game::Services::Saves::Strategies::AesEncryptedJsonStrategy;
+
+struct Fakes {
+    save_tests::FakeField field;
+    save_tests::FakeUser user;
+    save_tests::FakeInventory inventory;
+    save_tests::FakeStock stock;
+    save_tests::FakeEvolutions evolutions;
+};
+
+// A board of 40 elements: about the size of a played board record.
+void fillBoard(save_tests::FakeField& field) {
+    auto& elements = *field.level->SavedElementsData;
+    const auto one = elements.front();
+    elements.assign(40, one);
+}
+
+std::vector<std::string> recordTexts(Fakes& f) {
+    return {f.field.RefreshedLevel()->ToJsonText(),
+            std::dynamic_pointer_cast<Game::User::UserData>(f.user.GetData())->ToJsonText(),
+            std::dynamic_pointer_cast<Game::Factories::Inventory::InventoryData>(f.inventory.GetData())->ToJsonText(),
+            std::dynamic_pointer_cast<Game::ElementsStock::ElementsStockData>(f.stock.GetData())->ToJsonText(),
+            std::dynamic_pointer_cast<Game::Evolutions::EvolutionsProgressData>(f.evolutions.GetData())->ToJsonText()};
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "pellucine-bench-saves-XXXXXX").string();
+        _path = ::mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(_path, ec);
+    }
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+void BM_SaveAllFiveRecords(benchmark::State& state) {
+    engine::Log::setConsoleEnabled(false);
+    ScratchFolder folder;
+    engine::io::setDataDirectory(folder.path());
+    AesEncryptedJsonStrategy strategy;
+    strategy.Initialize();
+    Fakes f;
+    fillBoard(f.field);
+    const GameSaveRecords::Sources sources{&f.field, &f.user, &f.inventory, &f.stock, &f.evolutions, &strategy};
+    size_t bytes = 0;
+    for (const auto& t : recordTexts(f)) bytes += t.size();
+    for (auto _ : state) {
+        auto failed = GameSaveRecords::Write(sources, GameSaveType::All, "bench");
+        benchmark::DoNotOptimize(failed);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    engine::io::setDataDirectory({});
+}
+BENCHMARK(BM_SaveAllFiveRecords)->Unit(benchmark::kMicrosecond);
+
+// Our envelope without the files: JSON text already made, sealed in memory.
+void BM_SealAllFiveRecords(benchmark::State& state) {
+    Fakes f;
+    fillBoard(f.field);
+    const auto texts = recordTexts(f);
+    for (auto _ : state) {
+        for (const auto& t : texts) {
+            auto sealed = AesEncryptedJsonStrategy::EncryptStringToBytes(t);
+            benchmark::DoNotOptimize(sealed);
+        }
+    }
+}
+BENCHMARK(BM_SealAllFiveRecords)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same bytes through libcrypto's AES-256-CBC and HMAC-SHA256 directly.
+void BM_LibcryptoFloor(benchmark::State& state) {
+    Fakes f;
+    fillBoard(f.field);
+    const auto texts = recordTexts(f);
+    unsigned char aesKey[32], macKey[32];
+    SHA256(reinterpret_cast<const unsigned char*>("pass"), 4, aesKey);
+    SHA256(reinterpret_cast<const unsigned char*>("integrity"), 9, macKey);
+    std::vector<unsigned char> out;
+    for (auto _ : state) {
+        for (const auto& t : texts) {
+            out.resize(48 + t.size() + 16);
+            RAND_bytes(out.data() + 32, 16);
+            EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+            int n = 0, last = 0;
+            EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, aesKey, out.data() + 32);
+            EVP_EncryptUpdate(ctx, out.data() + 48, &n, reinterpret_cast<const unsigned char*>(t.data()),
+                              static_cast<int>(t.size()));
+            EVP_EncryptFinal_ex(ctx, out.data() + 48 + n, &last);
+            EVP_CIPHER_CTX_free(ctx);
+            unsigned int tagLength = 0;
+            HMAC(EVP_sha256(), macKey, 32, out.data() + 32, static_cast<size_t>(16 + n + last), out.data(), &tagLength);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+}
+BENCHMARK(BM_LibcryptoFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
