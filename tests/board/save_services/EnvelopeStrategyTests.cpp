@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "board/services/saves/GameLoadService.h"
 #include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
@@ -118,6 +119,21 @@ TEST_F(EnvelopeStrategy, LayoutIsTagThenIvThenCiphertextUnderTheSettingKeys) {
     EXPECT_FALSE(AesEncryptedJsonStrategy::DecryptBytesToString(foreign));
     EXPECT_TRUE(log.contains(LogLevel::Error, "[AesEncryptedJsonStrategy] Security Alert: HMAC signature mismatch! "
                                               "Save file has been tampered with."));
+}
+
+TEST(EnvelopeThreads, TheClassWidePairWorksFromManyThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    std::vector<int> good(8, 0);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([t, &good] {
+            for (int i = 0; i < 50; ++i) {
+                const std::string text = "thread " + std::to_string(t) + " round " + std::to_string(i);
+                const auto sealed = AesEncryptedJsonStrategy::EncryptStringToBytes(text);
+                if (sealed && AesEncryptedJsonStrategy::DecryptBytesToString(*sealed) == text) ++good[t];
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(good[t], 50) << t;
 }
 
 TEST_F(EnvelopeStrategy, EachRecordTypeRoundTrips) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "board/messages/BoardMessages.h"
 #include "board/messages/LoadedGameMessage.h"
@@ -104,6 +105,18 @@ TEST_F(IntervalPolicy, RequestsDuringStartUpAreWrittenWhenTheBoardHasLoaded) {
     boardLoaded();
     EXPECT_EQ(takeWritten(), (Strings{"stock.dat", "user.dat"}));
     EXPECT_TRUE(policy->QueuedValues().empty());
+}
+
+TEST_F(IntervalPolicy, RequestsFromTheStartUpWorkerThreadAreQueued) {
+    std::thread worker([this] {
+        request(GameSaveType::Inventory);
+        request(GameSaveType::EvolutionsProgress);
+    });
+    worker.join();
+    frame();
+    EXPECT_TRUE(recorder->written.empty());
+    boardLoaded();
+    EXPECT_EQ(takeWritten(), (Strings{"inventory.dat", "evoprogress.dat"}));
 }
 
 TEST_F(IntervalPolicy, EachValueIsQueuedOnceInFirstRequestedOrder) {
