@@ -15,6 +15,8 @@ import math
 import pathlib
 import sys
 
+sys.dont_write_bytecode = True  # nothing generated next to the sources
+
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 
 from gltf_writer import GltfWriter, MeshBuilder  # noqa: E402
