@@ -1,0 +1,20 @@
+#include "board/field/FieldLogicModel.h"
+
+#include "engine/scene/Transform.h"
+
+namespace Blendora::Game::Field {
+
+glm::vec3 FieldLogicModel::GetPosition(GridPoint point) const {
+    auto it = CellComponents.find(point);
+    if (it == CellComponents.end()) return glm::vec3(0.0f);
+    IFieldCell* cell = it->second.lock();
+    engine::Transform* anchor = cell ? cell->ObjectContainer() : nullptr;
+    return anchor ? anchor->position() : glm::vec3(0.0f);
+}
+
+bool FieldLogicModel::IsOccupiedByOther(GridPoint point, const FieldElementPtr& element) const {
+    auto it = FieldElements.find(point);
+    return it != FieldElements.end() && it->second && it->second != element;
+}
+
+}  // namespace Blendora::Game::Field
