@@ -1,8 +1,18 @@
 #pragma once
-// What the board state reads of a cell view: the anchor its element view sits under.
-// The board screen's cell component implements it; a headless board has no cells.
+// A cell of the board view as the board state, the rules and the hints see it: its point,
+// whether it is still locked, the element view standing on it, and the anchor that view
+// sits under. The board screen's cell component implements it, and so does the headless
+// board's cell. The defaults describe a cell with no view on it.
+#include <cstdint>
+#include <memory>
+
+#include "core/field/GridPoint.h"
+
 namespace engine {
 class Transform;
+}
+namespace Blendora::Core::FieldElements {
+class IFieldElementPresenter;
 }
 
 namespace Blendora::Game::Field {
@@ -12,6 +22,14 @@ public:
     virtual ~IFieldCell() = default;
     // Null when the cell has no anchor.
     virtual engine::Transform* ObjectContainer() const = 0;
+
+    virtual Core::FieldElements::GridPoint Point() const { return Core::FieldElements::GridPoint::Default; }
+    // Locked until bought.
+    virtual bool IsLockedCell() const { return false; }
+    // The element view on the cell; null when it has none.
+    virtual std::shared_ptr<Core::FieldElements::IFieldElementPresenter> FieldElementPresenter() const {
+        return nullptr;
+    }
 };
 
 }  // namespace Blendora::Game::Field

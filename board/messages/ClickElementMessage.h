@@ -4,13 +4,13 @@
 #include "engine/scene/Handle.h"
 
 namespace Blendora::Game::Field {
-class FieldCellComponent;
+class IFieldCell;
 }
 
 namespace Blendora::Game::Messages {
 
 struct ClickElementMessage : Core::Messages::IMessage {
-    engine::Handle<Field::FieldCellComponent> Cell;
+    engine::Handle<Field::IFieldCell> Cell;
 };
 
 }  // namespace Blendora::Game::Messages
