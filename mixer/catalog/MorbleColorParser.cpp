@@ -33,7 +33,8 @@ std::optional<glm::vec4> MorbleColorParser::TryParseHtmlColor(std::string_view t
 }
 
 glm::vec4 MorbleColorParser::ParseCatalogColor(std::string_view hexWithoutHash) {
-    const std::string text = "#" + std::string(hexWithoutHash);
+    std::string text = "#";
+    text.append(hexWithoutHash);
     if (const auto color = TryParseHtmlColor(text)) return *color;
     engine::Log::warning("[MorbleFactory] Cannot parse color " + text);
     return glm::vec4(1.f);

@@ -7,26 +7,28 @@ namespace {
 std::string TwoDigits(int32_t value) {
     const int64_t wide = value;
     const std::string digits = std::to_string(wide < 0 ? -wide : wide);
-    return (wide < 0 ? "-" : "") + (digits.size() < 2 ? "0" + digits : digits);
+    std::string out;
+    if (wide < 0) out.push_back('-');
+    if (digits.size() < 2) out.push_back('0');
+    out.append(digits);
+    return out;
 }
 }  // namespace
 
 std::string MorblePartKeys::PartKey(int32_t skin, std::string_view className, int32_t variant, int32_t level,
                                     MorblePartType type) {
-    std::string key = "S" + TwoDigits(skin) + "_";
-    key += className;
-    key += TwoDigits(variant) + "_L" + std::to_string(level) + "_";
-    key += ToString(type);
+    std::string key = "S";
+    key.append(TwoDigits(skin)).append("_").append(className).append(TwoDigits(variant));
+    key.append("_L").append(std::to_string(level)).append("_").append(ToString(type));
     return key;
 }
 
 std::string MorblePartKeys::AddonKey(std::string_view className, MorbleRigType rig, int32_t variant, int32_t skin,
                                      int32_t level) {
     std::string key(className);
-    key += "-";
-    key += ToString(MorbleRigTypeExtensions::ToMorblePartType(rig));
-    key += "-" + TwoDigits(variant) + "-S" + TwoDigits(skin) + "-LV" + std::to_string(level) + "/";
-    key += ToString(rig);
+    key.append("-").append(ToString(MorbleRigTypeExtensions::ToMorblePartType(rig)));
+    key.append("-").append(TwoDigits(variant)).append("-S").append(TwoDigits(skin));
+    key.append("-LV").append(std::to_string(level)).append("/").append(ToString(rig));
     return key;
 }
 

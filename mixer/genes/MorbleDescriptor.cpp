@@ -6,49 +6,57 @@ namespace Halvane::MorbleMixer3D {
 
 namespace {
 
-constexpr int GenesBytes = 64;  // 512 bits
 constexpr int GenesHexDigits = 128;
 
-// The 512-bit number, little-endian: byte 0 holds the last two hex digits of the text.
-using GenesBuffer = std::array<uint8_t, GenesBytes>;
+// The 512-bit number as eight 64-bit words, most significant first (64 bytes on the stack).
+using GenesBuffer = std::array<uint64_t, 8>;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// Hex digit value of every byte; -1 for a byte that is not a hex digit.
+constexpr std::array<int8_t, 256> HexTable = [] {
+    std::array<int8_t, 256> table{};
+    for (auto& v : table) v = -1;
+    for (int i = 0; i < 10; ++i) table[static_cast<size_t>('0' + i)] = static_cast<int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        table[static_cast<size_t>('a' + i)] = static_cast<int8_t>(10 + i);
+        table[static_cast<size_t>('A' + i)] = static_cast<int8_t>(10 + i);
+    }
+    return table;
+}();
 
+// Digits are read from the last towards the first: digit i (0 for the last character) is the
+// number's nibble i. Reading stops at the first non-hex character and after 128 digits.
 void ParseGenes(std::string_view text, GenesBuffer& buffer) {
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
-    int digit = 0;
-    for (size_t i = text.size(); i > 0 && digit < GenesHexDigits; --i, ++digit) {
-        const int value = HexValue(text[i - 1]);
-        if (value < 0) break;
-        const auto nibble = static_cast<uint8_t>(value);
-        buffer[static_cast<size_t>(digit / 2)] |= (digit % 2 == 0) ? nibble : static_cast<uint8_t>(nibble << 4);
+    const size_t digits = std::min<size_t>(text.size(), GenesHexDigits);
+    if (digits == 0) return;  // absent or empty text: all zero
+    const char* last = text.data() + text.size() - 1;
+    size_t i = 0;
+    for (size_t word = 8; word-- > 0 && i < digits;) {
+        uint64_t bits = 0;  // gathered in a register: one store per word
+        for (int shift = 0; shift < 64 && i < digits; shift += 4, ++i) {
+            const int value = HexTable[static_cast<unsigned char>(*(last - i))];
+            if (value < 0) {
+                buffer[word] = bits;
+                return;
+            }
+            bits |= static_cast<uint64_t>(value) << shift;
+        }
+        buffer[word] = bits;
     }
 }
 
-// Bit position p counts from the most significant bit of the number.
-bool BitAt(const GenesBuffer& buffer, int p) {
-    const int fromLsb = GenesBytes * 8 - 1 - p;
-    return (buffer[static_cast<size_t>(fromLsb / 8)] >> (fromLsb % 8)) & 1u;
-}
-
-void SetBit(GenesBuffer& buffer, int p) {
-    const int fromLsb = GenesBytes * 8 - 1 - p;
-    buffer[static_cast<size_t>(fromLsb / 8)] |= static_cast<uint8_t>(1u << (fromLsb % 8));
-}
-
+// Fields are read from the most significant bit down; a field is at most 32 bits wide.
 class GenesReader {
 public:
     explicit GenesReader(const GenesBuffer& buffer) : _buffer(buffer) {}
     uint32_t PopGenesBits(int width) {
-        uint32_t value = 0;
-        for (int i = 0; i < width; ++i) value = (value << 1) | (BitAt(_buffer, _cursor++) ? 1u : 0u);
-        return value;
+        const int word = _cursor / 64, offset = _cursor % 64;
+        uint64_t bits = _buffer[static_cast<size_t>(word)] << offset;
+        if (offset + width > 64) bits |= _buffer[static_cast<size_t>(word + 1)] >> (64 - offset);
+        _cursor += width;
+        return static_cast<uint32_t>(bits >> (64 - width));
     }
+    void SkipGenesBits(int width) { _cursor += width; }
 
 private:
     const GenesBuffer& _buffer;
@@ -58,11 +66,20 @@ private:
 class GenesWriter {
 public:
     explicit GenesWriter(GenesBuffer& buffer) : _buffer(buffer) {}
-    // Writes the low `width` bits of the value, most significant first.
+    // Writes the low `width` bits (at most 32) of the value, most significant first.
     void PushGenesBits(uint32_t value, int width) {
-        for (int i = width - 1; i >= 0; --i, ++_cursor)
-            if ((value >> i) & 1u) SetBit(_buffer, _cursor);
+        const uint64_t bits = static_cast<uint64_t>(value) & ((uint64_t{1} << width) - 1);
+        const int word = _cursor / 64, offset = _cursor % 64;
+        const int end = offset + width;  // bit just past the field, within this word or the next
+        if (end <= 64) {
+            _buffer[static_cast<size_t>(word)] |= bits << (64 - end);
+        } else {
+            _buffer[static_cast<size_t>(word)] |= bits >> (end - 64);
+            _buffer[static_cast<size_t>(word + 1)] |= bits << (128 - end);
+        }
+        _cursor += width;
     }
+    void SkipGenesBits(int width) { _cursor += width; }
 
 private:
     GenesBuffer& _buffer;
@@ -174,15 +191,15 @@ MorbleDescriptor MorbleDescriptor::FromGenes(std::string_view genes) {
     GenesReader reader(buffer);
 
     const uint32_t bodyClass = reader.PopGenesBits(5);
-    reader.PopGenesBits(45);
-    reader.PopGenesBits(5);
-    reader.PopGenesBits(1);
+    reader.SkipGenesBits(45);
+    reader.SkipGenesBits(5);
+    reader.SkipGenesBits(1);
     const uint32_t bodySkin = reader.PopGenesBits(9);
     const uint32_t bodyDetail = reader.PopGenesBits(9);
-    reader.PopGenesBits(9);
-    reader.PopGenesBits(9);
+    reader.SkipGenesBits(9);
+    reader.SkipGenesBits(9);
     const uint32_t primaryColor = reader.PopGenesBits(6);
-    for (int i = 0; i < 5; ++i) reader.PopGenesBits(6);
+    reader.SkipGenesBits(5 * 6);
 
     MorbleDescriptor descriptor;
     if (bodySkin == 1) {
@@ -195,16 +212,13 @@ MorbleDescriptor MorbleDescriptor::FromGenes(std::string_view genes) {
 
     descriptor.parts.reserve(GenesMorblePartTypes.size());
     for (MorblePartType type : GenesMorblePartTypes) {
-        reader.PopGenesBits(12);
+        reader.SkipGenesBits(12);
         const uint32_t stage = reader.PopGenesBits(3);
-        reader.PopGenesBits(1);
+        reader.SkipGenesBits(1);
         const uint32_t skin = reader.PopGenesBits(9);
         const uint32_t classNumber = reader.PopGenesBits(5);
         const uint32_t variant = reader.PopGenesBits(8);
-        reader.PopGenesBits(5);
-        reader.PopGenesBits(8);
-        reader.PopGenesBits(5);
-        reader.PopGenesBits(8);
+        reader.SkipGenesBits(5 + 8 + 5 + 8);  // groups 2 and 3 are not decoded
         // Every class name fits the string's inline buffer, so this allocates nothing.
         descriptor.parts.push_back(MorblePartDescriptor{type, static_cast<int32_t>(skin),
                                                         std::string(GetMorbleClass(classNumber)),
@@ -227,28 +241,25 @@ std::string MorbleDescriptor::ToGenes() const {
         color = classColor.color;
         detail = BodyToDetail(body);
     }
+    // Zero fields are skipped: the buffer starts zeroed.
     writer.PushGenesBits(classNumber, 5);
-    writer.PushGenesBits(0, 45);
-    writer.PushGenesBits(0, 5);
-    writer.PushGenesBits(0, 1);
+    writer.SkipGenesBits(45 + 5 + 1);
     writer.PushGenesBits(bodySkin, 9);
     writer.PushGenesBits(detail, 9);
-    writer.PushGenesBits(0, 9);
-    writer.PushGenesBits(0, 9);
+    writer.SkipGenesBits(9 + 9);
     for (int i = 0; i < 3; ++i) writer.PushGenesBits(color, 6);
-    for (int i = 0; i < 3; ++i) writer.PushGenesBits(0, 6);
+    writer.SkipGenesBits(3 * 6);
 
     for (MorblePartType type : GenesMorblePartTypes) {
         const auto part = std::find_if(parts.begin(), parts.end(),
                                        [type](const MorblePartDescriptor& p) { return p.type == type; });
         if (part == parts.end()) {
-            writer.PushGenesBits(0, 32);
-            writer.PushGenesBits(0, 32);
+            writer.SkipGenesBits(64);
             continue;
         }
-        writer.PushGenesBits(0, 12);
+        writer.SkipGenesBits(12);
         writer.PushGenesBits(static_cast<uint32_t>(Clamp(int64_t{part->level} - 1, 0, 7)), 3);
-        writer.PushGenesBits(0, 1);
+        writer.SkipGenesBits(1);
         writer.PushGenesBits(static_cast<uint32_t>(part->skin), 9);
         const uint32_t partClass = ClassToNumber(part->className);
         for (int group = 0; group < 3; ++group) {
@@ -260,11 +271,9 @@ std::string MorbleDescriptor::ToGenes() const {
     static constexpr char Digits[] = "0123456789abcdef";
     std::string text(2 + GenesHexDigits, '0');
     text[1] = 'x';
-    for (int digit = 0; digit < GenesHexDigits; ++digit) {
-        // Text digit 0 is the most significant: the high nibble of the last byte.
-        const int fromEnd = GenesHexDigits - 1 - digit;
-        const uint8_t byte = buffer[static_cast<size_t>(fromEnd / 2)];
-        text[static_cast<size_t>(2 + digit)] = Digits[(fromEnd % 2 == 0) ? (byte & 0xF) : (byte >> 4)];
+    for (int digit = 0; digit < GenesHexDigits; ++digit) {  // most significant first
+        const uint64_t word = buffer[static_cast<size_t>(digit / 16)];
+        text[static_cast<size_t>(2 + digit)] = Digits[(word >> (60 - 4 * (digit % 16))) & 0xF];
     }
     return text;
 }

@@ -1,0 +1,151 @@
+// The 3D creature mixer's budgets: decoding genes (well under a microsecond), resolving a
+// descriptor's parts, merging one character's meshes, and one character's animation frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "mixer/animation/MorblePlayable.h"
+#include "mixer/assets/MorbleModelCache.h"
+#include "mixer/catalog/MorbleCatalog.h"
+#include "mixer/combiner/MorbleMeshCombiner.h"
+#include "mixer/genes/MorbleDescriptor.h"
+
+using namespace Halvane::MorbleMixer3D;
+
+namespace {
+
+std::string RandomGenes() {
+    std::mt19937 rng(42);
+    std::string genes = "0x";
+    for (int i = 0; i < 128; ++i) genes += "0123456789abcdef"[rng() % 16];
+    return genes;
+}
+
+// A character's body and parts, as the combiner reads them, built from the shipped catalogue.
+struct Character {
+    MorbleCatalog catalog;
+    MorbleModelCache cache;
+    std::vector<std::unique_ptr<std::vector<char>>> boneTokens;
+    std::vector<MorbleSkinnedSource> sources;
+    MorbleModelCache::Template body;
+
+    void add(const MorbleModelCache::Template& t, const glm::mat4& at, bool excluded) {
+        const engine::GltfModel& model = *t.model;
+        auto& tokens = *boneTokens.emplace_back(std::make_unique<std::vector<char>>(model.nodes.size()));
+        for (int n : model.subtree(t.node)) {
+            const engine::GltfNode& node = model.nodes[static_cast<size_t>(n)];
+            if (node.mesh < 0 || node.skin < 0) continue;
+            const engine::GltfMesh& mesh = model.meshes[static_cast<size_t>(node.mesh)];
+            MorbleSkinnedSource s;
+            s.mesh = mesh.mesh;
+            for (int joint : model.skins[static_cast<size_t>(node.skin)].joints)
+                s.bones.push_back(&tokens[static_cast<size_t>(joint)]);
+            for (int m : mesh.materials) s.materials.push_back(model.materials[static_cast<size_t>(m)]);
+            s.localToWorld = at * model.worldMatrix(n);
+            s.outlineExcluded = excluded;
+            sources.push_back(std::move(s));
+        }
+    }
+
+    bool build(const MorbleDescriptor& d) {
+        std::error_code ec;
+        const char* env = std::getenv("PELLUCINE_RESOURCES_DIR");
+        engine::Resources::setRoot(env && *env ? std::filesystem::path(env)
+                                               : std::filesystem::path(__FILE__).parent_path().parent_path() / "resources");
+        auto loaded = MorbleCatalog::Load();
+        if (!loaded) return false;
+        catalog = std::move(*loaded);
+        const MorbleBodyData* data = catalog.FindBody(d.body);
+        if (!data || !(body = cache.FindTemplate(data->prefab))) return false;
+        add(body, glm::mat4(1.f), false);
+        for (const MorblePartDescriptor& part : d.parts) {
+            const MorblePartEntry* entry = nullptr;
+            int32_t skin = 0, level = 0;
+            if (!catalog.TryResolvePart(part, entry, skin, level)) continue;
+            for (const MorbleRigData& rig : *entry->rigs) {
+                const int joint = body.model->findNode("Root_" + std::string(ToString(rig.type)) + "_JNT");
+                if (const auto t = cache.FindTemplate(rig.prefab); t && joint >= 0)
+                    add(t, body.model->worldMatrix(joint),
+                        part.type == MorblePartType::Eye || part.type == MorblePartType::Mouth);
+            }
+        }
+        return true;
+    }
+};
+
+MorbleDescriptor Showcase() {
+    MorbleDescriptor d;
+    d.body = MorbleBodyType::Bigyak;
+    d.colorVariant = 12;
+    const char* classes[] = {"Aquatic", "Bug", "Dusk", "Mech", "Plant", "Reptile"};
+    int i = 0;
+    for (MorblePartType type : MorbleDescriptor::GenesMorblePartTypes) d.parts.push_back({type, 0, classes[i++], 1, 1});
+    return d;
+}
+
+void BM_GenesDecode(benchmark::State& state) {
+    const std::string genes = RandomGenes();
+    for (auto _ : state) benchmark::DoNotOptimize(MorbleDescriptor::FromGenes(genes));
+}
+BENCHMARK(BM_GenesDecode);
+
+void BM_GenesEncode(benchmark::State& state) {
+    const MorbleDescriptor d = MorbleDescriptor::FromGenes(RandomGenes());
+    for (auto _ : state) benchmark::DoNotOptimize(d.ToGenes());
+}
+BENCHMARK(BM_GenesEncode);
+
+void BM_ResolveSixParts(benchmark::State& state) {
+    Character c;
+    if (!c.build(Showcase())) return state.SkipWithError("no catalogue");
+    const MorbleDescriptor d = Showcase();
+    for (auto _ : state)
+        for (const MorblePartDescriptor& part : d.parts) {
+            const MorblePartEntry* entry = nullptr;
+            int32_t skin = 0, level = 0;
+            benchmark::DoNotOptimize(c.catalog.TryResolvePart(part, entry, skin, level));
+        }
+}
+BENCHMARK(BM_ResolveSixParts);
+
+void BM_CombineOneCharacter(benchmark::State& state) {
+    Character c;
+    engine::Log::setConsoleEnabled(false);
+    if (!c.build(Showcase())) return state.SkipWithError("no catalogue");
+    size_t vertices = 0;
+    for (auto _ : state) {
+        const MorbleCombinePlan plan = MorbleMeshCombiner::CombineSources(c.sources);
+        vertices = plan.groups.empty() ? 0 : plan.groups[0].Mesh->vertexCount();
+        benchmark::DoNotOptimize(plan);
+    }
+    state.counters["renderers"] = static_cast<double>(c.sources.size());
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_CombineOneCharacter)->Unit(benchmark::kMicrosecond);
+
+void BM_AnimationFrameOfOneCharacter(benchmark::State& state) {
+    Character c;
+    if (!c.build(Showcase())) return state.SkipWithError("no catalogue");
+    const engine::Skeleton skeleton = c.body.model->toSkeleton(c.body.node);
+    const MorbleBodyData* body = c.catalog.FindBody(MorbleBodyType::Bigyak);
+    MorblePlayable player([&](std::string_view name) -> MorblePlayable::Clip {
+        const MorbleAnimationData* a = body->FindAnimation(name);
+        return a ? c.cache.FindClip(a->clip) : nullptr;
+    });
+    player.SetDefaultBlend({{"Idle", 0.f}, {"Walk", 1.f}, {"Run", 2.f}}, 1.3f, true);
+    engine::Pose pose;
+    for (auto _ : state) {
+        player.Update(1.f / 60.f);
+        player.Evaluate(skeleton, pose);
+        benchmark::DoNotOptimize(pose);
+    }
+}
+BENCHMARK(BM_AnimationFrameOfOneCharacter)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
