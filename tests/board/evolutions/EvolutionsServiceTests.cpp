@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "board/saves/EvolutionsProgressData.h"
+#include "board/services/configs/ConfigsService.h"
+#include "board/services/evolutions/EvolutionsService.h"
+#include "tests/board/support/BoardTestContent.h"
+
+namespace {
+
+using namespace board_test;
+using Blendora::SimpleDI::DiContainer;
+using Core::Evolutions::EvolutionProgressData;
+using Core::Saves::GameSaveType;
+
+class RecordingSaves final : public Core::Services::IGameSaveService {
+public:
+    engine::Task<> Save(GameSaveType saveType) override {
+        requested.push_back(saveType);
+        co_return;
+    }
+    std::vector<GameSaveType> requested;
+};
+
+class EvolutionsServiceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 5; ++i) bakery.push_back(regular("bread" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i) tools.push_back(regular("tool" + std::to_string(i)));
+        mill = generator("mill");
+        mill->GeneratorSettings.GenerateItems = {{bakery[0], 5}, {mill, 1}, {bakery[0], 1}, {{}, 1}};
+        ASSERT_TRUE(configs->StoreContainer(
+            container({chain("bakery", bakery), chain("tools", tools, true), chain("mills", {mill})})));
+
+        DiContainer::Clear();
+        DiContainer::RegisterInstance<Core::Services::IConfigsService>(configs);
+        DiContainer::RegisterInstance<Core::Services::IGameSaveService>(saves);
+        DiContainer::RegisterInterfacesFor<Game::Services::EvolutionsService>().AsSingleton();
+        DiContainer::PostProcess();
+        service = DiContainer::Get<Core::Services::IEvolutionsService>();
+    }
+    void TearDown() override { DiContainer::Clear(); }
+
+    std::vector<EvolutionProgressData> table() {
+        auto data = service->GetData();
+        return data->EvolutionsProgress();
+    }
+
+    std::vector<ElementConfigPtr> bakery, tools;
+    ElementConfigPtr mill;
+    std::shared_ptr<Game::Configs::Services::ConfigsService> configs =
+        std::make_shared<Game::Configs::Services::ConfigsService>();
+    std::shared_ptr<RecordingSaves> saves = std::make_shared<RecordingSaves>();
+    Core::Services::IEvolutionsService* service = nullptr;
+};
+
+TEST_F(EvolutionsServiceTest, ANewPlayerKnowsEachChainsFirstKindOrAllOfADiscoveredOne) {
+    service->CreateEvolutionsProgress();
+    EXPECT_EQ(table(), (std::vector<EvolutionProgressData>{{"bakery", 1}, {"tools", 3}, {"mills", 1}}));
+    EXPECT_EQ(saves->requested, std::vector{GameSaveType::EvolutionsProgress});
+}
+
+TEST_F(EvolutionsServiceTest, ProgressRisesToTheProducedKindAndNeverFalls) {
+    Game::Evolutions::EvolutionsProgressData record;
+    record.EvolutionsProgress() = {{"bakery", 2}, {"tools", 1}};
+    service->SetupEvolutionsProgress(record);
+
+    service->UpdateProgress(bakery[3]);
+    EXPECT_EQ(service->GetEvolutionProgress("bakery"), 4);
+    service->UpdateProgress(bakery[1]);
+    EXPECT_EQ(service->GetEvolutionProgress("bakery"), 4);
+    // A discovered chain is left alone; raising requests no save.
+    service->UpdateProgress(tools[2]);
+    EXPECT_EQ(service->GetEvolutionProgress("tools"), 1);
+    EXPECT_TRUE(saves->requested.empty());
+    // And the raised value is what the record gets.
+    EXPECT_EQ(table(), (std::vector<EvolutionProgressData>{{"bakery", 4}, {"tools", 1}}));
+}
+
+TEST_F(EvolutionsServiceTest, AChainMissingFromTheRecordStaysOut) {
+    Game::Evolutions::EvolutionsProgressData record;
+    record.EvolutionsProgress() = {{"bakery", 2}, {"bakery", 3}, {std::nullopt, 9}};
+    service->SetupEvolutionsProgress(record);
+    service->UpdateProgress(mill);
+    service->UpdateProgress(regular("stray"));
+    EXPECT_EQ(service->GetEvolutionProgress("mills"), 0);
+    EXPECT_EQ(service->GetEvolutionProgress("bakery"), 3);  // the later entry wins
+    EXPECT_EQ(table(), (std::vector<EvolutionProgressData>{{"bakery", 3}}));
+}
+
+TEST_F(EvolutionsServiceTest, DropTablesAnswerWhatAGeneratorDropsAndWhoDropsAKind) {
+    EXPECT_EQ(service->GetGenerates(mill), (std::vector{bakery[0], mill, bakery[0]}));
+    EXPECT_TRUE(service->GetGenerates(bakery[0]).empty());
+    EXPECT_EQ(service->GetGeneratedBy(bakery[0]), std::vector{mill});
+    EXPECT_EQ(service->GetGeneratedBy(mill), std::vector{mill});
+    EXPECT_TRUE(service->GetGeneratedBy(bakery[4]).empty());
+    EXPECT_EQ(service->GetEvolutionChain(configs->GetEvolutionData("tools")), tools);
+    EXPECT_TRUE(service->GetEvolutionChain(nullptr).empty());
+}
+
+}  // namespace
