@@ -58,6 +58,9 @@ bool keepEncoded(tinygltf::Image* image, const int, std::string*, std::string*, 
 
 // ---- accessors -----------------------------------------------------------------------------
 
+// An accessor without a buffer view reads as zeros; a count beyond this is not a real model.
+constexpr size_t MaxUnbackedElements = size_t{1} << 24;
+
 struct AccessorView {
     const unsigned char* data = nullptr;  // null: every element is zero
     size_t count = 0;
@@ -87,7 +90,13 @@ std::optional<AccessorView> viewAccessor(const tinygltf::Model& m, int index, st
         why = "accessor " + std::to_string(index) + " has an unknown type";
         return std::nullopt;
     }
-    if (a.bufferView < 0) return v;
+    if (a.bufferView < 0) {  // all zeros; still bounded, since nothing backs the count
+        if (v.count > MaxUnbackedElements) {
+            why = "accessor " + std::to_string(index) + " is too large";
+            return std::nullopt;
+        }
+        return v;
+    }
     if (static_cast<size_t>(a.bufferView) >= m.bufferViews.size()) {
         why = "accessor " + std::to_string(index) + " names a missing buffer view";
         return std::nullopt;

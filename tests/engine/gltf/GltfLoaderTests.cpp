@@ -168,6 +168,10 @@ TEST_F(GltfLoaderTest, HandWrittenModelLoadsAndBadOnesAreRefusedOrTrimmed) {
              d["accessors"][1]["bufferView"] = 0;  // reads 1.0f as the index 16256
              d["accessors"][1]["byteOffset"] = 12;
          }, true, "names a vertex"},
+        {"zero-filled accessor of a huge count", [](json& d) {
+             d["accessors"][0].erase("bufferView");
+             d["accessors"][0]["count"] = uint64_t{1} << 40;
+         }, true, "too large"},
         {"points, not triangles", [](json& d) { d["meshes"][0]["primitives"][0]["mode"] = 0; }, true,
          "only triangle lists"},
         {"two parents", [](json& d) {
@@ -206,4 +210,30 @@ TEST_F(GltfLoaderTest, HandWrittenModelLoadsAndBadOnesAreRefusedOrTrimmed) {
     EXPECT_FALSE(GltfLoader::loadResource("Models/Nothing/Here"));
     EXPECT_EQ(log.count(LogLevel::Error), 3u);
     EXPECT_TRUE(log.contains("[GltfLoader] No model at"));
+}
+
+TEST_F(GltfLoaderTest, HostileNumbersInARealModelNeverReadOutOfBounds) {
+    const auto source = testing_support::resourcesDir() / "Models/Morbles/Bodies";
+    json doc;
+    std::ifstream(source / "Body_Normal.gltf") >> doc;
+    const size_t accessors = doc["accessors"].size();
+    const std::pair<const char*, json> spoils[] = {
+        {"count", json(uint64_t{1} << 40)}, {"byteOffset", json(uint64_t{1} << 62)}, {"count", json(0)},
+        {"byteOffset", json(3)}, {"bufferView", json(999)}};
+    testing_support::TempDir dir;
+    std::filesystem::copy_file(source / "Body_Normal.bin", dir.path() / "Body_Normal.bin");
+    LogCapture log;
+    for (size_t a = 0; a < accessors; a += 3)
+        for (const auto& [field, value] : spoils) {
+            json bad = doc;
+            bad["accessors"][a][field] = value;
+            std::ofstream(dir.path() / "Body_Normal.gltf") << bad.dump();
+            const auto model = GltfLoader::loadFile(dir.path() / "Body_Normal.gltf");  // may refuse or trim
+            if (model) {
+                for (const GltfMesh& m : model->meshes) {
+                    std::string why;
+                    EXPECT_TRUE(m.mesh->validate(&why)) << field << " of accessor " << a << ": " << why;
+                }
+            }
+        }
 }
