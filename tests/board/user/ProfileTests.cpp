@@ -108,7 +108,10 @@ TEST(UserServiceModel, SetRaisesEachChangedValueInRecordOrderAndKeepsTheToken) {
     const std::pair<const char*, ProtectedBindableInt*> fields[] = {
         {"energy", &model.Energy()},     {"soft", &model.SoftCurrency()}, {"hard", &model.HardCurrency()},
         {"splitters", &model.Splitters()}, {"level", &model.Level()},       {"xp", &model.Experience()}};
-    for (auto [name, field] : fields) field->Subscribe([&order, name](const std::int32_t&) { order.push_back(name); });
+    for (const auto& field : fields) {
+        const std::string name = field.first;
+        field.second->Subscribe([&order, name](const std::int32_t&) { order.push_back(name); });
+    }
 
     const auto saved = record("Ana", 7, 100, 5, 2, 3, 40, 1'700'000'000);
     model.Set(saved);
