@@ -18,6 +18,10 @@ endfunction()
 
 function(pellucine_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 at -O3 reports overlaps inside libstdc++'s own string concatenation.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(PELLUCINE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
