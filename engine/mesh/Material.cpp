@@ -44,8 +44,14 @@ void Material::setTexture(std::string_view property, std::string texture) {
 
 std::optional<std::string> Material::texture(std::string_view property) const { return get(_textures, property); }
 
+void Material::setRenderQueue(int queue) {
+    _renderQueue = queue;
+    ++_revision;
+}
+
 std::shared_ptr<Material> Material::clone() const {
     auto copy = std::make_shared<Material>(_name, _shaderName);
+    copy->_renderQueue = _renderQueue;
     copy->_colors = _colors;
     copy->_floats = _floats;
     copy->_textures = _textures;

@@ -33,7 +33,12 @@ public:
     const std::map<std::string, float, std::less<>>& floats() const { return _floats; }
     const std::map<std::string, std::string, std::less<>>& textures() const { return _textures; }
 
-    // A new material with the same shader and properties (its revision starts at 0).
+    // Draw order among materials; -1 (the default) takes the shader's own queue. Opaque
+    // surfaces draw first (2000), then transparent ones (3000 and above) back to front.
+    int renderQueue() const { return _renderQueue; }
+    void setRenderQueue(int queue);
+
+    // A new material with the same shader, properties and queue (its revision starts at 0).
     std::shared_ptr<Material> clone() const;
     // Bumped on every change, so a renderer knows its uploaded copy is stale.
     uint64_t revision() const { return _revision; }
@@ -44,6 +49,7 @@ private:
     std::map<std::string, glm::vec4, std::less<>> _colors;
     std::map<std::string, float, std::less<>> _floats;
     std::map<std::string, std::string, std::less<>> _textures;
+    int _renderQueue = -1;
     uint64_t _revision = 0;
 };
 

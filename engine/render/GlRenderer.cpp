@@ -353,6 +353,19 @@ void GlRenderer::dropUnusedTextures() {
     }
 }
 
+std::optional<GlRenderer::GlSurface> GlRenderer::surfaceOf(const RenderTarget& target) {
+    const auto* gl = dynamic_cast<const GlRenderTarget*>(&target);
+    if (!gl) return std::nullopt;
+    return GlSurface{gl->framebuffer, gl->colour, gl->width(), gl->height(), true};
+}
+
+std::optional<GlRenderer::GlSurface> GlRenderer::frameSurface() const {
+    if (!_inFrame) return std::nullopt;
+    if (const GlRenderTarget* target = activeTarget())
+        return GlSurface{target->framebuffer, target->colour, _width, _height, true};
+    return GlSurface{0, 0, _width, _height, false};
+}
+
 std::unique_ptr<IRenderer> createGlRenderer(const GlRendererOptions& options) {
     auto renderer = std::make_unique<GlRenderer>(options);
     if (!renderer->initialise()) return nullptr;

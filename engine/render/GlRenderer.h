@@ -6,6 +6,7 @@
 // window's framebuffer is drawn the usual GL way up and flipped when read back.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/render/IRenderer.h"
@@ -41,6 +42,21 @@ public:
     };
     const Stats& lastFrameStats() const { return _lastStats; }
     size_t cachedTextures() const { return _textures.size(); }
+
+    // For another GL pass sharing this context (the 3D renderer): a framebuffer, the colour
+    // texture behind it (0 for the window's) and whether its rows are stored top row first
+    // (render targets and the offscreen default) or the GL way up (the window).
+    struct GlSurface {
+        uint32_t framebuffer = 0;
+        uint32_t colourTexture = 0;
+        int width = 0;
+        int height = 0;
+        bool topRowFirst = true;
+    };
+    // A target made by a GL renderer; nothing for any other.
+    static std::optional<GlSurface> surfaceOf(const RenderTarget& target);
+    // Where the current frame draws; nothing outside a frame.
+    std::optional<GlSurface> frameSurface() const;
 
 private:
     struct CachedTexture {
