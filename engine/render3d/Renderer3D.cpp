@@ -1,0 +1,144 @@
+#include "engine/render3d/Renderer3D.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/render3d/Gl3DBackend.h"
+#include "engine/render3d/Light.h"
+#include "engine/render3d/ShaderLibrary.h"
+#include "engine/render3d/SkinnedMeshRenderer.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+// Post passes on the logic-only backend: they run and their draws are counted.
+class CountingPassContext final : public PostPassContext {
+public:
+    CountingPassContext(const Camera& camera, Renderer3D::Stats& stats) : _camera(camera), _stats(stats) {}
+    const Camera& camera() const override { return _camera; }
+    int width() const override { return _camera.targetTexture ? _camera.targetTexture->width() : 0; }
+    int height() const override { return _camera.targetTexture ? _camera.targetTexture->height() : 0; }
+    void drawMask(const std::function<bool(const Renderer&)>& select, const Material*, bool) override {
+        for (const Renderer* renderer : Renderer::all())
+            if (renderer->isActiveAndEnabled() && select && select(*renderer) && renderer->drawnMesh())
+                ++_stats.maskDraws;
+    }
+    void drawFullScreen(const Material&) override { ++_stats.fullScreenDraws; }
+
+private:
+    const Camera& _camera;
+    Renderer3D::Stats& _stats;
+};
+
+SceneLighting lightingNow(const glm::vec3& ambient) {
+    SceneLighting lighting;
+    lighting.ambientColor = ambient;
+    for (const Light* light : Light::all()) {
+        if (!light->isActiveAndEnabled()) continue;
+        lighting.directionToLight = light->directionToLight();
+        lighting.lightColor = light->color * light->intensity;
+        break;
+    }
+    return lighting;
+}
+
+}  // namespace
+
+void PostPassContext::drawMaskOfLayers(uint32_t layerMask, const Material* material, bool depthTested) {
+    drawMask([layerMask](const Renderer& r) { return (layerMask & Camera::layerBit(r.layer())) != 0; }, material,
+             depthTested);
+}
+
+void appendDrawItems(const Renderer& renderer, const glm::mat4& view, std::vector<DrawItem>& out) {
+    std::shared_ptr<Mesh> mesh = renderer.drawnMesh();
+    if (!mesh || mesh->subMeshes.empty()) return;
+    const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
+    const bool isSkinned = skinned && !skinned->bones().empty() && !mesh->boneWeights.empty();
+    const glm::vec3 centre = renderer.worldBounds().center();
+    const float viewDepth = -(view * glm::vec4(centre, 1.f)).z;
+    const auto& materials = renderer.sharedMaterials();
+    for (size_t s = 0; s < mesh->subMeshes.size(); ++s) {
+        DrawItem item;
+        item.renderer = &renderer;
+        item.mesh = mesh;
+        item.subMesh = s;
+        item.material = s < materials.size() && materials[s] ? materials[s] : ShaderLibrary::defaultMaterial();
+        const int own = item.material->renderQueue();
+        item.queue = own >= 0 ? own : ShaderLibrary::resolve(item.material->shaderName()).renderQueue;
+        item.viewDepth = viewDepth;
+        item.skinned = isSkinned;
+        out.push_back(std::move(item));
+    }
+}
+
+Renderer3D::Renderer3D(IRenderer& renderer) {
+    if (auto* gl = dynamic_cast<GlRenderer*>(&renderer)) _gl = Gl3DBackend::create(*gl);
+}
+
+Renderer3D::~Renderer3D() = default;
+
+int Renderer3D::maxBones() const { return _gl ? _gl->maxBones() : 0; }
+size_t Renderer3D::cachedMeshes() const { return _gl ? _gl->cachedMeshes() : 0; }
+
+std::vector<DrawItem> Renderer3D::collect(const Camera& camera) const {
+    std::vector<DrawItem> items;
+    const glm::mat4 view = camera.viewMatrix();
+    for (const Renderer* renderer : Renderer::all()) {
+        if (!renderer->isActiveAndEnabled() || !camera.sees(renderer->layer())) continue;
+        appendDrawItems(*renderer, view, items);
+    }
+    // Opaque queues keep the renderers' order; transparent ones draw the farthest first.
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue > ShaderLibrary::LastOpaqueQueue) return a.viewDepth > b.viewDepth;
+        return false;
+    });
+    return items;
+}
+
+bool Renderer3D::render(const Camera& camera) {
+    _stats = Stats{};
+    const std::vector<DrawItem> items = collect(camera);
+    std::vector<PostPass*> passes;
+    for (const auto& pass : _postPasses) passes.push_back(pass.get());
+    std::vector<const Renderer*> distinct;
+    for (const DrawItem& item : items)
+        if (distinct.empty() || distinct.back() != item.renderer) distinct.push_back(item.renderer);
+    std::sort(distinct.begin(), distinct.end());
+    _stats.renderers = static_cast<int>(std::unique(distinct.begin(), distinct.end()) - distinct.begin());
+
+    if (_gl) return _gl->render(camera, items, lightingNow(ambientColor), passes, _stats);
+    for (const DrawItem& item : items) {
+        ++_stats.drawCalls;
+        _stats.triangles += item.mesh->subMeshes[item.subMesh].indices.size() / 3;
+    }
+    for (PostPass* pass : passes) {
+        if (!pass->appliesTo(camera)) continue;
+        CountingPassContext context(camera, _stats);
+        pass->render(context);
+    }
+    return true;
+}
+
+int Renderer3D::renderAll() {
+    int drawn = 0;
+    for (const Camera* camera : Camera::allByDepth())
+        if (render(*camera)) ++drawn;
+    return drawn;
+}
+
+void Renderer3D::addPostPass(std::shared_ptr<PostPass> pass) {
+    if (pass) _postPasses.push_back(std::move(pass));
+}
+
+bool Renderer3D::removePostPass(const PostPass& pass) {
+    const auto it =
+        std::find_if(_postPasses.begin(), _postPasses.end(), [&](const auto& p) { return p.get() == &pass; });
+    if (it == _postPasses.end()) return false;
+    _postPasses.erase(it);
+    return true;
+}
+
+}  // namespace engine

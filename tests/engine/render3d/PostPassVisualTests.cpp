@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/render3d/Render3DFixture.h"
+
+using namespace engine;
+using namespace render3d_tests;
+
+namespace {
+
+// Where the mask is: the normals texture; other geometry: its colour inverted; the background
+// as it was.
+const char* kProbe = R"(
+void main() {
+    vec4 colour = texture(_CameraColorTexture, vUv);
+    float depth = texture(_CameraDepthTexture, vUv).r;
+    vec4 mask = texture(_MaskTexture, vUv);
+    vec3 normal = texture(_CameraNormalsTexture, vUv).xyz;
+    if (mask.a > 0.5) fragColor = vec4(normal, 1.0);
+    else if (depth < 1.0) fragColor = vec4(1.0 - colour.rgb, 1.0);
+    else fragColor = colour;
+}
+)";
+
+class ProbePass final : public PostPass {
+public:
+    explicit ProbePass(const Camera* only) : _only(only), _material("Probe", "Test/Probe") {}
+    bool appliesTo(const Camera& camera) const override { return &camera == _only; }
+    bool wantsNormals() const override { return true; }
+    void render(PostPassContext& context) override {
+        seenWidth = context.width();
+        context.drawMaskOfLayers(Camera::layerBit(5));
+        context.drawFullScreen(_material);
+    }
+    int seenWidth = 0;
+
+private:
+    const Camera* _only;
+    Material _material;
+};
+
+}  // namespace
+
+TEST_F(Render3DGl, APostPassSeesTheCameraColourDepthNormalsAndAMaskOfChosenRenderers) {
+    ASSERT_TRUE(ShaderLibrary::registerShader("Test/Probe", {.kind = ShaderKind::FullScreen, .fragment = kProbe}));
+    Camera& camera = addCamera();
+    Camera& other = addCamera();
+    addCube("Masked", {-1.2f, 0, 0}, solid({0.8f, 0.2f, 0.1f, 1}, "Unlit/Color"), 0.8f).setLayer(5);
+    addCube("Plain", {1.2f, 0, 0}, solid({0.8f, 0.2f, 0.1f, 1}, "Unlit/Color"), 0.8f);
+    auto pass = std::make_shared<ProbePass>(&camera);
+    renderer3d->addPostPass(pass);
+
+    const Image image = renderShown(camera, "render3d_post_pass");
+    EXPECT_EQ(pass->seenWidth, 64);
+    EXPECT_TRUE(pixelIs(image, 16, 32, Rgba8{128, 128, 255, 255}, 4)) << "the mask shows the view-space normal +z";
+    EXPECT_TRUE(pixelIs(image, 48, 32, Rgba8{51, 204, 229, 255})) << "unmasked geometry, inverted";
+    EXPECT_TRUE(pixelIs(image, 2, 2, kBackground)) << "the background keeps its colour";
+    EXPECT_EQ(renderer3d->lastStats().fullScreenDraws, 1);
+    EXPECT_EQ(renderer3d->lastStats().maskDraws, 1);
+
+    // A camera the pass does not apply to draws plainly.
+    const Image plain = renderShown(other);
+    EXPECT_TRUE(pixelIs(plain, 16, 32, Rgba8{204, 51, 26, 255}));
+    EXPECT_EQ(renderer3d->lastStats().fullScreenDraws, 0);
+
+    EXPECT_TRUE(renderer3d->removePostPass(*pass));
+    EXPECT_FALSE(renderer3d->removePostPass(*pass));
+}
+
+TEST_F(Render3DGl, AShaderOfTheWrongKindIsRefusedWithOneError) {
+    Camera& camera = addCamera();
+    addCube("Cube", {0, 0, 0}, solid({1, 1, 1, 1}, "Test/FullScreen"));
+    ASSERT_TRUE(ShaderLibrary::registerShader("Test/FullScreen", {.kind = ShaderKind::FullScreen,
+                                                                  .fragment = "void main() { fragColor = vec4(1); }"}));
+    LogCapture log;
+    EXPECT_TRUE(pixelIs(renderShown(camera), 32, 32, kBackground));
+    renderShown(camera);
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "'Test/FullScreen' is a full-screen shader"));
+}
+
+TEST_F(Render3DGl, AShaderThatDoesNotCompileIsReportedAndDrawsNothing) {
+    Camera& camera = addCamera();
+    ASSERT_TRUE(ShaderLibrary::registerShader("Test/Broken", {.fragment = "void main() { fragColor = oops; }"}));
+    addCube("Cube", {0, 0, 0}, solid({1, 1, 1, 1}, "Test/Broken"));
+    LogCapture log;
+    EXPECT_TRUE(pixelIs(renderShown(camera), 32, 32, kBackground));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "[Renderer3D] Shader 'Test/Broken' does not compile"));
+
+    // Registered again, fixed: the new source is compiled.
+    ASSERT_TRUE(
+        ShaderLibrary::registerShader("Test/Broken", {.fragment = "void main() { fragColor = vec4(0, 1, 0, 1); }"}));
+    EXPECT_TRUE(pixelIs(renderShown(camera), 32, 32, Rgba8{0, 255, 0, 255}));
+}
