@@ -10,6 +10,7 @@
 #include "board/processors/IFieldNotificationService.h"
 #include "board/processors/IGeneratorMergeValidator.h"
 #include "core/services/IElementsStockService.h"
+#include "core/services/IEvolutionsService.h"
 #include "core/services/IGameSaveService.h"
 
 namespace rules_tests {
@@ -71,6 +72,22 @@ public:
     std::vector<std::pair<Blendora::Core::Configs::Elements::ElementConfigPtr,
                           Blendora::Core::Configs::Elements::ElementConfigPtr>>
         asked;
+};
+
+class RecordingEvolutions final : public Blendora::Core::Services::IEvolutionsService {
+public:
+    using Kinds = std::vector<Blendora::Core::Configs::Elements::ElementConfigPtr>;
+    Kinds GetEvolutionChain(const Blendora::Core::Configs::Data::EvolutionDataPtr&) override { return {}; }
+    Kinds GetGeneratedBy(const Blendora::Core::Configs::Elements::ElementConfigPtr&) override { return {}; }
+    Kinds GetGenerates(const Blendora::Core::Configs::Elements::ElementConfigPtr&) override { return {}; }
+    void SetupEvolutionsProgress(const Blendora::Core::Evolutions::IEvolutionsProgressData&) override {}
+    std::shared_ptr<Blendora::Core::Evolutions::IEvolutionsProgressData> GetData() override { return nullptr; }
+    void CreateEvolutionsProgress() override {}
+    void UpdateProgress(const Blendora::Core::Configs::Elements::ElementConfigPtr& elementId) override {
+        progressed.push_back(elementId);
+    }
+    std::int32_t GetEvolutionProgress(std::string_view) override { return 0; }
+    Kinds progressed;
 };
 
 }  // namespace rules_tests
