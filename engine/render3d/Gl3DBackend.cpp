@@ -704,7 +704,8 @@ void Gl3DBackend::drawMask(const std::function<bool(const Renderer&)>& select, c
     }
     const Material& mask = material ? *material : *ShaderLibrary::defaultMaskMaterial();
     std::vector<DrawItem> items;
-    for (const Renderer* renderer : Renderer::all())
+    const std::vector<Renderer*> renderers = Renderer::all();  // `select` may add or remove renderers
+    for (const Renderer* renderer : renderers)
         if (renderer->isActiveAndEnabled() && select && select(*renderer)) {
             const size_t before = items.size();
             appendDrawItems(*renderer, view.view, items);

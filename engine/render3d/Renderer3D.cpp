@@ -21,7 +21,8 @@ public:
     int width() const override { return _camera.targetTexture ? _camera.targetTexture->width() : 0; }
     int height() const override { return _camera.targetTexture ? _camera.targetTexture->height() : 0; }
     void drawMask(const std::function<bool(const Renderer&)>& select, const Material*, bool) override {
-        for (const Renderer* renderer : Renderer::all())
+        const std::vector<Renderer*> renderers = Renderer::all();  // `select` may add or remove renderers
+        for (const Renderer* renderer : renderers)
             if (renderer->isActiveAndEnabled() && select && select(*renderer) && renderer->drawnMesh())
                 ++_stats.maskDraws;
     }
