@@ -54,7 +54,6 @@ void addRenderer(const GltfModel& model, const GltfNode& node, GameObject& objec
         static_cast<size_t>(skin.joints.front()) < objects.size())
         root = objects[static_cast<size_t>(skin.joints.front())];
     if (root) renderer.setRootBone(transformHandle(*root));
-    renderer.setLocalBounds(Bounds{});  // the mesh's own bounds
 }
 
 // Makes the objects of the given top nodes' subtrees, then their renderers (a skin may name

@@ -10,25 +10,29 @@ Handle<Transform> transformHandle(GameObject& object) {
     return Handle<Transform>(&object.transform(), object.lifeToken());
 }
 
+Handle<Transform> transformHandle(Transform& transform) { return transformHandle(transform.gameObject()); }
+
 Bounds SkinnedMeshRenderer::worldBounds() const {
     if (!_mesh) return {};
-    const Bounds& local = _localBounds.empty() ? _mesh->bounds : _localBounds;
     const Transform* root = rootBone();
-    return transformBounds(local, root ? root->localToWorld() : transform().localToWorld());
+    if (root && !_localBounds.empty()) return transformBounds(_localBounds, root->localToWorld());
+    // The mesh's own box is in bind space: the root bone's slot (else the first) places it.
+    size_t slot = 0;
+    for (size_t i = 0; i < _bones.size(); ++i)
+        if (root && _bones[i].lock() == root) slot = i;
+    return transformBounds(_mesh->bounds, _bones.empty() ? transform().localToWorld() : skinMatrix(slot));
+}
+
+glm::mat4 SkinnedMeshRenderer::skinMatrix(size_t slot) const {
+    const Transform* bone = slot < _bones.size() ? _bones[slot].lock() : nullptr;
+    if (!bone) return transform().localToWorld();
+    const bool hasBind = _mesh && slot < _mesh->bindPoses.size();
+    return hasBind ? bone->localToWorld() * _mesh->bindPoses[slot] : bone->localToWorld();
 }
 
 void SkinnedMeshRenderer::skinMatrices(std::vector<glm::mat4>& out) const {
     out.resize(_bones.size());
-    const glm::mat4 own = transform().localToWorld();
-    for (size_t i = 0; i < _bones.size(); ++i) {
-        const Transform* bone = _bones[i].lock();
-        if (!bone) {
-            out[i] = own;
-            continue;
-        }
-        const bool hasBind = _mesh && i < _mesh->bindPoses.size();
-        out[i] = hasBind ? bone->localToWorld() * _mesh->bindPoses[i] : bone->localToWorld();
-    }
+    for (size_t i = 0; i < _bones.size(); ++i) out[i] = skinMatrix(i);
 }
 
 bool SkinnedMeshRenderer::bakeMesh(Mesh& out) const {

@@ -23,6 +23,7 @@ class GameObject;
 
 // A weak handle to an object's transform, gone with the object.
 Handle<Transform> transformHandle(GameObject& object);
+Handle<Transform> transformHandle(Transform& transform);
 
 class SkinnedMeshRenderer final : public Renderer {
 public:
@@ -37,15 +38,17 @@ public:
     const Handle<Transform>& rootBoneHandle() const { return _rootBone; }
     void setRootBone(Handle<Transform> bone) { _rootBone = std::move(bone); }
 
-    // The box around the skinned mesh in the root bone's space; empty means the mesh's bounds.
+    // The box around the skinned mesh in the root bone's space; empty means the mesh's own box,
+    // placed by the root bone's skin matrix.
     const Bounds& localBounds() const { return _localBounds; }
     void setLocalBounds(const Bounds& bounds) { _localBounds = bounds; }
 
     std::shared_ptr<Mesh> drawnMesh() const override { return _mesh; }
     Bounds worldBounds() const override;
 
-    // The skin matrix of every bone slot for the transforms as they are now (empty without
-    // bones).
+    // The skin matrix of one bone slot, and of every slot (empty without bones), for the
+    // transforms as they are now.
+    glm::mat4 skinMatrix(size_t slot) const;
     void skinMatrices(std::vector<glm::mat4>& out) const;
     // The mesh as the bones place it now, on the CPU: positions and normals in world space,
     // the other attributes and the triangles copied, no bone data. False (out untouched)

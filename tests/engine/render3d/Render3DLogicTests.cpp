@@ -163,13 +163,14 @@ TEST_F(Render3DLogic, BakingFollowsTheBonesAndTheRulesForMissingOnes) {
     skin.setSharedMesh(bendingBar());
     Mesh baked;
 
-    skin.setBones({transformHandle(hips), transformHandle(spine)});
+    skin.setBones({transformHandle(hips), transformHandle(spine.transform())});
     ASSERT_TRUE(skin.bakeMesh(baked));
     EXPECT_NEAR(baked.positions[6].x, 4.f, 1e-5f);  // (-0.2, 2) bent left around (5, 1)
     EXPECT_NEAR(baked.positions[6].y, 0.8f, 1e-5f);
     EXPECT_NEAR(baked.positions[6].z, 0.f, 1e-5f);
     EXPECT_TRUE(baked.boneWeights.empty());
     EXPECT_NEAR(baked.normals[6].z, 1.f, 1e-5f);
+    EXPECT_LT(glm::distance(skin.worldBounds().center(), glm::vec3(5.f, 1.f, 0.f)), 1e-5f) << "placed by bone 0";
 
     // A vertex slot past the last bone uses the last one (with its own bind pose).
     skin.setBones({transformHandle(hips)});
