@@ -10,7 +10,9 @@
 
 namespace Blendora::Game::Services {
 
-EnergyService::~EnergyService() { Dispose(); }
+// The profile model is released before this service (the container lets go of the newest
+// binding first), and its events go with it: only the bus subscriptions are left to remove.
+EnergyService::~EnergyService() { _subscriptions.Clear(); }
 
 void EnergyService::Initialize() {
     if (!_messageBus) {

@@ -1,0 +1,320 @@
+// The board scene from its first frame to LoadedGameMessage, on a fresh data folder, with the
+// shipped configuration: first play, a returning player, damaged or foreign records, faults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "board/field/FieldLogicModel.h"
+#include "board/messages/LoadedGameMessage.h"
+#include "board/messages/RemoveElementMessage.h"
+#include "board/root/GameRoot.h"
+#include "board/saves/ElementsStockData.h"
+#include "board/saves/EvolutionsProgressData.h"
+#include "board/saves/FieldData.h"
+#include "board/saves/InventoryData.h"
+#include "board/saves/UserData.h"
+#include "board/services/configs/IConfigProcessor.h"
+#include "board/services/field/GameFieldService.h"
+#include "board/services/game/GameServiceModel.h"
+#include "board/services/inventory/InventoryServiceModel.h"
+#include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
+#include "board/services/stock/ElementsStockServiceModel.h"
+#include "board/services/user/UserServiceModel.h"
+#include "core/di/DiContainer.h"
+#include "core/messages/IMessageBus.h"
+#include "core/services/IConfigsService.h"
+#include "core/services/ICurrencyService.h"
+#include "core/services/IGameFieldService.h"
+#include "core/services/IElementsStockService.h"
+#include "core/services/IEvolutionsService.h"
+#include "core/services/IInventoryService.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/log/Log.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/time/Time.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Blendora;
+using Blendora::SimpleDI::DiContainer;
+using Core::Configs::Elements::CurrencySettings;
+using Core::Configs::Types::CurrencyType;
+using Game::Services::Saves::Strategies::AesEncryptedJsonStrategy;
+using Texts = std::map<std::string, std::string>;
+
+const std::vector<std::string> RecordFiles = {"field.dat", "user.dat", "inventory.dat", "stock.dat",
+                                              "evoprogress.dat"};
+
+class BoardStartup : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        DiContainer::Clear();
+        engine::io::setDataDirectory(data.path());
+        engine::Resources::setRoot(testing_support::resourcesDir());
+        Game::GameRoot::RegisterScene();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        DiContainer::Clear();
+        engine::io::setDataDirectory({});
+        engine::Resources::setRoot(testing_support::resourcesDir());
+    }
+
+    // Loads the board scene and plays frames until the board has loaded; false when it did not.
+    bool start(int maxFrames = 2000) {
+        loaded = 0;
+        EXPECT_TRUE(engine::SceneManager::loadSceneNow(Game::GameRoot::SceneName));
+        bus = DiContainer::Get<Core::Messages::IMessageBus>();
+        if (!bus) return false;
+        bus->AddListener<Game::Messages::LoadedGameMessage>([this](const Game::Messages::LoadedGameMessage&) {
+            ++loaded;
+        });
+        const bool done = stepUntil([this] { return loaded > 0; }, maxFrames);
+        step(5);
+        return done;
+    }
+    // The application quits (all five records written) and the scene ends.
+    void quit() {
+        engine::FrameLoop::quit();
+        engine::TaskScheduler::reset();
+        engine::SceneManager::unloadAll();
+        DiContainer::Clear();
+    }
+
+    template <class T>
+    T* get() {
+        return DiContainer::Get<T>();
+    }
+    fs::path saves() const { return data.path() / "Saves"; }
+    // The decrypted text of every record file.
+    Texts storedTexts() {
+        AesEncryptedJsonStrategy strategy;
+        strategy.Initialize();
+        Texts texts;
+        for (const auto& file : RecordFiles)
+            if (auto text = strategy.LoadRecordText(file)) texts[file] = *text;
+        return texts;
+    }
+    Game::Field::FieldData storedBoard() {
+        AesEncryptedJsonStrategy strategy;
+        strategy.Initialize();
+        auto board = strategy.Load<Game::Field::FieldData>();
+        EXPECT_TRUE(board.has_value());
+        return board ? *board : Game::Field::FieldData{};
+    }
+    void storeBoard(const Game::Field::FieldData& board) {
+        AesEncryptedJsonStrategy strategy;
+        strategy.Initialize();
+        ASSERT_TRUE(strategy.Save(board));
+    }
+
+    testing_support::TempDir data;
+    Core::Messages::IMessageBus* bus = nullptr;
+    int loaded = 0;
+};
+
+TEST_F(BoardStartup, FirstPlayBuildsEverythingFromTheConfigAndWritesTheFiveRecordsSealed) {
+    ASSERT_TRUE(start());
+    EXPECT_EQ(loaded, 1);
+    auto game = get<Core::Services::IConfigsService>()->GameConfig();
+    auto level = get<Core::Services::IConfigsService>()->LevelConfig();
+    auto inventoryConfig = get<Core::Services::IConfigsService>()->InventoryConfig();
+    ASSERT_TRUE(game && level && inventoryConfig);
+
+    auto* user = get<Game::Services::UserServiceModel>();
+    std::smatch number;
+    const std::string name = user->Name().Value().value_or("");
+    ASSERT_TRUE(std::regex_match(name, number, std::regex("User([0-9]+)"))) << name;
+    EXPECT_LE(std::stoi(number[1]), 65534);
+    EXPECT_EQ(user->Energy().Value(), game->EnergyCap);
+    EXPECT_EQ(user->SoftCurrency().Value(), game->InitialSoftCurrency);
+    EXPECT_EQ(user->HardCurrency().Value(), game->InitialHardCurrency);
+    EXPECT_EQ(user->Splitters().Value(), game->InitialSplittersCount);
+    EXPECT_EQ(user->Level().Value(), 1);
+    EXPECT_EQ(user->Experience().Value(), 0);
+    EXPECT_EQ(user->EnergyRestoringStartTime(), -1);
+
+    EXPECT_TRUE(get<Game::Services::ElementsStockServiceModel>()->Elements.empty());
+    auto* inventory = get<Game::Services::InventoryServiceModel>();
+    EXPECT_EQ(inventory->InventorySize(), inventoryConfig->InitialCapacity);
+    EXPECT_TRUE(inventory->InventoryElements().empty());
+
+    auto* board = get<Game::Field::FieldLogicModel>();
+    EXPECT_EQ(board->FieldWidth, level->FieldWidth);
+    EXPECT_EQ(board->FieldHeight, level->FieldHeight);
+    const auto withElement = std::count_if(level->FieldElementsData.begin(), level->FieldElementsData.end(),
+                                           [](const auto& entry) { return entry.Element != nullptr; });
+    EXPECT_EQ(static_cast<long>(board->FieldElements.size()), withElement);
+    // Evolution progress was raised for every element before the board loaded.
+    auto* evolutions = get<Core::Services::IEvolutionsService>();
+    for (const auto& [point, element] : board->FieldElements) {
+        const auto& chain = element->ConfigParameters()->EvolutionData();
+        if (!chain) continue;
+        const auto tier = std::find(chain->Chain.begin(), chain->Chain.end(),
+                                    element->ConfigParameters()->ElementConfig()) - chain->Chain.begin();
+        EXPECT_GE(evolutions->GetEvolutionProgress(chain->Id), tier + 1) << point.ToString();
+    }
+    // The board view was built when the board loaded, and with it the open cells.
+    auto* field = dynamic_cast<Game::Services::GameFieldService*>(get<Core::Services::IGameFieldService>());
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(field->FieldPresenter(), nullptr);
+    EXPECT_FALSE(board->UnlockedCells.Empty());
+    ASSERT_NE(get<Game::Services::GameServiceModel>()->LoadedLevel(), nullptr);
+    EXPECT_EQ(get<Game::Services::GameServiceModel>()->LoadedLevel()->ToJsonText(),
+              get<Game::Converters::IConfigProcessor>()->BuildLevel().ToJsonText());
+
+    // The saver wrote every record when the board loaded, each in the envelope.
+    for (const auto& file : RecordFiles) {
+        const fs::path path = saves() / file;
+        ASSERT_TRUE(fs::exists(path)) << file;
+        const auto size = fs::file_size(path);
+        EXPECT_GE(size, 64u) << file;
+        EXPECT_EQ((size - 48) % 16, 0u) << file;
+    }
+    const Texts stored = storedTexts();
+    ASSERT_EQ(stored.size(), 5u);
+    for (const auto& [file, text] : stored) {
+        std::ifstream in(saves() / file, std::ios::binary);
+        const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(raw.find(text.substr(0, 6)), std::string::npos) << file << " is not sealed";
+    }
+    EXPECT_EQ(stored.at("user.dat"), user->GetData()->ToJsonText());
+    EXPECT_EQ(stored.at("stock.dat"), R"({"e":null})");
+    EXPECT_EQ(stored.at("inventory.dat"),
+              R"({"s":)" + std::to_string(inventoryConfig->InitialCapacity) + R"(,"e":[]})");
+
+    // Frames go on without a second announcement.
+    step(60);
+    EXPECT_EQ(loaded, 1);
+}
+
+TEST_F(BoardStartup, AReturningPlayerGetsBackExactlyWhatWasSaved) {
+    ASSERT_TRUE(start());
+    // Play a little: pay, spend energy, take a reward, store a board element.
+    auto* currency = get<Core::Services::ICurrencyService>();
+    ASSERT_TRUE(currency->TryPay(CurrencySettings{CurrencyType::Soft, 17}));
+    ASSERT_TRUE(currency->TryPay(CurrencySettings{CurrencyType::Energy, 5}));
+    auto kinds = get<Core::Services::IConfigsService>()->GetConfigs();
+    ASSERT_GE(kinds.size(), 2u);
+    get<Core::Services::IElementsStockService>()->Add(kinds[1]);
+    auto* board = get<Game::Field::FieldLogicModel>();
+    ASSERT_FALSE(board->FieldElements.empty());
+    const auto [cell, element] = *board->FieldElements.begin();
+    get<Core::Services::IInventoryService>()->Add(element);
+    Game::Messages::RemoveElementMessage remove;
+    remove.RemoveAtPoint = cell;
+    bus->Fire(remove);
+    const size_t onBoard = board->FieldElements.size();
+    const std::string userBefore = get<Game::Services::UserServiceModel>()->GetData()->ToJsonText();
+    quit();
+    const Texts saved = storedTexts();
+    ASSERT_EQ(saved.size(), 5u);
+    EXPECT_EQ(saved.at("user.dat"), userBefore);
+
+    clock->advance(30);  // closed for half a minute: less than one energy period
+    ASSERT_TRUE(start());
+    EXPECT_EQ(loaded, 1);
+    auto* user = get<Game::Services::UserServiceModel>();
+    EXPECT_EQ(user->GetData()->ToJsonText(), userBefore);
+    EXPECT_EQ(get<Game::Services::ElementsStockServiceModel>()->Elements.size(), 1u);
+    EXPECT_EQ(get<Game::Services::ElementsStockServiceModel>()->Elements.front()->Id(), kinds[1]->Id());
+    ASSERT_EQ(get<Game::Services::InventoryServiceModel>()->InventoryElements().size(), 1u);
+    EXPECT_EQ(get<Game::Services::InventoryServiceModel>()->InventoryElements()[0]->ConfigParameters()->ElementConfig()->Id(),
+              element->ConfigParameters()->ElementConfig()->Id());
+    EXPECT_EQ(get<Game::Field::FieldLogicModel>()->FieldElements.size(), onBoard);
+    EXPECT_FALSE(get<Game::Field::FieldLogicModel>()->FieldElements.contains(cell));
+    // What the second start wrote back is what the first one left.
+    EXPECT_EQ(storedTexts(), saved);
+}
+
+TEST_F(BoardStartup, EnergyRegeneratedWhileClosedIsAddedAtStartUp) {
+    ASSERT_TRUE(start());
+    auto* user = get<Game::Services::UserServiceModel>();
+    const auto cap = get<Core::Services::IConfigsService>()->GameConfig()->EnergyCap;
+    const auto period = get<Core::Services::IConfigsService>()->GameConfig()->EnergyRestoreTime;
+    ASSERT_GT(period, 0);
+    user->Energy().SetValue(3);
+    const std::int64_t spentAt = user->EnergyRestoringStartTime();
+    ASSERT_EQ(spentAt, engine::Time::utcUnixSeconds());
+    quit();
+
+    clock->advance(4.0 * period + 20);
+    ASSERT_TRUE(start());
+    user = get<Game::Services::UserServiceModel>();
+    EXPECT_EQ(user->Energy().Value(), std::min(cap, 7));
+    EXPECT_EQ(user->EnergyRestoringStartTime(), spentAt + 4 * period);
+}
+
+TEST_F(BoardStartup, ASavedElementOfAnUnknownKindIsLeftOutAndTheRestLoads) {
+    ASSERT_TRUE(start());
+    const size_t elements = get<Game::Field::FieldLogicModel>()->FieldElements.size();
+    quit();
+
+    auto board = storedBoard();
+    ASSERT_TRUE(board.SavedElementsData.has_value());
+    ASSERT_EQ(board.SavedElementsData->size(), elements);
+    auto foreign = board.SavedElementsData->front();
+    foreign.ConfigParameters->ElementId = "no-such-kind";
+    foreign.InfoParameters->LogicPosition = {board.FieldHeight - 1, board.FieldWidth - 1};
+    board.SavedElementsData->insert(board.SavedElementsData->begin(), foreign);
+    storeBoard(board);
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(get<Game::Field::FieldLogicModel>()->FieldElements.size(), elements);
+    // The next board write no longer holds it.
+    EXPECT_EQ(storedBoard().SavedElementsData->size(), elements);
+}
+
+TEST_F(BoardStartup, TwoElementsSavedOnOneCellKeepTheFirstAndStartUpGoesOn) {
+    ASSERT_TRUE(start());
+    const size_t elements = get<Game::Field::FieldLogicModel>()->FieldElements.size();
+    quit();
+    auto board = storedBoard();
+    board.SavedElementsData->push_back(board.SavedElementsData->front());
+    storeBoard(board);
+
+    engine::LogCapture log;
+    ASSERT_TRUE(start());
+    EXPECT_EQ(get<Game::Field::FieldLogicModel>()->FieldElements.size(), elements);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "[PrepareFieldCommand] Two elements were saved on"));
+}
+
+TEST_F(BoardStartup, WithoutTheConfigsTheStartUpStopsAndTheSceneKeepsRunning) {
+    testing_support::TempDir noResources;
+    engine::Resources::setRoot(noResources.path());
+    engine::LogCapture log;
+    EXPECT_FALSE(start(120));
+    EXPECT_EQ(loaded, 0);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[GameService] The start-up stopped: "));
+    EXPECT_NE(engine::SceneManager::findObject("GameRoot"), nullptr);
+    // Nothing was written: the board never loaded.
+    EXPECT_FALSE(fs::exists(saves() / "user.dat"));
+}
+
+TEST_F(BoardStartup, EndingTheSceneDuringTheStartUpStopsItCleanly) {
+    ASSERT_TRUE(engine::SceneManager::loadSceneNow(Game::GameRoot::SceneName));
+    bus = DiContainer::Get<Core::Messages::IMessageBus>();
+    bus->AddListener<Game::Messages::LoadedGameMessage>([this](const Game::Messages::LoadedGameMessage&) { ++loaded; });
+    step(2);
+    engine::SceneManager::unloadAll();
+    step(30);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_FALSE(DiContainer::Has<Core::Messages::IMessageBus>());
+}
+
+}  // namespace
