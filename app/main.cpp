@@ -1,16 +1,20 @@
 // The desktop shell: reads the command line, opens a window (or renders offscreen when
-// there is no display), and runs the frame loop until quit, a frame or time limit, or a
-// screenshot that ends the run. The game itself is driven through engine::FrameLoop.
+// there is no display), starts the board scene and runs the frame loop until quit, a frame or
+// time limit, or a screenshot that ends the run. The game itself is driven through
+// engine::FrameLoop.
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "board/root/GameRoot.h"
+#include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/Device.h"
@@ -19,6 +23,9 @@
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/TextRun.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tasks/TaskScheduler.h"
 
 namespace {
 
@@ -27,6 +34,8 @@ constexpr std::string_view kUsage =
     "Usage: pellucine [options]\n"
     "  --help               show this text\n"
     "  --headless           no window; render offscreen\n"
+    "  --data-dir DIR       keep saves and settings in DIR (default: $PELLUCINE_DATA_DIR,\n"
+    "                       else $XDG_DATA_HOME/pellucine, else ~/.local/share/pellucine)\n"
     "  --screenshot FILE    write a frame to FILE (PNG) after the first frames, then exit\n"
     "                       (with --frames or --quit-after the run goes on to that limit)\n"
     "  --frames N           stop after N frames\n"
@@ -38,6 +47,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     std::string screenshot;
+    std::string dataDir;
     std::optional<long> frames;
     std::optional<double> quitAfter;
     int width = engine::WindowOptions::kPhoneWidth;
@@ -79,6 +89,10 @@ std::optional<Options> parse(int argc, char** argv) {
             const char* v = value();
             if (!v || !*v) return std::fprintf(stderr, "--screenshot needs a file name\n"), std::nullopt;
             options.screenshot = v;
+        } else if (arg == "--data-dir") {
+            const char* v = value();
+            if (!v || !*v) return std::fprintf(stderr, "--data-dir needs a folder\n"), std::nullopt;
+            options.dataDir = v;
         } else if (arg == "--frames") {
             const char* v = value();
             char* end = nullptr;
@@ -102,6 +116,17 @@ std::optional<Options> parse(int argc, char** argv) {
         }
     }
     return options;
+}
+
+// The game's assets: $PELLUCINE_RESOURCES_DIR, else "resources" in the working folder, else
+// the folder the program was built from (so it runs from anywhere on the build machine).
+void chooseResources() {
+    if (std::getenv("PELLUCINE_RESOURCES_DIR")) return;
+    std::error_code ec;
+    if (std::filesystem::is_directory("resources", ec)) return;
+#ifdef PELLUCINE_RESOURCES_DIR
+    engine::Resources::setRoot(PELLUCINE_RESOURCES_DIR);
+#endif
 }
 
 // The placeholder screen until the game's scenes are built: a background and a greeting.
@@ -135,6 +160,8 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    if (!options.dataDir.empty()) engine::io::setDataDirectory(options.dataDir);
+    chooseResources();
 
     engine::Window window;
     engine::WindowOptions windowOptions;
@@ -151,6 +178,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pellucine: the renderer did not start; see the log above\n");
         return 1;
     }
+
+    Blendora::Game::GameRoot::RegisterScene();
+    engine::SceneManager::loadScene(Blendora::Game::GameRoot::SceneName);
 
     const auto started = std::chrono::steady_clock::now();
     const bool screenshotEnds = !options.frames && !options.quitAfter;
@@ -203,6 +233,9 @@ int main(int argc, char** argv) {
     }
     engine::Device::notifyQuit();
     engine::FrameLoop::quit();
+    // The scene ends here, not in static destruction: its services stop and let go in order.
+    engine::TaskScheduler::reset();
+    engine::SceneManager::unloadAll();
     renderer.reset();
     engine::Font::clearCache();
     return exitCode;

@@ -11,9 +11,11 @@
 
 namespace {
 int run(const std::string& arguments, const testing_support::TempDir& dir) {
-    // The display is removed so the window falls back to offscreen rendering.
-    const std::string command = "cd '" + dir.str() + "' && env -u DISPLAY -u WAYLAND_DISPLAY LIBGL_ALWAYS_SOFTWARE=1 '" +
-                                PELLUCINE_EXECUTABLE + "' " + arguments + " > out.txt 2>&1";
+    // The display is removed so the window falls back to offscreen rendering; saves go to the
+    // test's own folder.
+    const std::string command = "cd '" + dir.str() + "' && env -u DISPLAY -u WAYLAND_DISPLAY LIBGL_ALWAYS_SOFTWARE=1 " +
+                                "PELLUCINE_DATA_DIR='" + dir.str() + "/data' '" + PELLUCINE_EXECUTABLE + "' " +
+                                arguments + " > out.txt 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

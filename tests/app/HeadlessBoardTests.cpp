@@ -1,0 +1,78 @@
+// The headless run plays the board's start-up, saves, and on the next run loads what it saved.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "board/saves/UserData.h"
+#include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
+#include "engine/io/DataDirectory.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult runHeadless(const testing_support::TempDir& dir, const std::string& arguments) {
+    const std::string command = "cd '" + dir.str() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u PELLUCINE_DATA_DIR " +
+                                "LIBGL_ALWAYS_SOFTWARE=1 '" + PELLUCINE_EXECUTABLE + "' --headless " + arguments +
+                                " > run.txt 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir.path() / "run.txt");
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+}
+
+std::optional<Blendora::Game::User::UserData> savedUser(const fs::path& dataDir) {
+    engine::io::setDataDirectory(dataDir);
+    Blendora::Game::Services::Saves::Strategies::AesEncryptedJsonStrategy strategy;
+    strategy.Initialize();
+    auto user = strategy.Load<Blendora::Game::User::UserData>();
+    engine::io::setDataDirectory({});
+    return user;
+}
+
+TEST(PellucineHeadless, TheSecondRunLoadsWhatTheFirstSaved) {
+    testing_support::TempDir dir;
+    const fs::path data = dir.path() / "my data";
+    const std::string args = "--data-dir '" + data.string() + "' --quit-after 3";
+
+    const RunResult first = runHeadless(dir, args);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("[GameService] The board has loaded."), std::string::npos) << first.output;
+    for (const char* file : {"field.dat", "user.dat", "inventory.dat", "stock.dat", "evoprogress.dat"})
+        EXPECT_TRUE(fs::exists(data / "Saves" / file)) << file;
+    const auto user = savedUser(data);
+    ASSERT_TRUE(user.has_value());
+    ASSERT_TRUE(user->Name().has_value());
+    EXPECT_EQ(user->Name()->rfind("User", 0), 0u);
+
+    const RunResult second = runHeadless(dir, args);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("[GameService] The board has loaded."), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("No save found"), std::string::npos) << second.output;
+    const auto again = savedUser(data);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->ToJsonText(), user->ToJsonText());
+}
+
+TEST(PellucineHeadless, HelpNamesTheDataFolderOption) {
+    testing_support::TempDir dir;
+    const RunResult help = runHeadless(dir, "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--data-dir DIR"), std::string::npos) << help.output;
+    EXPECT_EQ(runHeadless(dir, "--data-dir").exitCode, 2);
+}
+
+}  // namespace
