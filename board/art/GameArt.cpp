@@ -1,0 +1,218 @@
+#include "board/art/GameArt.h"
+
+#include <map>
+#include <memory>
+
+#include "board/art/ElementIconArt.h"
+#include "board/art/FieldElementIconComponent.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/widgets/Image.h"
+
+namespace Blendora::Game::Art {
+namespace {
+
+constexpr int kPage = 2048;
+constexpr int kSlots = kPage / GameArt::IconPixels;  // per row and per column
+
+// Square slots of IconPixels on 2048-pixel pages, filled in order.
+class IconAtlas {
+public:
+    engine::Sprite add(const engine::Image& image, const std::string& name) {
+        const int slot = _count++;
+        const int perPage = kSlots * kSlots;
+        const size_t page = static_cast<size_t>(slot / perPage);
+        if (page == _pages.size())
+            _pages.push_back(engine::Texture::create(engine::Image(kPage, kPage), "element-icons-" + std::to_string(page)));
+        const int inPage = slot % perPage;
+        const int x = (inPage % kSlots) * GameArt::IconPixels, y = (inPage / kSlots) * GameArt::IconPixels;
+        _pages[page]->update(image, x, y);
+        engine::Sprite sprite;
+        sprite.texture = _pages[page];
+        sprite.rect = {x, y, image.width(), image.height()};
+        sprite.name = name;
+        return sprite;
+    }
+
+private:
+    std::vector<std::shared_ptr<engine::Texture>> _pages;
+    int _count = 0;
+};
+
+struct Library {
+    IconAtlas icons;
+    std::map<std::string, engine::Sprite, std::less<>> normal;
+    std::map<std::string, engine::Sprite, std::less<>> blocked;
+    std::map<UiPiece, engine::Sprite> ui;
+    std::shared_ptr<engine::Texture> uiPage;
+};
+
+Library& library() {
+    static Library lib;
+    return lib;
+}
+
+void drawIcon(std::string_view path) {
+    Library& lib = library();
+    const std::string key(path);
+    const engine::Image icon = ElementIconArt::Draw(IconName::Parse(path), GameArt::IconPixels);
+    lib.normal[key] = lib.icons.add(icon, key);
+    lib.blocked[key] = lib.icons.add(ElementIconArt::Blocked(icon), key + " (blocked)");
+}
+
+// The four currencies draw like the consumables that pay them, without a tier badge.
+std::optional<IconName> currencyMotif(std::string_view name) {
+    if (name == "Gold") return IconName{"gold", 1};
+    if (name == "Energy") return IconName{"energy", 1};
+    if (name == "vTarnel") return IconName{"vtarnel", 2};
+    if (name == "Splitter") return IconName{"splitter", 1};
+    return std::nullopt;
+}
+
+void buildUiPage() {
+    Library& lib = library();
+    // Shelf packing of every piece into one page, with a pixel of air around each.
+    constexpr int page = 1024;
+    engine::Image atlas(page, page);
+    int x = 0, y = 0, shelf = 0;
+    std::map<UiPiece, std::pair<engine::RectI, engine::SpriteBorder>> placed;
+    for (int i = 0; i < static_cast<int>(UiPiece::Count); ++i) {
+        const auto piece = static_cast<UiPiece>(i);
+        UiPieceArt art = UiArt::Draw(piece);
+        if (x + art.Image.width() + 2 > page) x = 0, y += shelf, shelf = 0;
+        atlas.blit(art.Image, x + 1, y + 1);
+        placed[piece] = {{x + 1, y + 1, art.Image.width(), art.Image.height()}, art.Border};
+        x += art.Image.width() + 2;
+        shelf = std::max(shelf, art.Image.height() + 2);
+    }
+    lib.uiPage = engine::Texture::create(std::move(atlas), "ui-pieces");
+    for (auto& [piece, where] : placed) {
+        engine::Sprite sprite;
+        sprite.texture = lib.uiPage;
+        sprite.rect = where.first;
+        sprite.border = where.second;
+        sprite.name = UiArt::Name(piece);
+        lib.ui[piece] = sprite;
+    }
+}
+
+void registerIconTemplate(const std::string& path) {
+    engine::Templates::registerTemplate(path, [path](engine::GameObject& root) {
+        const engine::Sprite normal = GameArt::ElementIcon(path);
+        root.add<engine::ui::RectTransform>().center(GameArt::IconUnits, GameArt::IconUnits);
+        root.add<engine::ui::Image>(normal).setRaycastTarget(true);
+        root.add<Core::Configs::Elements::FieldElementIconComponent>(normal, GameArt::ElementIconBlocked(path));
+    });
+}
+
+void registerSpriteTemplate(const std::string& path) {
+    engine::Templates::registerTemplate(path, [path](engine::GameObject& root) {
+        root.add<engine::ui::RectTransform>().center(64, 64);
+        auto& image = root.add<engine::ui::Image>();
+        if (auto sprite = GameArt::SpriteAt(path)) image.setSprite(*sprite);
+        image.setPreserveAspect(true);
+    });
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+engine::Sprite GameArt::ElementIcon(std::string_view iconPath) {
+    Library& lib = library();
+    auto it = lib.normal.find(iconPath);
+    if (it == lib.normal.end()) {
+        drawIcon(iconPath);
+        it = lib.normal.find(iconPath);
+    }
+    return it->second;
+}
+
+engine::Sprite GameArt::ElementIconBlocked(std::string_view iconPath) {
+    Library& lib = library();
+    if (!lib.blocked.contains(iconPath)) drawIcon(iconPath);
+    return lib.blocked.find(iconPath)->second;
+}
+
+engine::Sprite GameArt::Ui(UiPiece piece) {
+    Library& lib = library();
+    if (!lib.uiPage) buildUiPage();
+    return lib.ui[piece];
+}
+
+std::optional<engine::Sprite> GameArt::SpriteAt(std::string_view path) {
+    Library& lib = library();
+    if (startsWith(path, ElementIconPrefix)) return ElementIcon(path);
+    if (startsWith(path, CurrencyPrefix)) {
+        auto it = lib.normal.find(path);
+        if (it != lib.normal.end()) return it->second;
+        if (auto motif = currencyMotif(path.substr(std::string_view(CurrencyPrefix).size()))) {
+            const std::string key(path);
+            return lib.normal[key] = lib.icons.add(ElementIconArt::Draw(*motif, IconPixels, false), key);
+        }
+    }
+    if (startsWith(path, UiPrefix)) {
+        const std::string_view name = path.substr(std::string_view(UiPrefix).size());
+        for (int i = 0; i < static_cast<int>(UiPiece::Count); ++i)
+            if (name == UiArt::Name(static_cast<UiPiece>(i))) return Ui(static_cast<UiPiece>(i));
+    }
+    engine::Log::warning("[GameArt] No art for " + std::string(path) + ".");
+    return std::nullopt;
+}
+
+void GameArt::RegisterTemplates(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (startsWith(path, ElementIconPrefix))
+            registerIconTemplate(path);
+        else if (startsWith(path, CurrencyPrefix))
+            registerSpriteTemplate(path);
+    }
+}
+
+bool GameArt::RegisterContentTemplates() {
+    std::vector<std::string> paths;
+    bool complete = true;
+    auto container = engine::Resources::loadJson("Configs/ConfigsContainer");
+    if (!container || !container->is_object()) {
+        engine::Log::error("[GameArt] The configs container could not be read; no icon templates were registered.");
+        return false;
+    }
+    if (auto files = container->find("ElementFiles"); files != container->end() && files->is_array()) {
+        for (const auto& file : *files) {
+            if (!file.is_string()) continue;
+            auto elements = engine::Resources::loadJson(file.get<std::string>());
+            if (!elements || !elements->contains("Elements") || !(*elements)["Elements"].is_array()) {
+                complete = false;
+                continue;
+            }
+            for (const auto& kind : (*elements)["Elements"]) {
+                const auto common = kind.find("CommonSettings");
+                if (common == kind.end() || !common->is_object()) continue;
+                const auto icon = common->find("Icon");
+                if (icon != common->end() && icon->is_string()) paths.push_back(icon->get<std::string>());
+            }
+        }
+    }
+    if (auto iconsPath = container->find("IconsConfig"); iconsPath != container->end() && iconsPath->is_string()) {
+        if (auto icons = engine::Resources::loadJson(iconsPath->get<std::string>())) {
+            if (auto list = icons->find("InfoPanelCurrencyIcons"); list != icons->end() && list->is_array())
+                for (const auto& entry : *list)
+                    if (entry.is_object() && entry.contains("CurrencyIcon") && entry["CurrencyIcon"].is_string())
+                        paths.push_back(entry["CurrencyIcon"].get<std::string>());
+        } else {
+            complete = false;
+        }
+    }
+    // Every currency the HUD shows, whether or not the icons config names it.
+    for (const char* name : {"Gold", "Energy", "vTarnel", "Splitter"}) paths.push_back(std::string(CurrencyPrefix) + name);
+    RegisterTemplates(paths);
+    if (!complete) engine::Log::warning("[GameArt] Some element files could not be read; their icons have no templates.");
+    return complete;
+}
+
+void GameArt::Clear() { library() = Library(); }
+
+}  // namespace Blendora::Game::Art

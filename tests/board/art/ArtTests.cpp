@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/art/ElementIconArt.h"
+#include "board/art/FieldElementIconComponent.h"
+#include "board/art/GameArt.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/widgets/Image.h"
+#include "tests/support/TempDir.h"
+
+using namespace Blendora::Game::Art;
+
+namespace {
+
+// Every icon path the shipped element files name.
+std::vector<std::string> shippedIconPaths() {
+    std::set<std::string> paths;
+    auto container = engine::Resources::loadJson("Configs/ConfigsContainer");
+    if (!container) return {};
+    for (const auto& file : (*container)["ElementFiles"]) {
+        auto elements = engine::Resources::loadJson(file.get<std::string>());
+        if (!elements) continue;
+        for (const auto& kind : (*elements)["Elements"]) paths.insert(kind["CommonSettings"]["Icon"].get<std::string>());
+    }
+    return {paths.begin(), paths.end()};
+}
+
+// The icon seen at phone size: a box-filtered copy, size × size.
+std::vector<float> shrink(const engine::Image& image, int size) {
+    std::vector<float> out(static_cast<size_t>(size * size * 4), 0.0f);
+    const int step = image.width() / size;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const engine::Rgba8 p = image.pixel(x, y);
+            const float a = p.a / 255.0f;
+            float* o = &out[static_cast<size_t>(((y / step) * size + x / step) * 4)];
+            o[0] += p.r * a, o[1] += p.g * a, o[2] += p.b * a, o[3] += p.a;
+        }
+    for (float& v : out) v /= static_cast<float>(step * step);
+    return out;
+}
+
+float meanDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    float sum = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
+    return sum / static_cast<float>(a.size());
+}
+
+float opaqueShare(const engine::Image& image) {
+    size_t opaque = 0;
+    for (const auto& p : image.pixels()) opaque += p.a > 128;
+    return static_cast<float>(opaque) / static_cast<float>(image.pixels().size());
+}
+
+class GeneratedArt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Resources::setRoot(testing_support::resourcesDir());
+        engine::SceneManager::reset();
+        engine::Templates::clear();
+        GameArt::Clear();
+    }
+    void TearDown() override {
+        engine::SceneManager::reset();
+        engine::Templates::clear();
+        GameArt::Clear();
+    }
+};
+
+TEST(IconNames, ChainAndTierComeFromTheTemplatePath) {
+    struct Case {
+        const char* path;
+        const char* chain;
+        int tier;
+    };
+    const Case cases[] = {{"Prefabs/Icons/Elements/bakery_03", "bakery", 3},
+                          {"Prefabs/Icons/Elements/flowers_11", "flowers", 11},
+                          {"Prefabs/Icons/Elements/Gift_1", "gift", 1},
+                          {"Prefabs/Icons/Elements/mystery", "mystery", 1},
+                          {"sea_shell_00", "sea_shell", 1}};
+    for (const Case& c : cases) {
+        const IconName name = IconName::Parse(c.path);
+        EXPECT_EQ(name.Chain, c.chain) << c.path;
+        EXPECT_EQ(name.Tier, c.tier) << c.path;
+    }
+}
+
+TEST_F(GeneratedArt, EveryShippedIconIsDrawnAndReadsApartFromEveryOtherAtPhoneSize) {
+    const std::vector<std::string> paths = shippedIconPaths();
+    ASSERT_GE(paths.size(), 90u);
+    std::vector<std::vector<float>> small;
+    engine::Image sheet(GameArt::IconPixels * 12, GameArt::IconPixels * static_cast<int>((paths.size() + 11) / 12),
+                        {58, 47, 85, 255});
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const engine::Image icon = ElementIconArt::Draw(IconName::Parse(paths[i]), GameArt::IconPixels);
+        const float share = opaqueShare(icon);
+        EXPECT_GT(share, 0.08f) << paths[i] << " is nearly empty";
+        EXPECT_LT(share, 0.85f) << paths[i] << " fills its whole square";
+        small.push_back(shrink(icon, 32));
+        sheet.blit(icon, static_cast<int>(i % 12) * GameArt::IconPixels, static_cast<int>(i / 12) * GameArt::IconPixels);
+    }
+    float closest = 1e9f;
+    std::string closestPair;
+    for (size_t i = 0; i < small.size(); ++i)
+        for (size_t j = i + 1; j < small.size(); ++j) {
+            const float d = meanDifference(small[i], small[j]);
+            if (d < closest) closest = d, closestPair = paths[i] + " / " + paths[j];
+        }
+    // A tier change alone moves the badge's digit and the motif's detail; the nearest pair of
+    // the whole set must still differ visibly at 32 pixels.
+    EXPECT_GT(closest, 3.0f) << closestPair;
+
+    const char* artifacts = std::getenv("PELLUCINE_TEST_ARTIFACTS");
+    const auto dir = artifacts && *artifacts ? std::filesystem::path(artifacts)
+                                             : std::filesystem::temp_directory_path() / "pellucine-test-artifacts";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(sheet.savePng((dir / "element_icons.png").string()));
+}
+
+TEST_F(GeneratedArt, TheBlockedLookIsAGreyCopyOfTheIcon) {
+    const engine::Image icon = ElementIconArt::Draw({"flowers", 5}, 64);
+    const engine::Image blocked = ElementIconArt::Blocked(icon);
+    ASSERT_EQ(blocked.width(), icon.width());
+    int colourful = 0;
+    for (const auto& p : blocked.pixels())
+        if (p.a > 0 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 16) ++colourful;
+    EXPECT_EQ(colourful, 0);
+    EXPECT_GT(meanDifference(shrink(icon, 16), shrink(blocked, 16)), 10.0f);
+}
+
+TEST_F(GeneratedArt, ContentTemplatesGiveIconsThatSwapToTheirBlockedLook) {
+    ASSERT_TRUE(GameArt::RegisterContentTemplates());
+    for (const std::string& path : shippedIconPaths()) EXPECT_TRUE(engine::Templates::has(path)) << path;
+    for (const char* currency : {"Gold", "Energy", "vTarnel", "Splitter"}) {
+        const std::string path = std::string(GameArt::CurrencyPrefix) + currency;
+        EXPECT_TRUE(engine::Templates::has(path)) << path;
+        ASSERT_TRUE(GameArt::SpriteAt(path).has_value()) << path;
+    }
+
+    engine::GameObject* icon = engine::Templates::instantiate("Prefabs/Icons/Elements/tea_04");
+    ASSERT_NE(icon, nullptr);
+    auto* component = icon->get<Blendora::Core::Configs::Elements::FieldElementIconComponent>();
+    ASSERT_NE(component, nullptr);
+    ASSERT_NE(component->GetImage(), nullptr);
+    EXPECT_TRUE(component->GetImage()->preserveAspect());
+    EXPECT_FLOAT_EQ(component->RectTransform()->width(), GameArt::IconUnits);
+    const engine::Sprite normal = *component->GetImage()->sprite();
+    component->SetBlocked(true);
+    EXPECT_NE(component->GetImage()->sprite()->rect, normal.rect);
+    EXPECT_EQ(component->GetImage()->sprite()->rect, GameArt::ElementIconBlocked("Prefabs/Icons/Elements/tea_04").rect);
+    component->SetBlocked(false);
+    EXPECT_EQ(component->GetImage()->sprite()->rect, normal.rect);
+    // All icons share their atlas page, so a board of them draws in one batch.
+    EXPECT_EQ(GameArt::ElementIcon("Prefabs/Icons/Elements/bakery_01").texture, normal.texture);
+}
+
+TEST_F(GeneratedArt, InterfacePiecesShareOnePageAndSlicedOnesKeepBorders) {
+    const engine::Sprite cell = GameArt::Ui(UiPiece::CellEven);
+    const engine::Sprite panel = GameArt::Ui(UiPiece::Panel);
+    ASSERT_TRUE(cell.valid());
+    EXPECT_EQ(cell.texture, panel.texture);
+    EXPECT_TRUE(panel.border.any());
+    EXPECT_FALSE(cell.border.any());
+    auto ring = GameArt::SpriteAt("Sprites/UI/TimerFill");
+    ASSERT_TRUE(ring.has_value());
+    EXPECT_EQ(ring->rect, GameArt::Ui(UiPiece::TimerFill).rect);
+    EXPECT_FALSE(GameArt::SpriteAt("Sprites/Unknown/Thing").has_value());
+}
+
+}  // namespace
