@@ -1,0 +1,70 @@
+#include "board/hud/HudComponent.h"
+
+#include "board/hud/EnergyComponent.h"
+#include "board/hud/HardCurrencyComponent.h"
+#include "board/hud/ProgressComponent.h"
+#include "board/hud/SoftCurrencyComponent.h"
+#include "board/messages/LevelUpdatedMessage.h"
+#include "board/messages/LoadedGameMessage.h"
+#include "board/services/user/UserServiceModel.h"
+#include "core/di/DiContainer.h"
+#include "core/messages/IMessageBus.h"
+#include "core/services/IUserProgressService.h"
+#include "core/windows/IWindowSystem.h"
+
+namespace Blendora::Game::HUD {
+
+using SimpleDI::DiContainer;
+
+namespace {
+template <class T>
+engine::Handle<T> handleOf(T* component) {
+    return component ? component->template handleAs<T>() : engine::Handle<T>();
+}
+template <class T>
+T* getIfBound() {
+    return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
+}
+}  // namespace
+
+HudComponent::HudComponent(ProgressComponent* progress, SoftCurrencyComponent* softCurrency,
+                           HardCurrencyComponent* hardCurrency, EnergyComponent* energy)
+    : _progress(handleOf(progress)),
+      _softCurrency(handleOf(softCurrency)),
+      _hardCurrency(handleOf(hardCurrency)),
+      _energy(handleOf(energy)) {}
+
+void HudComponent::start() {
+    _messageBus = getIfBound<Core::Messages::IMessageBus>();
+    if (!_messageBus) return;
+    _subscriptions += _messageBus->AddListener<Messages::LoadedGameMessage>(this, &HudComponent::OnLoadedGame);
+    _subscriptions += _messageBus->AddListener<Messages::LevelUpdatedMessage>(this, &HudComponent::OnLevelUpdated);
+}
+
+void HudComponent::onDestroy() { _subscriptions.Clear(); }
+
+void HudComponent::OnLoadedGame(const Messages::LoadedGameMessage&) {
+    _userServiceModel = getIfBound<Services::UserServiceModel>();
+    _userProgressService = getIfBound<Core::Services::IUserProgressService>();
+    auto* windowSystem = getIfBound<Core::WindowSystem::IWindowSystem>();
+
+    if (auto* progress = Progress()) {
+        progress->Initialize(windowSystem);
+        progress->SetMaxProgress(_userProgressService ? _userProgressService->GetCurrentLevelMaxExp() : 100);
+        if (_userServiceModel) progress->ApplyModel(_userServiceModel);
+        progress->UpdateProgress();
+    }
+    if (!_userServiceModel) return;
+    if (auto* energy = Energy()) energy->ApplyModel(_userServiceModel);
+    if (auto* soft = SoftCurrency()) soft->ApplyModel(_userServiceModel);
+    if (auto* hard = HardCurrency()) hard->ApplyModel(_userServiceModel);
+}
+
+void HudComponent::OnLevelUpdated(const Messages::LevelUpdatedMessage& message) {
+    if (auto* progress = Progress()) {
+        progress->SetMaxProgress(message.NextLevelExp);
+        progress->UpdateProgress();
+    }
+}
+
+}  // namespace Blendora::Game::HUD

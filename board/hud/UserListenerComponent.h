@@ -1,0 +1,23 @@
+#pragma once
+// Base of the HUD panels: keeps the profile it was handed and lets the panel subscribe to it.
+// The profile outlives the panels (the container owns it for the whole scene).
+#include "board/hud/IUserListener.h"
+#include "engine/scene/Component.h"
+
+namespace Blendora::Game::HUD {
+
+class UserListenerComponent : public engine::Component, public IUserListener {
+public:
+    // Stores the profile, then lets the panel subscribe; a null profile is ignored.
+    void ApplyModel(Services::UserServiceModel* model) override;
+    Services::UserServiceModel* UserModel() const { return _userServiceModel; }
+
+protected:
+    virtual void OnApplyModel(Services::UserServiceModel& model) = 0;
+
+private:
+    // Not saved: handed over at LoadedGameMessage.
+    Services::UserServiceModel* _userServiceModel = nullptr;
+};
+
+}  // namespace Blendora::Game::HUD

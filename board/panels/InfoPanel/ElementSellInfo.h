@@ -1,0 +1,26 @@
+#pragma once
+// Offers the sell price and its currency; not for generators or locked elements.
+#include "board/panels/InfoPanel/ElementInfo.h"
+
+namespace engine::ui {
+class Label;
+}
+
+namespace Blendora::Game::UI::InfoPanel {
+
+class ElementSellInfo final : public ElementInfo {
+public:
+    ElementSellInfo(engine::ui::Label* costLabel, engine::GameObject* costTypeIcon, engine::ui::Button* actionButton);
+    Enums::ElementActionType ActionType() const override { return Enums::ElementActionType::Sell; }
+    engine::ui::Label* CostLabel() const { return _costLabel.lock(); }
+
+protected:
+    bool OnTrySetup() override;
+
+private:
+    // Template data (the action button is the base's):
+    engine::Handle<engine::ui::Label> _costLabel;
+    engine::Handle<engine::GameObject> _costTypeIcon;
+};
+
+}  // namespace Blendora::Game::UI::InfoPanel
