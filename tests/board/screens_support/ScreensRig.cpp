@@ -116,6 +116,7 @@ void ScreensRig::TearDown() {
 
 FieldElementPtr ScreensRig::makeElement(const ElementConfigPtr& kind, GridPoint point, bool onBoard) {
     FieldElementPtr element = field.CreateNewElement(kind, point, false);
+    element->ConfigParameters()->SetEvolutionData(configs.GetEvolutionByElement(kind.get()));
     if (onBoard) fieldModel.FieldElements[point] = element;
     return element;
 }
