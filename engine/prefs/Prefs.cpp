@@ -103,7 +103,7 @@ void loadLocked(Store& s) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error&) {
+    } catch (const nlohmann::json::exception&) {  // bad syntax, or a number past any double
         json = nullptr;
     }
     if (!json.is_object()) {

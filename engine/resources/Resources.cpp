@@ -97,7 +97,7 @@ std::optional<nlohmann::json> Resources::loadJson(std::string_view resourcePath)
     if (!text) return std::nullopt;
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number past any double
         Log::error("[Resources] Resource is not valid JSON: " + std::string(resourcePath) + " (" + e.what() + ")");
         return std::nullopt;
     }

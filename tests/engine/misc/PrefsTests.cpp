@@ -100,6 +100,15 @@ TEST_F(PrefsTest, ANonObjectFileCountsAsCorruptAndOddEntriesAreDropped) {
     EXPECT_TRUE(log.contains(LogLevel::Warning, "[Prefs] Dropped stored preference \"list\""));
 }
 
+TEST_F(PrefsTest, ANumberPastAnyDoubleCountsAsCorruptNotACrash) {
+    ASSERT_TRUE(io::writeFileAtomic(file, R"({"ok":"yes","volume":-1e999})"));
+    LogCapture log;
+    Prefs::setStorageFile(file);
+    EXPECT_FALSE(Prefs::hasKey("ok"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "[Prefs] Stored preferences in"));
+    EXPECT_FALSE(fs::exists(file));
+}
+
 TEST_F(PrefsTest, RefusedValuesAreNotStoredAndNeverLogged) {
     LogCapture log;
     Prefs::setFloat("speed", std::numeric_limits<float>::quiet_NaN());

@@ -58,6 +58,13 @@ TEST_F(ResourcesTest, InvalidJsonIsALoggedError) {
     EXPECT_EQ(Resources::loadText("Configs/Broken"), "{not json");
 }
 
+TEST_F(ResourcesTest, ANumberPastAnyDoubleIsALoggedErrorNotACrash) {
+    put("Configs/Huge.json", R"({"energy": 1e500})");
+    LogCapture log;
+    EXPECT_FALSE(Resources::loadJson("Configs/Huge").has_value());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "[Resources] Resource is not valid JSON: Configs/Huge"));
+}
+
 TEST_F(ResourcesTest, RefusesPathsThatLeaveTheRoot) {
     // A file just outside the root that the refused paths would reach.
     ASSERT_TRUE(io::writeFileAtomic(dir.path() / "Outside.txt", "outside"));
