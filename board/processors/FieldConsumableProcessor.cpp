@@ -1,5 +1,9 @@
 #include "board/processors/FieldConsumableProcessor.h"
 
+#include "board/effects/IEffectsFactory.h"
+#include "board/effects/MoveEffectParameters.h"
+#include "board/effects/MoveToUiEffectWithPresenter.h"
+#include "board/effects/UiSpace.h"
 #include "board/field/IFieldCell.h"
 #include "board/messages/RemoveElementMessage.h"
 #include "board/messages/ResetHintsMessage.h"
@@ -18,7 +22,9 @@ using Enums::HudPanelType;
 using SimpleDI::DiContainer;
 
 FieldConsumableProcessor::FieldConsumableProcessor()
-    : _userServiceModel(DiContainer::Get<Services::UserServiceModel>()) {}
+    : _userServiceModel(DiContainer::Get<Services::UserServiceModel>()),
+      _effectsFactory(DiContainer::Has<Effects::IEffectsFactory>() ? DiContainer::Get<Effects::IEffectsFactory>()
+                                                                    : nullptr) {}
 
 std::optional<std::int32_t> FieldConsumableProcessor::ConfirmationThreshold(ConsumableTargetType target) {
     switch (target) {
@@ -134,9 +140,16 @@ bool FieldConsumableProcessor::StillThere(const Tap& tap) const {
     return presenter && !presenter->IsBusy();
 }
 
-void FieldConsumableProcessor::FlyToCounter(const Tap&, HudPanelType, std::function<void()> landed) {
-    // Without the board screen's effects there is no flight: the element lands at once.
-    landed();
+void FieldConsumableProcessor::FlyToCounter(const Tap& tap, HudPanelType counter, std::function<void()> landed) {
+    auto* presenter = PresenterAt(tap.Point);
+    if (!_effectsFactory || !presenter || !presenter->RectTransform()) return landed();
+    std::weak_ptr<FieldConsumableProcessor> self = weak_from_this();
+    Effects::MoveEffectParameters parameters(Effects::UiSpace::WorldPosition(*presenter->RectTransform()),
+                                             glm::vec3(0.0f), counter);
+    _effectsFactory->CreateEffect<Effects::MoveToUiEffectWithPresenter>(
+        presenter, &parameters, [self, landed = std::move(landed)] {
+            if (self.lock()) landed();
+        });
 }
 
 void FieldConsumableProcessor::Land(const Tap& tap, const std::function<void()>& credit) {

@@ -19,6 +19,9 @@
 namespace Blendora::Core::FieldElements {
 class IFieldElementPresenter;
 }
+namespace Blendora::Game::Effects {
+class IEffectsFactory;
+}
 namespace Blendora::Game::Services {
 class UserServiceModel;
 class ProtectedBindableInt;
@@ -55,8 +58,8 @@ private:
     bool StillThere(const Tap& tap) const;
     Services::ProtectedBindableInt* BalanceOf(Core::Configs::Types::ConsumableTargetType target) const;
     static Enums::HudPanelType CounterOf(Core::Configs::Types::ConsumableTargetType target);
-    // Flies the element's view to the counter, then runs landed; the board screen plays the
-    // flight, a headless board lands at once. The view is busy in flight.
+    // Flies the element's view to the counter, then runs landed. The view is busy in flight.
+    // A view with no rectangle (a board without a screen) lands at once.
     void FlyToCounter(const Tap& tap, Enums::HudPanelType counter, std::function<void()> landed);
     // Credits the reward, takes the element off the board and clears the selection, then
     // saves board and profile together; nothing when the element left its cell meanwhile.
@@ -65,8 +68,9 @@ private:
     void Confirm(const std::string& title, const std::string& message, const std::string& confirmLabel,
                  const Tap& tap, std::function<void()> action);
 
-    // From the container:
+    // From the container (the effects only with a screen):
     Services::UserServiceModel* _userServiceModel = nullptr;
+    Effects::IEffectsFactory* _effectsFactory = nullptr;
 };
 
 }  // namespace Blendora::Game::Field::Actions

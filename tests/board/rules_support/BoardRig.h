@@ -11,6 +11,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "board/effects/EffectsFactory.h"
+#include "board/effects/EffectsManager.h"
 #include "board/factories/FieldElementFactory.h"
 #include "board/factories/FieldElementVisualFactory.h"
 #include "board/factories/FieldFactory.h"
@@ -92,6 +94,10 @@ public:
         DiContainer::RegisterInterfacesFor<Services::GameFieldService>().AsSingleton();
         DiContainer::RegisterInterfacesFor<Services::GameFieldActionsService>().AsSingleton();
         DiContainer::RegisterInstance<Core::Services::IGameSaveService>(saves);
+        if (withEffects) {
+            DiContainer::RegisterInterfacesFor<Effects::EffectsFactory>().AsSingleton();
+            DiContainer::RegisterInterfacesFor<Effects::EffectsManager>().AsSingleton();
+        }
         DiContainer::RegisterInterfacesFor<Services::CurrencyService>().AsSingleton();
         DiContainer::RegisterInterfacesFor<Services::ElementService>().AsSingleton();
         DiContainer::RegisterInstance<Core::Services::IEvolutionsService>(evolutions);
@@ -177,6 +183,8 @@ public:
         return false;
     }
 
+    // Set before SetUp: the board screen's movement effects are bound too.
+    bool withEffects = false;
     std::int64_t now = RigNow;
     std::shared_ptr<FakeConfigs> configs = std::make_shared<FakeConfigs>();
     std::shared_ptr<RecordingSaves> saves = std::make_shared<RecordingSaves>();
