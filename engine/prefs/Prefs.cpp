@@ -90,7 +90,12 @@ std::optional<Value> valueFromJson(const nlohmann::json& json) {
         if (n > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
         return Value(static_cast<int>(n));
     }
-    if (json.is_number_float()) return Value(json.get<float>());
+    if (json.is_number_float()) {
+        // Past the float range the conversion is undefined; such a value was never stored by us.
+        const double d = json.get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return std::nullopt;
+        return Value(static_cast<float>(d));
+    }
     return std::nullopt;
 }
 

@@ -109,6 +109,16 @@ TEST_F(PrefsTest, ANumberPastAnyDoubleCountsAsCorruptNotACrash) {
     EXPECT_FALSE(fs::exists(file));
 }
 
+TEST_F(PrefsTest, AStoredFloatPastSinglePrecisionIsDropped) {
+    ASSERT_TRUE(io::writeFileAtomic(file, R"({"ok":"yes","far":1e300,"near":-2.5})"));
+    LogCapture log;
+    Prefs::setStorageFile(file);
+    EXPECT_EQ(Prefs::getString("ok"), "yes");
+    EXPECT_EQ(Prefs::getFloat("near"), -2.5f);
+    EXPECT_FALSE(Prefs::hasKey("far"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "[Prefs] Dropped stored preference \"far\""));
+}
+
 TEST_F(PrefsTest, RefusedValuesAreNotStoredAndNeverLogged) {
     LogCapture log;
     Prefs::setFloat("speed", std::numeric_limits<float>::quiet_NaN());
