@@ -94,8 +94,9 @@ std::shared_ptr<Font> Font::get(FontStyle style, int pixelSize) {
     auto& fonts = cache();
     const auto key = std::make_pair(style, pixelSize);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    // A failure is kept too: text layout asks once per letter, and the file will not appear.
     auto font = load(defaultPath(style), pixelSize);
-    if (font) fonts.emplace(key, font);
+    fonts.emplace(key, font);
     return font;
 }
 

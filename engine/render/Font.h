@@ -38,7 +38,8 @@ public:
     // A font file at a pixel size; null (logged) when the file cannot be opened. Atlas pages
     // are pageSize pixels square; 0 picks a size that holds a few hundred glyphs.
     static std::shared_ptr<Font> load(const std::string& path, int pixelSize, int pageSize = 0);
-    // The game's fonts (DejaVu Sans, regular and bold), cached per size.
+    // The game's fonts (DejaVu Sans, regular and bold), cached per size; a font that cannot
+    // load is reported once and stays null until the cache is cleared.
     static std::shared_ptr<Font> regular(int pixelSize);
     static std::shared_ptr<Font> bold(int pixelSize);
     static std::shared_ptr<Font> get(FontStyle style, int pixelSize);

@@ -66,6 +66,15 @@ TEST(Font, MissingGlyphsAndFilesFailSoftly) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[Font] Pixel size 0 is out of range."));
 }
 
+TEST(Font, AFontThatCannotLoadIsReportedOnceNotOnEveryRequest) {
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Font::get(engine::FontStyle::Bold, 9999), nullptr);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
+    Font::clearCache();
+    EXPECT_EQ(Font::get(engine::FontStyle::Bold, 9999), nullptr);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 2u) << "clearing the cache tries again";
+}
+
 TEST(Font, FullAtlasPageStartsAnotherAndEarlierGlyphsStayPut) {
     auto font = Font::load(Font::defaultPath(engine::FontStyle::Bold), 60, 128);  // small pages: a few glyphs each
     ASSERT_NE(font, nullptr);
