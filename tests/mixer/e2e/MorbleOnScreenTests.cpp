@@ -1,0 +1,161 @@
+// A creature from a gene string, offscreen on the software renderer: built, recoloured, its
+// parts in place, walking and then finishing a one-off clip. The pictures go to
+// $PELLUCINE_TEST_ARTIFACTS.
+#include <gtest/gtest.h>
+
+#include "engine/loop/FrameLoop.h"
+#include "engine/render3d/Camera.h"
+#include "engine/resources/Resources.h"
+#include "mixer/catalog/MorbleColorParser.h"
+#include "mixer/factory/MorbleCharacter3D.h"
+#include "mixer/factory/MorbleFactory.h"
+#include "tests/engine/render3d/Render3DFixture.h"
+#include "tests/support/TempDir.h"
+
+using namespace Halvane::MorbleMixer3D;
+using engine::GameObject;
+using engine::Image;
+using engine::Rgba8;
+
+namespace {
+
+// A Normal body in colour 22 (the first Bird colour) with Bird eyes, a Beast mouth, Plant ears,
+// a Reptile horn, an Aquatic back and a Bug tail.
+const char* const Genes =
+    "0x10000000000000000000000000000000000000080440220100000000000000000000000c006003000000001404a0250100000010008004000000000404202101";
+
+class MorbleOnScreen : public render3d_tests::Render3DGl {
+protected:
+    void SetUp() override {
+        Render3DGl::SetUp();
+        if (HasFatalFailure()) return;
+        engine::Resources::setRoot(testing_support::resourcesDir());
+        renderer3d->ambientColor = glm::vec3(0.35f, 0.35f, 0.4f);
+        factory = MorbleFactory::Load();
+        ASSERT_TRUE(factory) << "the shipped catalogue did not load";
+        MorbleFactory::SetDefault(factory);
+        addLight();
+        camera = &addCamera({0.f, 0.75f, 2.2f}, Size);
+        camera->lookAt({0.f, 0.45f, 0.f});
+    }
+    void TearDown() override {
+        character.reset();
+        MorbleFactory::SetDefault(nullptr);
+        Render3DGl::TearDown();
+    }
+
+    void Step(int frames, float seconds = 1.f / 60) {
+        for (int i = 0; i < frames; ++i) {
+            clock->advance(seconds);
+            engine::FrameLoop::tick();
+        }
+    }
+    glm::ivec2 PixelOf(const glm::vec3& world) const {
+        const glm::vec3 v = camera->worldToViewportPoint(world, 1.f);
+        return {static_cast<int>(v.x * Size), static_cast<int>(v.y * Size)};
+    }
+    static bool Near(Rgba8 p, const glm::vec4& colour, int tolerance) {
+        return render3d_tests::near(p, Rgba8{static_cast<uint8_t>(colour.r * 255.f + 0.5f), static_cast<uint8_t>(colour.g * 255.f + 0.5f),
+                                             static_cast<uint8_t>(colour.b * 255.f + 0.5f), 255},
+                                    tolerance);
+    }
+    static int Count(const Image& image, const std::function<bool(Rgba8)>& test, int inset = 0) {
+        int n = 0;
+        for (int y = inset; y < image.height() - inset; ++y)
+            for (int x = inset; x < image.width() - inset; ++x) n += test(image.pixel(x, y)) ? 1 : 0;
+        return n;
+    }
+    static int Differing(const Image& a, const Image& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.pixels().size() && i < b.pixels().size(); ++i) n += a.pixels()[i] == b.pixels()[i] ? 0 : 1;
+        return n;
+    }
+    static bool Background(Rgba8 p) { return render3d_tests::near(p, render3d_tests::kBackground, 2); }
+    void ExpectBackgroundCorners(const Image& image) {
+        for (const auto& [x, y] : {std::pair{0, 0}, {Size - 1, 0}, {0, Size - 1}, {Size - 1, Size - 1}})
+            EXPECT_TRUE(render3d_tests::pixelIs(image, x, y, render3d_tests::kBackground, 2));
+    }
+
+    static constexpr int Size = 192;
+    std::shared_ptr<MorbleFactory> factory;
+    engine::Camera* camera = nullptr;
+    std::unique_ptr<MorbleCharacter3D> character;
+};
+
+}  // namespace
+
+TEST_F(MorbleOnScreen, ACreatureFromGenesWalksFinishesAnAttackAndShowsItsColoursAndParts) {
+    const MorbleDescriptor descriptor = MorbleDescriptor::FromGenes(Genes);
+    ASSERT_EQ(descriptor.body, MorbleBodyType::Normal);
+    ASSERT_EQ(descriptor.colorVariant, 22);
+    const MorbleColorVariant* colour = factory->Catalog().FindColor(22);
+    ASSERT_NE(colour, nullptr);
+    const glm::vec4 primary = MorbleColorParser::ParseCatalogColor(colour->primary1);
+
+    character = MorbleCharacter3D::FromGenes(Genes);  // merged meshes, as by default
+    ASSERT_TRUE(character);
+    GameObject* root = character->Root();
+    ASSERT_NE(root->find("MorbleMergedRenderer_0"), nullptr);
+    Step(1);
+
+    // The same body without its parts, for comparison.
+    MorbleDescriptor bare = descriptor;
+    bare.parts.clear();
+    auto plain = MorbleCharacter3D::FromDescriptor(bare);
+    ASSERT_TRUE(plain);
+    root->setActive(false);
+    const Image bareImage = renderShown(*camera, "mixer_morble_bare");
+    root->setActive(true);
+    plain.reset();
+    Step(1);
+
+    const Image rest = renderShown(*camera, "mixer_morble_rest");
+    ExpectBackgroundCorners(rest);
+    // Recoloured: the gene's primary colour covers the lit body, in the middle of the picture.
+    const int primaryPixels = Count(rest, [&](Rgba8 p) { return Near(p, primary, 4); }, Size / 4);
+    EXPECT_GT(primaryPixels, Size * Size / 40) << "the body does not show the primary colour";
+    EXPECT_EQ(Count(bareImage, [&](Rgba8 p) { return Near(p, glm::vec4(1.f), 2); }), 0)
+        << "a surface shows the catalogue's uncoloured white";
+
+    // Parts in place: both eyes and the mouth show at their joints, in their own colours, where
+    // the bare body shows skin; the ears and the horn widen the silhouette.
+    for (const char* part : {"S00_Bird01_L1_Eye_Eye_L", "S00_Bird01_L1_Eye_Eye_R", "S00_Beast00_L1_Mouth_Mouth_M"}) {
+        SCOPED_TRACE(part);
+        GameObject* object = root->findDeep(part);
+        ASSERT_NE(object, nullptr);
+        const glm::ivec2 at = PixelOf(object->transform().position());
+        const Rgba8 p = rest.pixel(at.x, at.y);
+        EXPECT_FALSE(Background(p));
+        EXPECT_FALSE(Near(p, primary, 12));
+        EXPECT_NE(p, bareImage.pixel(at.x, at.y));
+    }
+    const int withParts = Count(rest, [](Rgba8 p) { return !Background(p); });
+    const int bodyOnly = Count(bareImage, [](Rgba8 p) { return !Background(p); });
+    EXPECT_GT(withParts, bodyOnly + Size * Size / 100);
+
+    // Walking moves the body.
+    const auto player = character->Playable();
+    ASSERT_TRUE(player->Play("Walk", {}, true));
+    Step(12);
+    const Image walking = renderShown(*camera, "mixer_morble_walk");
+    EXPECT_GT(Differing(walking, rest), Size);
+    ExpectBackgroundCorners(walking);
+
+    // A once clip completes, then the last frame holds.
+    int completions = 0;
+    player->AddCompletedListener([&](const std::string& name) {
+        EXPECT_EQ(name, "AttackHead");
+        ++completions;
+    });
+    bool finished = false;
+    ASSERT_TRUE(player->Play("AttackHead", {}, false, [&] { finished = true; }));
+    const float length = player->GetDuration("AttackHead");
+    ASSERT_GT(length, 0.f);
+    Step(static_cast<int>(length * 60.f) + 3);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(player->CurrentTrack(), nullptr);
+    const Image after = renderShown(*camera, "mixer_morble_after_attack");
+    ExpectBackgroundCorners(after);
+    EXPECT_GT(Count(after, [&](Rgba8 p) { return Near(p, primary, 4); }, Size / 4), Size * Size / 40);
+}
