@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/field/headless/HeadlessFieldElementPresenter.h"
+#include "board/view/elements/FieldElementPresenters.h"
 #include "core/services/IFieldElementView.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
@@ -57,9 +58,10 @@ std::shared_ptr<IFieldElementPresenter> FieldElementVisualFactory::CreatePresent
     if (_iconFactory) _iconFactory->CreateIcon(_actualElement->ConfigParameters()->ElementConfig(), &object->transform());
     auto* view = object->get<Core::FieldElements::IFieldElementView>();
 
-    // Regular elements and generators share the headless presenter: a generator's timer is
-    // drawing only.
-    std::shared_ptr<IFieldElementPresenter> presenter = std::make_shared<Field::Headless::HeadlessFieldElementPresenter>();
+    // The board screen's views bring their own presenters (generator or element); a headless
+    // board's views share one presenter, as a generator's timer is drawing only.
+    std::shared_ptr<IFieldElementPresenter> presenter = Field::Elements::FieldElementPresenters::CreateFor(view, type);
+    if (!presenter) presenter = std::make_shared<Field::Headless::HeadlessFieldElementPresenter>();
     if (view) presenter->Initialize(view);
     presenter->Update(_actualElement);
     if (view) view->Initialize();

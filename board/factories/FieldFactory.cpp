@@ -4,6 +4,9 @@
 #include "board/factories/headless/HeadlessFieldPresenter.h"
 #include "board/factories/headless/HeadlessFieldView.h"
 #include "board/services/game/TemplateAsset.h"
+#include "board/view/FieldCellComponent.h"
+#include "board/view/FieldPresenter.h"
+#include "board/view/FieldView.h"
 #include "engine/scene/GameObject.h"
 
 namespace Blendora::Game::Factories::Field {
@@ -25,9 +28,20 @@ engine::GameObject* FieldFactory::Instantiate(const char* path, engine::GameObje
 
 std::shared_ptr<Game::Field::IFieldPresenter> FieldFactory::CreateField(engine::GameObject* parent) {
     if (!parent) return nullptr;
-    HeadlessFieldView* view = parent->getInChildren<HeadlessFieldView>(/*includeInactive=*/true);
-    if (!view)
-        if (auto* made = Instantiate(FieldViewPath, parent)) view = made->get<HeadlessFieldView>();
+    // The board screen's view when its templates are registered, else the headless one.
+    auto* screenView = parent->getInChildren<Game::Field::FieldView>(/*includeInactive=*/true);
+    HeadlessFieldView* view = screenView ? nullptr : parent->getInChildren<HeadlessFieldView>(/*includeInactive=*/true);
+    if (!screenView && !view)
+        if (auto* made = Instantiate(FieldViewPath, parent)) {
+            screenView = made->get<Game::Field::FieldView>();
+            view = made->get<HeadlessFieldView>();
+        }
+    if (screenView) {
+        auto presenter = std::make_shared<Game::Field::FieldPresenter>();
+        presenter->Initialize(screenView);
+        screenView->Initialize();
+        return presenter;
+    }
     if (!view) return nullptr;
     auto presenter = std::make_shared<HeadlessFieldPresenter>();
     presenter->Initialize(view);
@@ -38,7 +52,12 @@ std::shared_ptr<Game::Field::IFieldPresenter> FieldFactory::CreateField(engine::
 Game::Field::IFieldCell* FieldFactory::CreateFieldCell(engine::GameObject* parent,
                                                        Core::FieldElements::GridPoint gridPoint) {
     auto* object = Instantiate(CellTemplateFor(gridPoint), parent);
-    auto* cell = object ? object->get<HeadlessFieldCell>() : nullptr;
+    if (!object) return nullptr;
+    if (auto* screenCell = object->get<Game::Field::FieldCellComponent>()) {
+        screenCell->Initialize(gridPoint);
+        return screenCell;
+    }
+    auto* cell = object->get<HeadlessFieldCell>();
     if (cell) cell->Initialize(gridPoint);
     return cell;
 }

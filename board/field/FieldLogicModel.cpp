@@ -8,8 +8,7 @@ glm::vec3 FieldLogicModel::GetPosition(GridPoint point) const {
     auto it = CellComponents.find(point);
     if (it == CellComponents.end()) return glm::vec3(0.0f);
     IFieldCell* cell = it->second.lock();
-    engine::Transform* anchor = cell ? cell->ObjectContainer() : nullptr;
-    return anchor ? anchor->position() : glm::vec3(0.0f);
+    return cell ? cell->AnchorPosition() : glm::vec3(0.0f);
 }
 
 bool FieldLogicModel::IsOccupiedByOther(GridPoint point, const FieldElementPtr& element) const {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/field/GridPoint.h"
+#include <glm/glm.hpp>
 
-namespace engine {
-class Transform;
-}
+#include "core/field/GridPoint.h"
+#include "engine/scene/Transform.h"
+
 namespace Blendora::Core::FieldElements {
 class IFieldElementPresenter;
 }
@@ -22,6 +22,12 @@ public:
     virtual ~IFieldCell() = default;
     // Null when the cell has no anchor.
     virtual engine::Transform* ObjectContainer() const = 0;
+    // The world position of the anchor: where an element view on this cell stands. An
+    // interface cell answers in interface world units; by default the anchor transform's.
+    virtual glm::vec3 AnchorPosition() const {
+        engine::Transform* anchor = ObjectContainer();
+        return anchor ? anchor->position() : glm::vec3(0.0f);
+    }
 
     virtual Core::FieldElements::GridPoint Point() const { return Core::FieldElements::GridPoint::Default; }
     // Locked until bought.

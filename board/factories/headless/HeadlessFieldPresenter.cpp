@@ -16,6 +16,7 @@
 #include "board/messages/SplitElementMessage.h"
 #include "board/messages/SwapElementsMessage.h"
 #include "board/messages/UnlockElementMessage.h"
+#include "board/view/FieldPresenter.h"
 #include "core/di/DiContainer.h"
 #include "core/services/IGameFieldService.h"
 #include "engine/log/Log.h"
@@ -50,12 +51,7 @@ HeadlessFieldPresenter::HeadlessFieldPresenter()
       _saveService(DiContainer::Get<Core::Services::IGameSaveService>()) {}
 
 std::int32_t HeadlessFieldPresenter::LockPrice(std::int32_t row, std::int32_t column) {
-    std::int64_t d = std::llabs(std::int64_t{row} - 4) + std::llabs(std::int64_t{column} - 3) - 1;
-    if (d < 0) d = 0;
-    // Single precision on purpose: 50 × 1.15f is exactly 57.5f, which goes to the even 58.
-    float price = 50.0f * std::pow(1.15f, static_cast<float>(d));
-    double rounded = engine::roundHalfToEven(static_cast<double>(price));
-    return rounded >= 2147483647.0 ? INT32_MAX : static_cast<std::int32_t>(rounded);
+    return Field::FieldPresenter::LockPrice(row, column);  // the one rule, shared with the board screen
 }
 
 bool HeadlessFieldPresenter::InOpenBlock(GridPoint point) {

@@ -1,0 +1,321 @@
+#include "board/view/FieldPresenter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "board/effects/IEffectsFactory.h"
+#include "board/effects/JumpEffectWithPresenter.h"
+#include "board/effects/MoveEffectParameters.h"
+#include "board/effects/MoveEffectWithPresenter.h"
+#include "board/effects/UiSpace.h"
+#include "board/messages/CreateElementMessage.h"
+#include "board/messages/MergeElementsMessage.h"
+#include "board/messages/RemoveElementMessage.h"
+#include "board/messages/ResetHintsMessage.h"
+#include "board/messages/ResetPositionMessage.h"
+#include "board/messages/ResetSelectionMessage.h"
+#include "board/messages/SelectedElementMessage.h"
+#include "board/messages/SplitElementMessage.h"
+#include "board/messages/SwapElementsMessage.h"
+#include "board/messages/UnlockElementMessage.h"
+#include "board/view/FieldCellComponent.h"
+#include "board/view/MergePunch.h"
+#include "core/di/DiContainer.h"
+#include "core/field/IInfoParameters.h"
+#include "core/services/IGameFieldService.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tasks/Tasks.h"
+#include "engine/text/Rounding.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Blendora::Game::Field {
+
+using Core::FieldElements::FieldElementPtr;
+using Core::FieldElements::GridPoint;
+using Core::FieldElements::IFieldElementPresenter;
+using Core::Saves::GameSaveType;
+using SimpleDI::DiContainer;
+
+namespace {
+
+template <class T>
+T* Service() {
+    return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
+}
+
+std::string CellName(GridPoint point) {
+    return "FieldCell [" + std::to_string(point.X()) + ", " + std::to_string(point.Y()) + "]";
+}
+
+GridPoint PositionOf(const FieldElementPtr& element) {
+    return element && element->InfoParameters() ? element->InfoParameters()->LogicPosition() : GridPoint::Default;
+}
+
+// Equal up to a millionth of the larger magnitude, as the engine's float comparison does.
+bool Approximately(float a, float b) {
+    return std::abs(b - a) <
+           std::max(1e-6f * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::denorm_min() * 8.0f);
+}
+
+}  // namespace
+
+FieldPresenter::FieldPresenter()
+    : _fieldLogicModel(Service<FieldLogicModel>()),
+      _fieldFactory(Service<Factories::Field::IFieldFactory>()),
+      _visualFactory(Service<Factories::FieldElement::IFieldElementVisualFactory>()),
+      _messageBus(Service<Core::Messages::IMessageBus>()),
+      _saveService(Service<Core::Services::IGameSaveService>()),
+      _effectsFactory(Service<Effects::IEffectsFactory>()) {}
+
+std::int32_t FieldPresenter::LockPrice(std::int32_t row, std::int32_t column) {
+    std::int64_t d = std::llabs(std::int64_t{row} - 4) + std::llabs(std::int64_t{column} - 3) - 1;
+    if (d < 0) d = 0;
+    // Single precision on purpose: 50 × 1.15f is exactly 57.5f, which goes to the even 58.
+    const float price = 50.0f * std::pow(1.15f, static_cast<float>(d));
+    const double rounded = engine::roundHalfToEven(static_cast<double>(price));
+    return rounded >= 2147483647.0 ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(rounded);
+}
+
+bool FieldPresenter::InOpenBlock(GridPoint point) {
+    return point.X() >= 2 && point.X() <= 6 && point.Y() >= 2 && point.Y() <= 4;
+}
+
+void FieldPresenter::Initialize() {
+    if (!_fieldLogicModel || !_messageBus) {
+        engine::Log::error("[FieldPresenter] The board state or the message bus is missing; the board is not built.");
+        return;
+    }
+    _subscriptions += _messageBus->AddListener(this, &FieldPresenter::OnSelectedElement);
+    _subscriptions += _messageBus->AddListener(this, &FieldPresenter::OnResetSelection);
+    _subscriptions += _messageBus->AddListener(this, &FieldPresenter::OnMergeElements);
+    _subscriptions += _messageBus->AddListener(this, &FieldPresenter::OnSplitElement);
+    _subscriptions += _messageBus->AddListener(this, &FieldPresenter::OnUnlockElement);
+    _subscriptions += _messageBus->AddListener(this, &FieldPresenter::OnResetPosition);
+    _subscriptions += _messageBus->AddListener(this, &FieldPresenter::OnSwapElements);
+    _subscriptions += _messageBus->AddListener(this, &FieldPresenter::OnCreateElement);
+    _subscriptions += _messageBus->AddListener(this, &FieldPresenter::OnRemoveElement);
+
+    LayOut();
+    for (std::int32_t row = 2; row <= 6; ++row)
+        for (std::int32_t column = 2; column <= 4; ++column) _fieldLogicModel->UnlockedCells.Add(GridPoint(row, column));
+    RelocateStrandedElements();
+    BuildCells();
+}
+
+void FieldPresenter::OnDispose() { _subscriptions.Clear(); }
+
+void FieldPresenter::LayOut() {
+    FieldView* view = View();
+    if (!view) return;
+    const engine::ui::Rect r = view->CellsContainer()->rect();
+    const float g = view->CellSpacing();
+    const auto W = static_cast<float>(_fieldLogicModel->FieldWidth);
+    const auto H = static_cast<float>(_fieldLogicModel->FieldHeight);
+    _fieldLogicModel->FieldRect = r;
+    _fieldLogicModel->CellSpacing = g;
+    if (W <= 0.0f || H <= 0.0f) return;
+    const float fitH = (r.height - g * (H - 1.0f)) / H;
+    const float fitW = (r.width - g * (W - 1.0f)) / W;
+    const float s = std::min(fitH, fitW);
+    _fieldLogicModel->CellSize = s;
+    _fieldLogicModel->PositionOffset = Approximately(fitH, s) ? (r.width - (s * W + g * (W - 1.0f))) / 2.0f
+                                                              : (r.height - (s * H + g * (H - 1.0f))) / 2.0f;
+}
+
+void FieldPresenter::RelocateStrandedElements() {
+    std::vector<GridPoint> stranded;
+    for (const auto& [point, element] : _fieldLogicModel->FieldElements)
+        if (!_fieldLogicModel->UnlockedCells.Contains(point)) stranded.push_back(point);
+
+    bool moved = false;
+    for (const GridPoint& point : stranded) {
+        FieldElementPtr element = _fieldLogicModel->FieldElements[point];
+        _fieldLogicModel->FieldElements.erase(point);
+        std::optional<GridPoint> freeCell;
+        if (auto* fieldService = Service<Core::Services::IGameFieldService>()) freeCell = fieldService->GetFreeCell();
+        if (freeCell) {
+            if (element && element->InfoParameters()) element->InfoParameters()->SetLogicPosition(*freeCell);
+            _fieldLogicModel->FieldElements[*freeCell] = element;
+            engine::Log::warning("[FieldPresenter] Reubicado elemento varado en celda bloqueada " + point.ToString() +
+                                 " hacia celda libre " + freeCell->ToString() + ".");
+            moved = true;
+        } else {
+            _fieldLogicModel->FieldElements[point] = element;
+            engine::Log::error("[FieldPresenter] No se encontro celda libre para reubicar elemento varado en " +
+                               point.ToString() + ".");
+        }
+    }
+    if (moved && _saveService) engine::Tasks::run(_saveService->Save(GameSaveType::Field));
+}
+
+void FieldPresenter::BuildCells() {
+    FieldView* view = View();
+    if (!view) return;
+    engine::ui::RectTransform* container = view->CellsContainer();
+    const std::int32_t W = _fieldLogicModel->FieldWidth, H = _fieldLogicModel->FieldHeight;
+    const float s = _fieldLogicModel->CellSize, g = _fieldLogicModel->CellSpacing;
+    const float offset = _fieldLogicModel->PositionOffset;
+    const float fitH = (_fieldLogicModel->FieldRect.height - g * (static_cast<float>(H) - 1.0f)) / static_cast<float>(H);
+    const bool heightLimits = Approximately(fitH, s);
+    const float step = s + g;
+    for (std::int32_t row = 0; row < H; ++row)
+        for (std::int32_t column = 0; column < W; ++column) {
+            const GridPoint point(row, column);
+            FieldCellComponent* cell = nullptr;
+            if (auto* existing = container->gameObject().find(CellName(point))) cell = existing->get<FieldCellComponent>();
+            if (cell)
+                cell->Initialize(point);
+            else if (_fieldFactory)
+                cell = dynamic_cast<FieldCellComponent*>(_fieldFactory->CreateFieldCell(&container->gameObject(), point));
+            if (!cell) continue;
+
+            engine::GameObject& object = cell->gameObject();
+            object.transform().setLocalScale(glm::vec3(1.0f));
+            if (engine::ui::RectTransform* rect = cell->RectTransform()) {
+                rect->setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+                rect->setPivot({0.0f, 0.0f});
+                rect->setSizeDelta({s, s});
+                const float up = step * static_cast<float>(H - 1 - row);
+                const float across = step * static_cast<float>(column);
+                rect->setAnchoredPosition(heightLimits ? glm::vec2(offset + across, up) : glm::vec2(across, offset + up));
+            }
+            object.setName(CellName(point));
+            _fieldLogicModel->CellComponents[point] = cell->handleAs<FieldCellComponent>();
+
+            if (InOpenBlock(point) || _fieldLogicModel->UnlockedCells.Contains(point)) {
+                _fieldLogicModel->UnlockedCells.Add(point);
+                cell->SetLocked(false, 0);
+            } else {
+                cell->SetLocked(true, LockPrice(row, column));
+            }
+            auto it = _fieldLogicModel->FieldElements.find(point);
+            if (it != _fieldLogicModel->FieldElements.end() && it->second) cell->AttachObject(MakeView(it->second), true);
+        }
+}
+
+std::shared_ptr<IFieldElementPresenter> FieldPresenter::MakeView(const FieldElementPtr& element) const {
+    return _visualFactory ? _visualFactory->CreateFieldElement(element) : nullptr;
+}
+
+FieldCellComponent* FieldPresenter::CellAt(GridPoint point) const {
+    if (!_fieldLogicModel) return nullptr;
+    auto it = _fieldLogicModel->CellComponents.find(point);
+    if (it == _fieldLogicModel->CellComponents.end()) return nullptr;
+    return dynamic_cast<FieldCellComponent*>(it->second.lock());
+}
+
+template <class F>
+void FieldPresenter::ForEachCell(F&& visit) const {
+    for (const auto& [point, handle] : _fieldLogicModel->CellComponents)
+        if (auto* cell = dynamic_cast<FieldCellComponent*>(handle.lock())) visit(*cell);
+}
+
+void FieldPresenter::FlyIn(const std::shared_ptr<IFieldElementPresenter>& view, glm::vec3 from,
+                           const FieldCellComponent& cell) const {
+    if (!_effectsFactory) {
+        view->ResetPosition();  // no effects: it simply stands on its cell
+        return;
+    }
+    Effects::MoveEffectParameters parameters(from, cell.AnchorPosition());
+    _effectsFactory->CreateEffect<Effects::MoveEffectWithPresenter>(view.get(), &parameters);
+}
+
+void FieldPresenter::OnSelectedElement(const Messages::SelectedElementMessage& message) {
+    ForEachCell([&](FieldCellComponent& cell) { cell.ToggleSelector(cell.Point() == message.Point); });
+}
+
+void FieldPresenter::OnResetSelection(const Messages::ResetSelectionMessage&) {
+    ForEachCell([](FieldCellComponent& cell) { cell.ToggleSelector(false); });
+}
+
+void FieldPresenter::OnMergeElements(const Messages::MergeElementsMessage& message) {
+    FieldCellComponent* cell = CellAt(PositionOf(message.NewElement));
+    if (!cell) return;
+    cell->DetachObject();
+    auto view = MakeView(message.NewElement);
+    if (!view) return;
+    cell->AttachObject(view, true);
+    view->Select(true);
+    if (engine::Transform* transform = view->Transform()) MergePunch::Play(transform->gameObject());
+}
+
+void FieldPresenter::OnSplitElement(const Messages::SplitElementMessage& message) {
+    _messageBus->Fire(Messages::ResetHintsMessage{});
+    FieldCellComponent* first = CellAt(PositionOf(message.SplitElement1));
+    std::shared_ptr<IFieldElementPresenter> firstView;
+    if (first) {
+        if (auto old = first->FieldElementPresenter()) old->Remove();
+        first->DetachObject();
+        firstView = MakeView(message.SplitElement1);
+        if (firstView) first->AttachObject(firstView, true);
+    }
+    if (FieldCellComponent* second = CellAt(PositionOf(message.SplitElement2))) {
+        if (auto view = MakeView(message.SplitElement2)) {
+            second->AttachObject(view, false);
+            const glm::vec3 from = first ? first->AnchorPosition() : second->AnchorPosition();
+            if (engine::ui::RectTransform* rect = view->RectTransform()) Effects::UiSpace::SetWorldPosition(*rect, from);
+            FlyIn(view, from, *second);
+        }
+    }
+    if (firstView && _effectsFactory) _effectsFactory->CreateEffect<Effects::JumpEffectWithPresenter>(firstView.get(), nullptr);
+}
+
+void FieldPresenter::OnUnlockElement(const Messages::UnlockElementMessage& message) {
+    if (FieldCellComponent* cell = CellAt(PositionOf(message.Element)))
+        if (auto view = cell->FieldElementPresenter()) view->SetLock(false);
+}
+
+void FieldPresenter::OnResetPosition(const Messages::ResetPositionMessage& message) {
+    if (FieldCellComponent* cell = CellAt(message.From))
+        if (auto view = cell->FieldElementPresenter()) {
+            view->ResetPosition();
+            view->Select(true);
+        }
+}
+
+void FieldPresenter::OnSwapElements(const Messages::SwapElementsMessage& message) {
+    FieldCellComponent* from = CellAt(message.From);
+    FieldCellComponent* to = CellAt(message.To);
+    if (!from || !to) return;
+    auto dragged = from->FieldElementPresenter();
+    auto other = to->FieldElementPresenter();
+    from->DetachObject();
+    to->DetachObject();
+    from->AttachObject(other, true);
+    to->AttachObject(dragged, true);
+    if (other) other->Select(false);
+    if (dragged) dragged->Select(true);
+}
+
+void FieldPresenter::OnCreateElement(const Messages::CreateElementMessage& message) {
+    // The board state refuses a creation on a taken cell; such an element gets no view.
+    auto it = _fieldLogicModel->FieldElements.find(message.ToPoint);
+    if (it == _fieldLogicModel->FieldElements.end() || it->second != message.NewElement) return;
+    FieldCellComponent* cell = CellAt(message.ToPoint);
+    if (!cell) return;
+    auto view = MakeView(message.NewElement);
+    if (!view) return;
+    cell->AttachObject(view, false);
+    if (!message.FromPosition) {
+        view->ResetPosition();
+        return;
+    }
+    if (engine::ui::RectTransform* rect = view->RectTransform())
+        Effects::UiSpace::SetWorldPosition(*rect, *message.FromPosition);
+    FlyIn(view, *message.FromPosition, *cell);
+}
+
+void FieldPresenter::OnRemoveElement(const Messages::RemoveElementMessage& message) {
+    FieldCellComponent* cell = CellAt(message.RemoveAtPoint);
+    if (!cell) return;
+    cell->ToggleSelector(false);
+    if (auto view = cell->FieldElementPresenter()) view->Remove();
+    cell->DetachObject();
+}
+
+}  // namespace Blendora::Game::Field
