@@ -14,11 +14,17 @@ float ResponsiveGridLayout::CellSide(float parentWidth, int constraintCount, flo
     return (parentWidth - (paddingLeft + paddingRight) - spacing * static_cast<float>(n - 1)) / static_cast<float>(n);
 }
 
+namespace {
+
+engine::ui::RectTransform* parentRectOf(const engine::GameObject& object) {
+    engine::GameObject* parent = object.parent();
+    return parent ? parent->get<engine::ui::RectTransform>() : nullptr;
+}
+
+}  // namespace
+
 void ResponsiveGridLayout::awake() {
-    _gridLayout = gameObject().get<engine::ui::GridLayoutGroup>();
-    engine::GameObject* parent = gameObject().parent();
-    _parentRectTransform = parent ? parent->get<engine::ui::RectTransform>() : nullptr;
-    if (!_gridLayout || !_parentRectTransform) {
+    if (!gameObject().get<engine::ui::GridLayoutGroup>() || !parentRectOf(gameObject())) {
         engine::Log::error("[ResponsiveGridLayout] Needs a GridLayoutGroup beside it and a parent rectangle on '" +
                            gameObject().name() + "'.");
         return;
@@ -35,10 +41,13 @@ void ResponsiveGridLayout::lateUpdate() {
 
 void ResponsiveGridLayout::Adjust() {
     if (!_initialized) return;
-    const auto& padding = _gridLayout->padding();
-    float side = CellSide(_parentRectTransform->width(), _gridLayout->constraintCount(), padding.left, padding.right,
-                          _gridLayout->spacing().x);
-    _gridLayout->setCellSize({side, side});
+    // Looked up each time: the grid may be removed and the object moved to another parent.
+    auto* grid = gameObject().get<engine::ui::GridLayoutGroup>();
+    engine::ui::RectTransform* parentRect = parentRectOf(gameObject());
+    if (!grid || !parentRect) return;
+    const auto& padding = grid->padding();
+    float side = CellSide(parentRect->width(), grid->constraintCount(), padding.left, padding.right, grid->spacing().x);
+    grid->setCellSize({side, side});
     if (auto* own = gameObject().get<engine::ui::RectTransform>()) _lastSize = own->rectSize();
 }
 

@@ -9,11 +9,6 @@
 
 #include "engine/scene/Component.h"
 
-namespace engine::ui {
-class GridLayoutGroup;
-class RectTransform;
-}  // namespace engine::ui
-
 namespace Blendora::Core::Helpers {
 
 class ResponsiveGridLayout : public engine::Component {
@@ -30,9 +25,7 @@ protected:
     void lateUpdate() override;
 
 private:
-    // Not saved: found on creation.
-    engine::ui::GridLayoutGroup* _gridLayout = nullptr;
-    engine::ui::RectTransform* _parentRectTransform = nullptr;
+    // Not saved: whether the grid and the parent rectangle were there on creation.
     bool _initialized = false;
     glm::vec2 _lastSize{-1.f};
 };

@@ -215,6 +215,33 @@ TEST_F(UiHelpersTest, GridCellsAreSquareAndFitTheParentWidth) {
     EXPECT_FLOAT_EQ(grid.cellSize().x, (500.f - 40.f - 30.f) / 4.f);
 }
 
+TEST_F(UiHelpersTest, GridHelperFollowsANewParentAndOutlivesItsGrid) {
+    auto& first = engine::GameObject::create("First");
+    first.add<engine::ui::RectTransform>().setSizeDelta({1000.f, 500.f});
+    auto& second = engine::GameObject::create("Second");
+    second.add<engine::ui::RectTransform>().setSizeDelta({440.f, 500.f});
+    auto& gridObject = engine::GameObject::create("Grid", &first);
+    gridObject.add<engine::ui::RectTransform>().stretch();
+    auto& grid = gridObject.add<engine::ui::GridLayoutGroup>();
+    grid.setConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount, 4);
+    auto& responsive = gridObject.add<ResponsiveGridLayout>();
+    EXPECT_FLOAT_EQ(grid.cellSize().x, 250.f);
+
+    gridObject.setParent(&second);
+    first.destroy();
+    engine::SceneManager::flushDestroyed();
+    engine::SceneManager::update();
+    engine::SceneManager::lateUpdate();
+    EXPECT_FLOAT_EQ(grid.cellSize().x, 110.f) << "the new parent's width";
+
+    grid.destroy();
+    engine::SceneManager::flushDestroyed();
+    second.get<engine::ui::RectTransform>()->setSizeDelta({200.f, 500.f});
+    engine::SceneManager::lateUpdate();  // no grid left to size: nothing happens
+    responsive.Adjust();
+    EXPECT_TRUE(responsive.Initialized());
+}
+
 TEST_F(UiHelpersTest, GridHelperWithoutAGridLogsAndStaysIdle) {
     engine::LogCapture log;
     auto& parent = engine::GameObject::create("Parent");
