@@ -42,7 +42,7 @@ void EnergyComponent::start() {
 void EnergyComponent::onDestroy() {
     StopCountdown();
     _subscriptions.Clear();
-    if (auto* model = UserModel(); model && _energyToken) model->Energy().Unsubscribe(_energyToken);
+    if (auto* model = LiveUserModel(); model && _energyToken) model->Energy().Unsubscribe(_energyToken);
     _energyToken = 0;
 }
 

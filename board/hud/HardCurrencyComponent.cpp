@@ -19,7 +19,7 @@ void HardCurrencyComponent::OnApplyModel(Services::UserServiceModel& model) {
 }
 
 void HardCurrencyComponent::onDestroy() {
-    if (auto* model = UserModel(); model && _token) model->HardCurrency().Unsubscribe(_token);
+    if (auto* model = LiveUserModel(); model && _token) model->HardCurrency().Unsubscribe(_token);
     _token = 0;
 }
 

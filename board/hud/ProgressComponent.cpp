@@ -74,7 +74,7 @@ void ProgressComponent::onDestroy() {
     if (auto* button = _progressButton.lock(); button && _buttonListener)
         button->onClick().removeListener(_buttonListener);
     _buttonListener = 0;
-    if (auto* model = UserModel()) {
+    if (auto* model = LiveUserModel()) {
         if (_levelToken) model->Level().Unsubscribe(_levelToken);
         if (_experienceToken) model->Experience().Unsubscribe(_experienceToken);
     }

@@ -19,7 +19,7 @@ void SoftCurrencyComponent::OnApplyModel(Services::UserServiceModel& model) {
 }
 
 void SoftCurrencyComponent::onDestroy() {
-    if (auto* model = UserModel(); model && _token) model->SoftCurrency().Unsubscribe(_token);
+    if (auto* model = LiveUserModel(); model && _token) model->SoftCurrency().Unsubscribe(_token);
     _token = 0;
 }
 

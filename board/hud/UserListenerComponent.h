@@ -11,6 +11,9 @@ public:
     // Stores the profile, then lets the panel subscribe; a null profile is ignored.
     void ApplyModel(Services::UserServiceModel* model) override;
     Services::UserServiceModel* UserModel() const { return _userServiceModel; }
+    // The profile while it still lives: the container owns it and drops it with the scene's
+    // root, which may happen before the panels are destroyed.
+    Services::UserServiceModel* LiveUserModel() const;
 
 protected:
     virtual void OnApplyModel(Services::UserServiceModel& model) = 0;

@@ -10,6 +10,9 @@
 #include "board/generators/GeneratorService.h"
 #include "board/hints/HintsManager.h"
 #include "board/messages/BoardMessages.h"
+#include "board/panels/BoardInterface.h"
+#include "board/panels/InfoPanel/InfoPanelService.h"
+#include "board/panels/InventoryPanel/InventoryFactory.h"
 #include "board/root/BoardSaveSources.h"
 #include "board/root/GameService.h"
 #include "board/services/configs/ConfigProcessor.h"
@@ -33,10 +36,17 @@
 #include "board/services/user/EnergyService.h"
 #include "board/services/user/UserService.h"
 #include "board/services/user/UserServiceModel.h"
+#include "board/windows/ElementInfo/ElementInfoFactory.h"
+#include "board/windows/ElementInfo/ElementInfoPresenter.h"
+#include "board/windows/Inventory/InventoryPresenter.h"
+#include "board/windows/UserProgress/UserInfoPresenter.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/MessageBus.h"
 #include "core/messages/MessageTypes.h"
 #include "core/windows/messages/CloseWindowMessage.h"
+#include "core/windows/SortingLayers.h"
+#include "core/windows/WindowName.h"
+#include "core/windows/WindowsStorage.h"
 #include "core/windows/WindowsSystem.h"
 #include "core/windows/factory/WindowFactory.h"
 #include "engine/scene/SceneManager.h"
@@ -50,9 +60,11 @@ void GameRoot::RegisterScene() {
     // Until the board screen registers its own templates, the board is built without one.
     if (!engine::Templates::has(Factories::Field::FieldFactory::FieldViewPath))
         Field::Headless::HeadlessBoardTemplates::Register();
+    UI::BoardInterface::RegisterTemplates();
     engine::SceneManager::registerScene(SceneName, [](engine::Scene& scene) {
         auto& canvas = engine::ui::createCanvas("MainCanvas");
         canvas.setTag(Services::GameServiceModel::MainCanvasTag);
+        UI::BoardInterface::Build(canvas);
         // The root last: its services may look for the canvas as they are set up.
         engine::GameObject::createIn(scene, "GameRoot").add<GameRoot>();
     });
@@ -64,8 +76,7 @@ void GameRoot::OnInstall() {
     Core::Messages::registerMessageTypes<Core::WindowSystem::Messages::CloseWindowMessage>();
 
     // In this order; every one is made here. Bindings still to come, each one line in its
-    // place: 11 InfoPanelService, 18 EffectsFactory, 19 EffectsManager, 27 InventoryFactory,
-    // 28 ElementInfoFactory.
+    // place: 18 EffectsFactory, 19 EffectsManager.
     DiContainer::RegisterInterfacesFor<Core::Messages::MessageBus, Core::Messages::IMessageBus>().AsSingleton();  // 1
     DiContainer::RegisterInterfacesFor<Services::GameService>().AsSingleton();                                   // 2
     DiContainer::RegisterInterfacesFor<Services::GameFieldService>().AsSingleton();                              // 3
@@ -76,6 +87,7 @@ void GameRoot::OnInstall() {
     DiContainer::RegisterInterfacesFor<Services::InventoryService>().AsSingleton();                              // 8
     DiContainer::RegisterInterfacesFor<Services::EnergyService>().AsSingleton();                                 // 9
     DiContainer::RegisterInterfacesFor<Services::GeneratorService>().AsSingleton();                              // 10
+    DiContainer::RegisterInterfacesFor<Services::InfoPanelService>().AsSingleton();                              // 11
     DiContainer::RegisterInterfacesFor<Services::CurrencyService>().AsSingleton();                               // 12
     DiContainer::RegisterInterfacesFor<Services::ElementService>().AsSingleton();                                // 13
     DiContainer::RegisterInterfacesFor<Services::ElementsStockService>().AsSingleton();                          // 14
@@ -89,6 +101,8 @@ void GameRoot::OnInstall() {
     DiContainer::RegisterInterfacesFor<Factories::FieldElement::FieldElementVisualFactory>().AsSingleton();      // 24
     DiContainer::RegisterInterfacesFor<Factories::FieldElement::FieldElementFactory>().AsSingleton();            // 25
     DiContainer::RegisterInterfacesFor<Factories::Field::FieldFactory>().AsSingleton();                          // 26
+    DiContainer::RegisterInterfacesFor<Factories::Inventory::InventoryFactory>().AsSingleton();                  // 27
+    DiContainer::RegisterInterfacesFor<Factories::ElementInfo::ElementInfoFactory>().AsSingleton();              // 28
     DiContainer::RegisterInterfacesFor<Factories::Icons::IconFactory>().AsSingleton();                           // 29
     DiContainer::RegisterInterfacesFor<Managers::HintsManager>().AsSingleton();                                  // 30
     DiContainer::Register<Field::FieldLogicModel>().AsSingleton();                                               // 31
@@ -111,11 +125,15 @@ void GameRoot::Run() {
 }
 
 void GameRoot::RegisterWindows() {
-    // The three board windows come with their screens, in this order:
-    //   InventoryPresenter / InventoryWindow, "Inventory/InventoryWindow", "Main"
-    //   UserInfoPresenter / UserInfoWindow, "UserProgress/UserInfoWindow", "Main"
-    //   ElementInfoPresenter / ElementInfoWindow, "ElementInfo/ElementInfoWindow", "Popup"
-    // each as WindowsStorage::Register<Presenter, View>(name, layer).
+    using Core::WindowSystem::SortingLayers;
+    using Core::WindowSystem::WindowName;
+    using Core::WindowSystem::WindowsStorage;
+    WindowsStorage::Register<Windows::Inventory::InventoryPresenter, Windows::Inventory::InventoryWindow>(
+        WindowName::Inventory, SortingLayers::Main);
+    WindowsStorage::Register<Windows::UserProgress::UserInfoPresenter, Windows::UserProgress::UserInfoWindow>(
+        WindowName::UserInfo, SortingLayers::Main);
+    WindowsStorage::Register<Windows::ElementInfo::ElementInfoPresenter, Windows::ElementInfo::ElementInfoWindow>(
+        WindowName::ElementInfo, SortingLayers::Popup);
 }
 
 void GameRoot::onDestroy() {

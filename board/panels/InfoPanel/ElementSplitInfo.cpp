@@ -51,7 +51,10 @@ void ElementSplitInfo::WatchSplitters() {
 
 void ElementSplitInfo::Destroy() {
     ElementInfo::Destroy();
-    if (_userServiceModel && _splittersToken) _userServiceModel->Splitters().Unsubscribe(_splittersToken);
+    // The container drops the profile with the scene's root, possibly before this panel.
+    const bool live = _userServiceModel && SimpleDI::DiContainer::Has<Services::UserServiceModel>() &&
+                      SimpleDI::DiContainer::Get<Services::UserServiceModel>() == _userServiceModel;
+    if (live && _splittersToken) _userServiceModel->Splitters().Unsubscribe(_splittersToken);
     _splittersToken = 0;
 }
 

@@ -198,6 +198,8 @@ TEST_F(ScriptedGame, ANewPlayerPlaysLevelsUpAndARestartRestoresIt) {
 
     // Out of energy: a tap on a charged generator drops nothing.
     runFor(300.0, 1.0);
+    // The HUD's energy countdown restored a point per period meanwhile; the bar is empty again.
+    user->Energy().SetValue(0);
     auto charged = generatorsWithCharges();
     ASSERT_FALSE(charged.empty());
     const auto elements = board->FieldElements.size();
