@@ -367,6 +367,13 @@ bool appendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, 
         why = "joints and weights come in pairs";
         return false;
     }
+    // Indices become int32 bone slots; anything else has no slot (and no defined conversion).
+    for (const glm::vec4& j : joints)
+        for (int k = 0; k < 4; ++k)
+            if (!(j[k] >= 0.f && j[k] < 2147483648.f)) {
+                why = "a joint index is negative or past any bone";
+                return false;
+            }
 
     std::vector<uint32_t> indices;
     if (!readTriangles(m, prim, n, indices, why)) return false;

@@ -212,6 +212,51 @@ TEST_F(GltfLoaderTest, HandWrittenModelLoadsAndBadOnesAreRefusedOrTrimmed) {
     EXPECT_TRUE(log.contains("[GltfLoader] No model at"));
 }
 
+TEST_F(GltfLoaderTest, JointIndicesNoBoneCanHaveSkipThePrimitive) {
+    struct Case {
+        float joint;
+        bool kept;
+    };
+    const Case cases[] = {{1.f, true}, {3.0e9f, false}, {-2.f, false}, {std::nanf(""), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.joint);
+        HandModel model;
+        // Four vertices of joints then four of weights, all VEC4 floats, after the quad's data.
+        const size_t jointsAt = model.bin.size();
+        for (int v = 0; v < 4; ++v) {
+            const float joints[] = {c.joint, 0, 0, 0};
+            const auto* bytes = reinterpret_cast<const uint8_t*>(joints);
+            model.bin.insert(model.bin.end(), bytes, bytes + sizeof joints);
+        }
+        for (int v = 0; v < 4; ++v) {
+            const float weights[] = {1, 0, 0, 0};
+            const auto* bytes = reinterpret_cast<const uint8_t*>(weights);
+            model.bin.insert(model.bin.end(), bytes, bytes + sizeof weights);
+        }
+        model.bin.resize((model.bin.size() + 3) / 4 * 4);
+        json& d = model.doc;
+        d["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", jointsAt}, {"byteLength", 64}});
+        d["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", jointsAt + 64}, {"byteLength", 64}});
+        d["accessors"].push_back({{"bufferView", 2}, {"componentType", 5126}, {"count", 4}, {"type", "VEC4"}});
+        d["accessors"].push_back({{"bufferView", 3}, {"componentType", 5126}, {"count", 4}, {"type", "VEC4"}});
+        d["meshes"][0]["primitives"][0]["attributes"]["JOINTS_0"] = 2;
+        d["meshes"][0]["primitives"][0]["attributes"]["WEIGHTS_0"] = 3;
+        d["buffers"][0]["byteLength"] = model.bin.size();
+        testing_support::TempDir dir;
+        LogCapture log;
+        const auto loaded = GltfLoader::loadFile(model.write(dir.path()));
+        ASSERT_TRUE(loaded);
+        const Mesh& mesh = *loaded->meshes[0].mesh;
+        if (c.kept) {
+            ASSERT_EQ(mesh.boneWeights.size(), 4u);
+            EXPECT_EQ(mesh.boneWeights[0].boneIndex[0], 1);
+        } else {
+            EXPECT_TRUE(mesh.subMeshes.empty());
+            EXPECT_TRUE(log.contains(LogLevel::Warning, "a joint index is negative or past any bone"));
+        }
+    }
+}
+
 TEST_F(GltfLoaderTest, HostileNumbersInARealModelNeverReadOutOfBounds) {
     const auto source = testing_support::resourcesDir() / "Models/Morbles/Bodies";
     json doc;
