@@ -1,17 +1,27 @@
 // The 3D creature mixer's budgets: decoding genes (well under a microsecond), resolving a
-// descriptor's parts, merging one character's meshes, and one character's animation frame.
+// descriptor's parts, merging one character's meshes, one character's animation frame, a full
+// build of one character into scene objects with and without merging, and drawing twelve
+// walking characters into a render target on the software renderer.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <random>
 
+#include "bench/Render3DBench.h"
 #include "engine/log/Log.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/render3d/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 #include "mixer/animation/MorblePlayable.h"
 #include "mixer/assets/MorbleModelCache.h"
 #include "mixer/catalog/MorbleCatalog.h"
 #include "mixer/combiner/MorbleMeshCombiner.h"
+#include "mixer/factory/MorbleCharacter3D.h"
+#include "mixer/factory/MorbleFactory.h"
 #include "mixer/genes/MorbleDescriptor.h"
 
 using namespace Halvane::MorbleMixer3D;
@@ -23,6 +33,12 @@ std::string RandomGenes() {
     std::string genes = "0x";
     for (int i = 0; i < 128; ++i) genes += "0123456789abcdef"[rng() % 16];
     return genes;
+}
+
+void UseShippedResources() {
+    const char* env = std::getenv("PELLUCINE_RESOURCES_DIR");
+    engine::Resources::setRoot(env && *env ? std::filesystem::path(env)
+                                           : std::filesystem::path(__FILE__).parent_path().parent_path() / "resources");
 }
 
 // A character's body and parts, as the combiner reads them, built from the shipped catalogue.
@@ -52,10 +68,7 @@ struct Character {
     }
 
     bool build(const MorbleDescriptor& d) {
-        std::error_code ec;
-        const char* env = std::getenv("PELLUCINE_RESOURCES_DIR");
-        engine::Resources::setRoot(env && *env ? std::filesystem::path(env)
-                                               : std::filesystem::path(__FILE__).parent_path().parent_path() / "resources");
+        UseShippedResources();
         auto loaded = MorbleCatalog::Load();
         if (!loaded) return false;
         catalog = std::move(*loaded);
@@ -145,6 +158,89 @@ void BM_AnimationFrameOfOneCharacter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnimationFrameOfOneCharacter)->Unit(benchmark::kMicrosecond);
+
+// The shipped catalogue installed, its models loaded, the frame clock stepped by hand.
+struct InstalledCatalogue {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    bool ok = false;
+    InstalledCatalogue() {
+        engine::Log::setConsoleEnabled(false);
+        UseShippedResources();
+        engine::Time::setClock(clock);
+        engine::SceneManager::reset();
+        MorbleFactory::SetDefault(MorbleFactory::Load());
+        ok = MorbleFactory::Default() != nullptr && MorbleCharacter3D::FromDescriptor(Showcase()) != nullptr;
+        engine::SceneManager::flushDestroyed();  // the warm-up build
+    }
+    ~InstalledCatalogue() {
+        engine::SceneManager::reset();
+        MorbleFactory::SetDefault(nullptr);
+        engine::Time::setClock(nullptr);
+    }
+    void frame() {
+        clock->advance(1.0 / 60);
+        engine::FrameLoop::tick();
+    }
+};
+
+// Gene text to scene objects: body, six parts, recolouring, and (Arg 1) the merge.
+void BM_BuildOneCharacter(benchmark::State& state) {
+    InstalledCatalogue installed;
+    if (!installed.ok) return state.SkipWithError("no catalogue");
+    const std::string genes = Showcase().ToGenes();
+    MorbleInstantiationParams options;
+    options.combineMeshes = state.range(0) != 0;
+    size_t renderers = 0;
+    for (auto _ : state) {
+        auto character = MorbleCharacter3D::FromGenes(genes, &options);
+        state.PauseTiming();
+        renderers = character->Root()->getAllInChildren<engine::Renderer>(true).size();
+        character.reset();
+        engine::SceneManager::flushDestroyed();
+        state.ResumeTiming();
+    }
+    state.counters["renderers"] = static_cast<double>(renderers);
+}
+BENCHMARK(BM_BuildOneCharacter)->ArgName("merged")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Twelve characters walking in a 4 x 3 grid, drawn into a 512 x 512 target and waited for; the
+// animation frame runs outside the timing, so the figure is the draw alone. Arg 1 merges
+// meshes, Arg 0 draws every part on its own for comparison.
+void BM_RenderTwelveCharacters(benchmark::State& state) {
+    InstalledCatalogue installed;
+    if (!installed.ok) return state.SkipWithError("no catalogue");
+    std::string why;
+    auto view = bench_render3d::makeOffscreenView(512, 512, &why);
+    if (!view) return state.SkipWithError(why.c_str());
+    MorbleInstantiationParams options;
+    options.combineMeshes = state.range(0) != 0;
+    std::mt19937 rng(5);
+    std::vector<std::unique_ptr<MorbleCharacter3D>> characters;
+    for (int i = 0; i < 12; ++i) {
+        MorbleDescriptor d = Showcase();
+        d.body = static_cast<MorbleBodyType>(i % MorbleBodyTypeCount);
+        d.colorVariant = static_cast<int32_t>(rng() % 48);
+        auto character = MorbleCharacter3D::FromDescriptor(d, &options);
+        if (!character) return state.SkipWithError("a character did not build");
+        character->Root()->transform().setLocalPosition({-2.4f + 1.6f * static_cast<float>(i % 4),
+                                                         -0.6f + 1.3f * static_cast<float>(i / 4), 0.f});
+        character->Playable()->Play("Walk", {}, true);
+        characters.push_back(std::move(character));
+    }
+    installed.frame();
+    view->renderFrame();  // uploads
+    for (auto _ : state) {
+        state.PauseTiming();
+        installed.frame();
+        state.ResumeTiming();
+        view->renderFrame();
+    }
+    state.counters["drawCalls"] = view->renderer3d->lastStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(view->renderer3d->lastStats().triangles);
+    characters.clear();
+    engine::SceneManager::reset();  // the camera lets go of its target while the context lives
+}
+BENCHMARK(BM_RenderTwelveCharacters)->ArgName("merged")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
