@@ -37,7 +37,7 @@ constexpr float kStripHeight = 210.0f;
 
 GameObject& band(GameObject& parent, const std::string& name, Color color) {
     auto& object = createChild(parent, name);
-    object.add<Image>(color);
+    UiStyle::AddPanel(object, color);
     return object;
 }
 
@@ -63,7 +63,7 @@ void buildTopPanel(GameObject& safeArea) {
     auto& level = createChild(top, "ProgressPanel");
     level.get<RectTransform>()->anchor({0, 0.5f}).size(300, 130).position(20, 20);
     auto& levelButton = level.add<Button>();
-    levelButton.setTargetGraphic(&level.add<Image>(UiStyle::PanelEdgeColor()));
+    levelButton.setTargetGraphic(&UiStyle::AddPanel(level, UiStyle::PanelEdgeColor()));
     auto& badge = createChild(level, "LevelBadge");
     badge.get<RectTransform>()->anchor({0, 0.5f}).size(110, 110).position(10, 0);
     badge.add<Image>(UiStyle::AccentColor()).setRaycastTarget(false);
@@ -89,7 +89,7 @@ void buildTopPanel(GameObject& safeArea) {
     auto& slot = createChild(top, "StockSlot");
     slot.get<RectTransform>()->anchor({1, 0.5f}).size(115, 115).position(-15, 20);
     slot.add<Helpers::HudTargetComponent>(Enums::HudPanelType::ElementStock);
-    auto& stockButton = UiStyle::AddButton(slot, "StockButton", UiStyle::AccentColor());
+    auto& stockButton = UiStyle::AddButton(slot, "StockButton", UiStyle::ButtonKind::Orange);
     stockButton.rect().stretch();
     auto& icon = createChild(stockButton.gameObject(), "ElementContainer");
     icon.get<RectTransform>()->stretch().inset(8);
@@ -123,7 +123,7 @@ ActionRow actionRow(GameObject& parent, const std::string& name, const std::stri
     row.Row = &object;
     auto& label = UiStyle::AddLabel(object, "Caption", caption, 34, true, TextAnchor::MiddleLeft);
     label.rect().stretch().inset(20, 240, 0, 0);
-    row.Action = &UiStyle::AddButton(object, "Button", UiStyle::ButtonColor());
+    row.Action = &UiStyle::AddButton(object, "Button", UiStyle::ButtonKind::Green);
     row.Action->rect().anchor({1, 0.5f}).size(220, 76).position(-10, 0);
     auto& icon = createChild(row.Action->gameObject(), "CostIcon");
     icon.get<RectTransform>()->anchor({0, 0.5f}).size(48, 48).position(12, 0);
@@ -180,7 +180,7 @@ void buildInfoPanel(GameObject& safeArea) {
     auto& skipChargingInfo = skipCharging.Row->add<InfoPanel::ElementSpeedUpChargingInfo>(
         skipCharging.Cost, skipCharging.CostIcon, skipCharging.Action);
 
-    auto& info = UiStyle::AddButton(panel, "InfoButton", UiStyle::AccentColor(), "i", 44);
+    auto& info = UiStyle::AddButton(panel, "InfoButton", UiStyle::ButtonKind::Blue, "i", 44);
     info.rect().anchor({0, 1}).size(72, 72).position(470, -16);
     info.gameObject().setActive(false);
 
@@ -195,7 +195,7 @@ void buildInventoryPanel(GameObject& safeArea) {
     if (safeArea.find("InventoryPanel")) return;
     auto& strip = band(safeArea, "InventoryPanel", UiStyle::PanelEdgeColor());
     strip.get<RectTransform>()->bottom(kStripHeight);
-    auto& open = UiStyle::AddButton(strip, "OpenButton", UiStyle::AccentColor(), "Bag", 36);
+    auto& open = UiStyle::AddButton(strip, "OpenButton", UiStyle::ButtonKind::Orange, "Bag", 36);
     open.rect().anchor({0, 0.5f}).size(150, 150).position(20, 0);
     auto& row = createChild(strip, "Items");
     row.get<RectTransform>()->stretch().inset(190, 20, 30, 30);

@@ -1,5 +1,6 @@
 #include "board/windows/IconCopy.h"
 
+#include "board/art/FieldElementIconComponent.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,7 +19,13 @@ engine::ui::RectTransform* IconCopy::Create(const Core::Configs::Elements::Eleme
     if (!icon) return nullptr;
     icon->setAsFirstSibling();
     auto& rect = icon->getOrAdd<engine::ui::RectTransform>();
-    if (locked) icon->getOrAdd<engine::ui::CanvasGroup>().setAlpha(0.55f);
+    if (locked) {
+        // The art's own blocked look when the icon has one, else a dimmed copy.
+        if (auto* look = icon->get<Core::Configs::Elements::FieldElementIconComponent>())
+            look->SetBlocked(true);
+        else
+            icon->getOrAdd<engine::ui::CanvasGroup>().setAlpha(0.55f);
+    }
     return &rect;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A plain copy of an element kind's icon template for the windows and the strip (not the
 // board's pooled icons): made under a parent as its first child, so it draws behind its
-// siblings. A locked copy is dimmed.
+// siblings. A locked copy shows the blocked look.
 #include "core/config/elements/ElementConfig.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "board/windows/UiStyle.h"
 
+#include "board/art/GameArt.h"
+#include "board/art/UiArt.h"
 #include "core/animations/AnimatorStateMachineBehaviour.h"
 #include "core/animations/WindowAnimatorAnimationController.h"
 #include "engine/anim/Animator.h"
@@ -20,14 +22,26 @@ Label& UiStyle::AddLabel(engine::GameObject& parent, const std::string& name, co
     return label;
 }
 
-Button& UiStyle::AddButton(engine::GameObject& parent, const std::string& name, Color color, const std::string& caption,
+Button& UiStyle::AddButton(engine::GameObject& parent, const std::string& name, ButtonKind kind, const std::string& caption,
                            float captionSize) {
+    using Art::UiPiece;
+    const UiPiece piece = kind == ButtonKind::Green    ? UiPiece::ButtonGreen
+                          : kind == ButtonKind::Orange ? UiPiece::ButtonOrange
+                          : kind == ButtonKind::Blue   ? UiPiece::ButtonBlue
+                                                       : UiPiece::ButtonGrey;
     auto& object = createChild(parent, name);
-    auto& plate = object.add<Image>(color);
+    auto& plate = object.add<Image>(Art::GameArt::Ui(piece));
+    plate.setType(Image::Type::Sliced);
     auto& button = object.add<Button>();
     button.setTargetGraphic(&plate);
     if (!caption.empty()) AddLabel(object, "Caption", caption, captionSize, true);
     return button;
+}
+
+Image& UiStyle::AddPanel(engine::GameObject& object, Color tint, bool dark) {
+    auto& image = object.add<Image>(Art::GameArt::Ui(dark ? Art::UiPiece::PanelDark : Art::UiPiece::Panel), tint);
+    image.setType(Image::Type::Sliced);
+    return image;
 }
 
 Image& UiStyle::AddBar(engine::GameObject& parent, const std::string& name) {
@@ -84,16 +98,13 @@ UiStyle::WindowFrame UiStyle::BuildWindowFrame(engine::GameObject& root, glm::ve
 
     auto& panel = createChild(root, "Panel");
     panel.get<RectTransform>()->center(panelSize.x, panelSize.y);
-    panel.add<Image>(PanelEdgeColor());
-    auto& inner = createChild(panel, "Inner");
-    inner.get<RectTransform>()->stretch().inset(8);
-    inner.add<Image>(PanelColor()).setRaycastTarget(false);
+    AddPanel(panel, PanelColor());
     frame.Panel = &panel;
 
     frame.Title = &AddLabel(panel, "Title", title, 52, true);
     frame.Title->rect().top(110);
 
-    frame.CloseButton = &AddButton(panel, "CloseButton", CloseColor(), "X", 44);
+    frame.CloseButton = &AddButton(panel, "CloseButton", ButtonKind::Orange, "X", 44);
     frame.CloseButton->rect().anchor({1, 1}).size(84, 84).position(-30, -30);
     return frame;
 }

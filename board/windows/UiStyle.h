@@ -23,6 +23,9 @@ class Label;
 namespace Blendora::Game::Windows {
 
 struct UiStyle {
+    // The generated button plates.
+    enum class ButtonKind { Green, Orange, Blue, Grey };
+
     static engine::ui::Color PanelColor() { return engine::ui::Color::hex("#3B2C5E"); }
     static engine::ui::Color PanelEdgeColor() { return engine::ui::Color::hex("#24193D"); }
     static engine::ui::Color CardColor() { return engine::ui::Color::hex("#F4EEFF"); }
@@ -41,9 +44,11 @@ struct UiStyle {
                                        float size, bool bold = false,
                                        engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter,
                                        engine::ui::Color color = TextColor());
-    // A child button on a coloured plate with an optional caption.
-    static engine::ui::Button& AddButton(engine::GameObject& parent, const std::string& name, engine::ui::Color color,
+    // A child button on a generated plate with an optional caption.
+    static engine::ui::Button& AddButton(engine::GameObject& parent, const std::string& name, ButtonKind kind,
                                          const std::string& caption = "", float captionSize = 36.0f);
+    // A nine-sliced generated panel tinted with the colour, on the object.
+    static engine::ui::Image& AddPanel(engine::GameObject& object, engine::ui::Color tint, bool dark = false);
     // A horizontal bar: a dark back with a fill image (left origin) over it.
     static engine::ui::Image& AddBar(engine::GameObject& parent, const std::string& name);
 

@@ -161,7 +161,7 @@ void buildUserInfoWindow(GameObject& root) {
         .setAnchoredPosition({0, -430});
     addGrid(prizes);
 
-    auto& levelUp = UiStyle::AddButton(panel, "LevelUpButton", UiStyle::ButtonColor(), "Level up!", 48);
+    auto& levelUp = UiStyle::AddButton(panel, "LevelUpButton", UiStyle::ButtonKind::Green, "Level up!", 48);
     levelUp.rect().anchor({0.5f, 0}).size(460, 130).position(0, 120);
 
     UserProgress::UserInfoWindow::Parts parts;
@@ -190,7 +190,7 @@ void buildInventoryItem(GameObject& root) {
     itemButton.setTargetGraphic(&background);
     auto& icons = createChild(root, "IconContainer");
     icons.get<RectTransform>()->stretch().inset(14);
-    auto& info = UiStyle::AddButton(root, "InfoButton", UiStyle::PanelColor(), "i", 30);
+    auto& info = UiStyle::AddButton(root, "InfoButton", UiStyle::ButtonKind::Blue, "i", 30);
     info.rect().anchor({1, 1}).size(48, 48).position(-6, -6);
     root.add<Inventory::InventoryWindowItemComponent>(&itemButton, &info, &icons);
 }
