@@ -87,11 +87,13 @@ void ParticleSystem::simulate(float dt) {
                 emit(_settings.bursts[_nextBurst].count);
                 ++_nextBurst;
             }
-            _emitDebt += _settings.emissionRate * step;
-            int whole = static_cast<int>(_emitDebt);
-            if (whole > 0) {
-                emit(whole);
-                _emitDebt -= static_cast<float>(whole);
+            if (step > 0.f) _emitDebt += _settings.emissionRate * step;  // 0 x an endless rate is no number
+            if (_emitDebt >= 1.f) {
+                const float whole = std::floor(_emitDebt);
+                _emitDebt = std::isfinite(whole) ? _emitDebt - whole : 0.f;
+                // Compared as floats first: the debt of a huge rate does not fit in an int.
+                const int room = std::max(0, _settings.maxParticles - particleCount());
+                emit(whole < static_cast<float>(room) ? static_cast<int>(whole) : room);
             }
             _time = end;
             remaining -= step;

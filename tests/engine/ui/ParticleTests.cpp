@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/particles/ParticleSystem.h"
@@ -72,6 +73,22 @@ TEST_F(ParticleTest, LifetimeCapAndClear) {
     EXPECT_EQ(p.particleCount(), 12);
     p.clear();
     EXPECT_EQ(p.particleCount(), 0);
+}
+
+TEST_F(ParticleTest, AHugeRateFillsUpToTheCap) {
+    for (float rate : {1e12f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(rate);
+        auto s = settings();
+        s.emissionRate = rate;
+        s.maxParticles = 50;
+        auto& p = GameObject::create("Flood").add<ParticleSystem>(s);
+        p.play();
+        p.simulate(0.1f);
+        EXPECT_EQ(p.particleCount(), 50);
+        p.clear();
+        p.simulate(0.1f);
+        EXPECT_EQ(p.particleCount(), 50) << "still emitting after the flood";
+    }
 }
 
 TEST_F(ParticleTest, GravitySizeAndColourOverLife) {
