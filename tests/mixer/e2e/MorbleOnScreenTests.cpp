@@ -19,10 +19,11 @@ using engine::Rgba8;
 
 namespace {
 
-// A Normal body in colour 22 (the first Bird colour) with Bird eyes, a Beast mouth, Plant ears,
-// a Reptile horn, an Aquatic back and a Bug tail.
+// A Normal body in colour 22 (the first Bird colour) with Bird eyes, a Beast mouth, Plant ears of
+// skin 1 (their add-on gives them the shiny material), a Reptile horn, an Aquatic back and a
+// Bug tail.
 const char* const Genes =
-    "0x10000000000000000000000000000000000000080440220100000000000000000000000c006003000000001404a0250100000010008004000000000404202101";
+    "0x10000000000000000000000000000000000000080440220100000000000000000000008c006003000000001404a0250100000010008004000000000404202101";
 
 class MorbleOnScreen : public render3d_tests::Render3DGl {
 protected:
@@ -91,11 +92,15 @@ TEST_F(MorbleOnScreen, ACreatureFromGenesWalksFinishesAnAttackAndShowsItsColours
     const MorbleColorVariant* colour = factory->Catalog().FindColor(22);
     ASSERT_NE(colour, nullptr);
     const glm::vec4 primary = MorbleColorParser::ParseCatalogColor(colour->primary1);
+    engine::LogCapture log;  // every shader compiles, every model and clip is found
 
     character = MorbleCharacter3D::FromGenes(Genes);  // merged meshes, as by default
     ASSERT_TRUE(character);
     GameObject* root = character->Root();
     ASSERT_NE(root->find("MorbleMergedRenderer_0"), nullptr);
+    bool shiny = false;
+    for (const auto& m : character->OwnedMaterials()) shiny |= m->shaderName() == "Morble/Shiny";
+    EXPECT_TRUE(shiny);
     Step(1);
 
     // The same body without its parts, for comparison.
@@ -158,4 +163,5 @@ TEST_F(MorbleOnScreen, ACreatureFromGenesWalksFinishesAnAttackAndShowsItsColours
     const Image after = renderShown(*camera, "mixer_morble_after_attack");
     ExpectBackgroundCorners(after);
     EXPECT_GT(Count(after, [&](Rgba8 p) { return Near(p, primary, 4); }, Size / 4), Size * Size / 40);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning) + log.count(engine::LogLevel::Error), 0u);
 }
