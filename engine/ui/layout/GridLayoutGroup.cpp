@@ -33,7 +33,8 @@ GridLayoutGroup& GridLayoutGroup::setConstraint(Constraint constraint, int count
 }
 
 namespace {
-int ceilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
+// For a >= 0; written without a + b, which overflows for a count near the int limit.
+int ceilDiv(int a, int b) { return b <= 0 ? a : a / b + (a % b != 0 ? 1 : 0); }
 }  // namespace
 
 int GridLayoutGroup::cellsThatFit(int axis) const {
@@ -41,7 +42,8 @@ int GridLayoutGroup::cellsThatFit(int axis) const {
     if (step <= 0.f) return 1 << 20;  // zero-sized cells: everything fits in one line
     float space = rect().rectSize()[axis] - (axis == 0 ? _padding.horizontal() : _padding.vertical());
     float n = std::floor((space + _spacing[axis] + 0.001f) / step);
-    return std::max(1, n > 1e6f ? 1 << 20 : static_cast<int>(n));
+    if (!(n >= 1.f)) return 1;  // no room, or a size that is not a number
+    return n > 1e6f ? 1 << 20 : static_cast<int>(n);
 }
 
 void GridLayoutGroup::calculateLayoutInputHorizontal() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,37 @@ TEST_F(UiLayoutTest, GridPlacesCellsFromStartCornerWithColumnConstraint) {
             SCOPED_TRACE(i);
             expectRect(screen(*cells[i]), c.topLefts[i].x, c.topLefts[i].y, 100, 60);
         }
+    }
+}
+
+TEST_F(UiLayoutTest, GridWithAHugeRowOrColumnCountKeepsItsCellsInOneLine) {
+    struct Case {
+        GridLayoutGroup::Constraint constraint;
+        float fittedSize;  // width of the one column, or height of the one row
+        glm::vec2 secondTopLeft;
+    };
+    const Case cases[] = {{GridLayoutGroup::Constraint::FixedRowCount, 5 + 100 + 5, {5, 75}},
+                          {GridLayoutGroup::Constraint::FixedColumnCount, 5 + 60 + 5, {115, 5}}};
+    for (const Case& c : cases) {
+        SceneManager::reset();
+        auto& root = canvas();
+        auto& gridRect = child(root, "Grid");
+        gridRect.setAnchors({0, 1}, {0, 1}).setPivot({0, 1}).size(1000, 1000);
+        auto& grid = gridRect.gameObject().add<GridLayoutGroup>(glm::vec2(100, 60), glm::vec2(10, 10));
+        grid.setPadding(Padding(5));
+        grid.setConstraint(c.constraint, std::numeric_limits<int>::max());
+        const bool rows = c.constraint == GridLayoutGroup::Constraint::FixedRowCount;
+        auto& fitter = gridRect.gameObject().add<ContentSizeFitter>();
+        if (rows)
+            fitter.setHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+        else
+            fitter.setVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+        std::vector<RectTransform*> cells;
+        for (int i = 0; i < 3; ++i) cells.push_back(&child(gridRect.gameObject(), "C" + std::to_string(i)));
+        UISystem::ensureLayout();
+        EXPECT_NEAR(rows ? gridRect.width() : gridRect.height(), c.fittedSize, 1e-3f);
+        expectRect(screen(*cells[0]), 5, 5, 100, 60);
+        expectRect(screen(*cells[1]), c.secondTopLeft.x, c.secondTopLeft.y, 100, 60);
     }
 }
 
