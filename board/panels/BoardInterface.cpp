@@ -50,7 +50,8 @@ Label& counter(GameObject& parent, const std::string& name, float x, float width
     icon.add<Image>(badge).setRaycastTarget(false);
     UiStyle::AddLabel(icon, "Mark", mark, 40, true, TextAnchor::MiddleCenter, UiStyle::DarkTextColor());
     auto& value = UiStyle::AddLabel(plate, "Value", "", 48, true, TextAnchor::MiddleLeft);
-    value.rect().stretch().inset(100, 10, 0, 0);
+    value.rect().stretch().inset(98, 8, 0, 0);
+    value.setAutoSize(22, 48);  // large balances shrink rather than being cut
     return value;
 }
 

@@ -88,6 +88,7 @@ void buildElementItem(GameObject& root) {
     UiStyle::AddLabel(unknown, "Question", "?", 72, true);
     unknown.setActive(false);
     number.setAsLastSibling();
+    number.setActive(false);  // shown by Setup when the item has a tier number
 
     auto& locker = addBadge(root, "Locker", {1, 1}, UiStyle::PanelEdgeColor(), 44);
     UiStyle::AddLabel(locker, "Lock", "L", 26, true, TextAnchor::MiddleCenter, UiStyle::AccentColor());
