@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <span>
+#include <typeinfo>
 
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +28,9 @@ struct Node {
     float alpha = 1.f;
     bool raycastable = true;
     bool drawOwnGraphics = true;
+    // Its graphics, in component order: a run of Frame::graphics.
+    uint32_t firstGraphic = 0;
+    uint32_t graphicCount = 0;
 };
 
 // A canvas that sorts on its own, with the elements it draws in hierarchy order.
@@ -43,9 +49,31 @@ struct Inherited {
     bool raycastable = true;
 };
 
+// The interface as one draw or hit test sees it. Kept between frames so that a steady
+// screen builds without allocating; the groups in use are the first groupCount.
+struct Frame {
+    std::vector<Group> groups;
+    size_t groupCount = 0;
+    std::vector<Graphic*> graphics;
+    bool inUse = false;
+
+    std::span<Group> used() { return {groups.data(), groupCount}; }
+    std::span<Graphic* const> graphicsOf(const Node& n) const { return {graphics.data() + n.firstGraphic, n.graphicCount}; }
+};
+
+// What visit needs of an object's components, found in one walk over them.
+struct Parts {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    Mask* mask = nullptr;
+};
+
 class FrameBuilder {
 public:
-    std::vector<Group> groups;
+    explicit FrameBuilder(Frame& frame) : _frame(frame) {
+        _frame.groupCount = 0;
+        _frame.graphics.clear();
+    }
 
     void visitRoot(GameObject& o) {
         if (!o.activeSelf() || o.destroyed()) return;
@@ -59,77 +87,131 @@ public:
     }
 
     void sort() {
-        std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-            if (a.layer != b.layer) return a.layer < b.layer;
-            if (a.order != b.order) return a.order < b.order;
-            return a.index < b.index;
-        });
+        std::stable_sort(_frame.groups.begin(), _frame.groups.begin() + static_cast<std::ptrdiff_t>(_frame.groupCount),
+                         [](const Group& a, const Group& b) {
+                             if (a.layer != b.layer) return a.layer < b.layer;
+                             if (a.order != b.order) return a.order < b.order;
+                             return a.index < b.index;
+                         });
     }
 
 private:
     size_t newGroup(Canvas& c) {
-        Group g;
+        if (_frame.groupCount == _frame.groups.size()) _frame.groups.emplace_back();
+        Group& g = _frame.groups[_frame.groupCount];
         g.canvas = &c;
         g.layer = SortingLayers::valueOf(c.sortingLayerName());
         g.order = c.sortingOrder();
-        g.index = static_cast<int>(groups.size());
-        groups.push_back(std::move(g));
-        return groups.size() - 1;
+        g.index = static_cast<int>(_frame.groupCount);
+        g.nodes.clear();
+        return _frame.groupCount++;
     }
 
-    void visit(GameObject& o, const Placement& placement, Inherited in, size_t group, bool isRoot) {
-        RectTransform* rt = o.get<RectTransform>();
-        if (!rt) return;
-        if (!isRoot) {
-            if (Canvas* c = o.get<Canvas>()) {
-                if (!c->enabled()) return;
-                if (c->overrideSorting()) {
-                    group = newGroup(*c);
-                    in.clipped = false;  // a raised canvas draws above its parents' masks
+    // The first live rectangle, canvas and mask, the canvas groups applied in order, and the
+    // enabled graphics appended to the frame's list.
+    Parts walkComponents(GameObject& o, Inherited& in, Node& node) {
+        Parts parts;
+        node.firstGraphic = static_cast<uint32_t>(_frame.graphics.size());
+        for (const auto& owned : o.components()) {
+            Component* c = owned.get();
+            if (c->destroyed()) continue;
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(RectTransform)) {
+                if (!parts.rect) parts.rect = static_cast<RectTransform*>(c);
+            } else if (type == typeid(Canvas)) {
+                if (!parts.canvas) parts.canvas = static_cast<Canvas*>(c);
+            } else if (type == typeid(CanvasGroup)) {
+                auto* cg = static_cast<CanvasGroup*>(c);
+                if (!cg->enabled()) continue;
+                if (cg->ignoreParentGroups()) {
+                    in.alpha = cg->alpha();
+                    in.raycastable = cg->blocksRaycasts();
+                } else {
+                    in.alpha *= cg->alpha();
+                    in.raycastable = in.raycastable && cg->blocksRaycasts();
                 }
+            } else if (type == typeid(Mask)) {
+                if (!parts.mask) parts.mask = static_cast<Mask*>(c);
+            } else if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled()) {
+                _frame.graphics.push_back(g);  // its object is active: the walk skips inactive ones
             }
         }
-        for (CanvasGroup* cg : o.getAll<CanvasGroup>()) {
-            if (!cg->enabled()) continue;
-            if (cg->ignoreParentGroups()) {
-                in.alpha = cg->alpha();
-                in.raycastable = cg->blocksRaycasts();
-            } else {
-                in.alpha *= cg->alpha();
-                in.raycastable = in.raycastable && cg->blocksRaycasts();
-            }
-        }
+        node.graphicCount = static_cast<uint32_t>(_frame.graphics.size()) - node.firstGraphic;
+        return parts;
+    }
+
+    // A root is visited with its own placement, any other object with its parent's.
+    void visit(GameObject& o, const Placement& given, Inherited in, size_t group, bool isRoot) {
         Node node;
+        const size_t graphicsBefore = _frame.graphics.size();
+        const Parts parts = walkComponents(o, in, node);
+        if (!parts.rect) {
+            _frame.graphics.resize(graphicsBefore);
+            return;
+        }
+        const Placement placement = isRoot ? given : RectTransform::placeChild(given, *parts.rect);
+        if (!isRoot && parts.canvas) {
+            if (!parts.canvas->enabled()) {
+                _frame.graphics.resize(graphicsBefore);
+                return;
+            }
+            if (parts.canvas->overrideSorting()) {
+                group = newGroup(*parts.canvas);
+                in.clipped = false;  // a raised canvas draws above its parents' masks
+            }
+        }
         node.object = &o;
         node.placement = placement;
         node.clipped = in.clipped;
         node.clip = in.clip;
         node.alpha = in.alpha;
         node.raycastable = in.raycastable;
-        if (Mask* m = o.get<Mask>(); m && m->isActiveAndEnabled()) {
-            node.drawOwnGraphics = m->showMaskGraphic();
+        if (parts.mask && parts.mask->isActiveAndEnabled()) {
+            node.drawOwnGraphics = parts.mask->showMaskGraphic();
             Rect own = placement.pixelRect();
             in.clip = in.clipped ? in.clip.intersection(own) : own;
             in.clipped = true;
         }
-        groups[group].nodes.push_back(node);
+        _frame.groups[group].nodes.push_back(node);
         for (size_t i = 0; i < o.childCount(); ++i) {
             GameObject& child = *o.child(i);
             if (!child.activeSelf() || child.destroyed()) continue;
-            RectTransform* crt = child.get<RectTransform>();
-            if (!crt) continue;
-            visit(child, RectTransform::placeChild(placement, *crt), in, group, false);
+            visit(child, placement, in, group, false);
         }
     }
+
+    Frame& _frame;
 };
 
-std::vector<Group> buildFrame() {
-    UISystem::ensureLayout();
-    FrameBuilder b;
-    SceneManager::forEachRoot([&](GameObject& r) { b.visitRoot(r); });
-    b.sort();
-    return std::move(b.groups);
-}
+// Lends out the kept frame, or a fresh one to a build started while the kept one is being
+// read (a graphic's hook that hit-tests, say).
+class FrameLease {
+public:
+    FrameLease() {
+        static Frame kept;
+        if (!kept.inUse) {
+            _frame = &kept;
+        } else {
+            _own = std::make_unique<Frame>();
+            _frame = _own.get();
+        }
+        _frame->inUse = true;
+        UISystem::ensureLayout();
+        FrameBuilder b(*_frame);
+        SceneManager::forEachRoot([&](GameObject& r) { b.visitRoot(r); });
+        b.sort();
+    }
+    ~FrameLease() { _frame->inUse = false; }
+    FrameLease(const FrameLease&) = delete;
+    FrameLease& operator=(const FrameLease&) = delete;
+
+    Frame& operator*() const { return *_frame; }
+    Frame* operator->() const { return _frame; }
+
+private:
+    Frame* _frame = nullptr;
+    std::unique_ptr<Frame> _own;
+};
 
 RectI clipToPixels(const Rect& clip) {
     float h = g_screen.y;
@@ -154,22 +236,24 @@ void UISystem::setScreenSize(glm::vec2 pixels) {
 void UISystem::ensureLayout() { LayoutRebuilder::rebuildIfDirty(); }
 
 std::vector<Canvas*> UISystem::canvasesInDrawOrder() {
+    FrameLease frame;
     std::vector<Canvas*> out;
-    for (auto& g : buildFrame()) out.push_back(g.canvas);
+    for (const Group& g : frame->used()) out.push_back(g.canvas);
     return out;
 }
 
 std::vector<RaycastResult> UISystem::raycastAll(glm::vec2 screenPoint) {
     std::vector<RaycastResult> hits;
     glm::vec2 p = flipY(screenPoint);
-    auto groups = buildFrame();
+    FrameLease frame;
+    const std::span<Group> groups = frame->used();
     for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
         for (auto n = g->nodes.rbegin(); n != g->nodes.rend(); ++n) {
             if (!n->raycastable || (n->clipped && !n->clip.contains(p))) continue;
-            auto graphics = n->object->getAll<Graphic>();
+            const auto graphics = frame->graphicsOf(*n);
             for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
                 Graphic* gr = *it;
-                if (!gr->isActiveAndEnabled() || !gr->raycastTarget() || !gr->raycast(p, n->placement)) continue;
+                if (!gr->raycastTarget() || !gr->raycast(p, n->placement)) continue;
                 RaycastResult r;
                 r.gameObject = n->object->handle();
                 r.graphic = gr->handleAs<Graphic>();
@@ -192,13 +276,13 @@ std::optional<RaycastResult> UISystem::raycast(glm::vec2 screenPoint) {
 bool UISystem::isPointerOverUI(glm::vec2 screenPoint) { return raycast(screenPoint).has_value(); }
 
 void UISystem::buildDrawList(DrawList& out) {
-    for (auto& g : buildFrame()) {
-        for (auto& n : g.nodes) {
+    FrameLease frame;
+    for (const Group& g : frame->used()) {
+        for (const Node& n : g.nodes) {
             if (!n.drawOwnGraphics || n.alpha <= 0.f) continue;
             if (n.clipped && n.clip.empty()) continue;
             bool pushed = false;
-            for (Graphic* gr : n.object->getAll<Graphic>()) {
-                if (!gr->isActiveAndEnabled()) continue;
+            for (Graphic* gr : frame->graphicsOf(n)) {
                 if (n.clipped && !pushed) {
                     out.pushClip(clipToPixels(n.clip));
                     pushed = true;
