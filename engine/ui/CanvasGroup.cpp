@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/scene/GameObject.h"
 
@@ -25,12 +26,15 @@ CanvasGroup& CanvasGroup::setIgnoreParentGroups(bool value) {
 
 namespace {
 
+// Controls ask every frame, so the components are walked in place rather than listed.
 template <class Visit>
 void walkGroups(const GameObject& object, Visit visit) {
     for (const GameObject* o = &object; o; o = o->parent()) {
-        for (CanvasGroup* g : o->getAll<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!visit(*g) || g->ignoreParentGroups()) return;
+        for (const auto& c : o->components()) {
+            if (c->destroyed() || typeid(*c) != typeid(CanvasGroup)) continue;
+            const auto& g = static_cast<const CanvasGroup&>(*c);
+            if (!g.enabled()) continue;
+            if (!visit(g) || g.ignoreParentGroups()) return;
         }
     }
 }
