@@ -166,31 +166,19 @@ bool Animator::finishTransition() {
     return exit(source);
 }
 
-bool Animator::enter(const Playing& playing) {
+bool Animator::enter(const Playing& playing) { return notifyBehaviours(playing, &AnimatorStateBehaviour::onStateEnter); }
+
+bool Animator::exit(const Playing& playing) { return notifyBehaviours(playing, &AnimatorStateBehaviour::onStateExit); }
+
+bool Animator::updateBehaviours(const Playing& playing) {
+    return notifyBehaviours(playing, &AnimatorStateBehaviour::onStateUpdate);
+}
+
+bool Animator::notifyBehaviours(const Playing& playing, BehaviourHook hook) {
     const auto generation = _generation;
     const auto behaviours = playing.state->behaviours();  // shared instances, copied: a callback may change the graph
     for (const auto& behaviour : behaviours) {
-        behaviour->onStateEnter(*this, infoOf(playing), 0);
-        if (_generation != generation) return false;
-    }
-    return true;
-}
-
-bool Animator::exit(const Playing& playing) {
-    const auto generation = _generation;
-    const auto behaviours = playing.state->behaviours();
-    for (const auto& behaviour : behaviours) {
-        behaviour->onStateExit(*this, infoOf(playing), 0);
-        if (_generation != generation) return false;
-    }
-    return true;
-}
-
-bool Animator::updateBehaviours(const Playing& playing) {
-    const auto generation = _generation;
-    const auto behaviours = playing.state->behaviours();
-    for (const auto& behaviour : behaviours) {
-        behaviour->onStateUpdate(*this, infoOf(playing), 0);
+        ((*behaviour).*hook)(*this, infoOf(playing), 0);
         if (_generation != generation) return false;
     }
     return true;

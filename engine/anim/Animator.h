@@ -83,6 +83,8 @@ private:
     bool enter(const Playing& playing);
     bool exit(const Playing& playing);
     bool updateBehaviours(const Playing& playing);
+    using BehaviourHook = void (AnimatorStateBehaviour::*)(Animator&, const AnimatorStateInfo&, int);
+    bool notifyBehaviours(const Playing& playing, BehaviourHook hook);
     bool startTransition(const AnimatorTransition& transition);
     bool finishTransition();
     void applyClip();
