@@ -1,7 +1,11 @@
 // The desktop shell: reads the command line, opens a window (or renders offscreen when
-// there is no display), starts the board scene and runs the frame loop until quit, a frame or
-// time limit, or a screenshot that ends the run. The game itself is driven through
-// engine::FrameLoop.
+// there is no display), starts the board scene on its screen and runs the frame loop until
+// quit, a frame or time limit, or a screenshot that ends the run. The game itself is driven
+// through engine::FrameLoop, fed input through the interface's event system and drawn from
+// the interface's draw list.
+//
+// Until the boot scene and the account arrive, the board scene starts directly, as the
+// developer sandbox session does: no backend is asked for anything.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -14,30 +18,34 @@
 #include <thread>
 
 #include "board/root/GameRoot.h"
+#include "board/view/BoardScreen.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
-#include "engine/render/TextRun.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/events/EventSystem.h"
 
 namespace {
 
-constexpr int kScreenshotFrame = 3;  // a few frames in, once fonts and layout settled
+constexpr int kScreenshotFrame = 3;       // at least a few frames in, once fonts and layout settled
+constexpr long kBoardSettleFrames = 45;   // the board on screen this long: flights and punches are over
+constexpr long kBoardWaitFrames = 1200;   // a board that never shows is photographed anyway
 constexpr std::string_view kUsage =
     "Usage: pellucine [options]\n"
     "  --help               show this text\n"
     "  --headless           no window; render offscreen\n"
     "  --data-dir DIR       keep saves and settings in DIR (default: $PELLUCINE_DATA_DIR,\n"
     "                       else $XDG_DATA_HOME/pellucine, else ~/.local/share/pellucine)\n"
-    "  --screenshot FILE    write a frame to FILE (PNG) after the first frames, then exit\n"
-    "                       (with --frames or --quit-after the run goes on to that limit)\n"
+    "  --screenshot FILE    write a frame to FILE (PNG) once the board is on screen, then exit\n"
+    "                       (with --frames or --quit-after the run goes on to that limit);\n"
+    "                       without a display a screenshot goes to the data folder anyway\n"
     "  --frames N           stop after N frames\n"
     "  --quit-after SECONDS stop after that many seconds\n"
     "  --size WxH           window size in pixels (default 540x960, a phone in portrait)\n"
@@ -129,22 +137,6 @@ void chooseResources() {
 #endif
 }
 
-// The placeholder screen until the game's scenes are built: a background and a greeting.
-void drawTestScreen(engine::DrawList& list, int width, int height) {
-    list.clear();
-    const engine::RectF safe = engine::Screen::safeArea();
-    list.addRect({safe.x, safe.y + safe.height * 0.35f, safe.width, safe.height * 0.3f}, {43, 33, 64, 255});
-    auto title = engine::Font::bold(std::max(16, width / 9));
-    auto line = engine::Font::regular(std::max(12, width / 22));
-    if (!title || !line) return;
-    const float titleWidth = title->measure("Pellucine");
-    engine::addTextRun(list, *title, "Pellucine", (width - titleWidth) / 2, height * 0.5f, {255, 214, 102, 255});
-    const char* greeting = "¡Hola! · Olá! · Hello!";
-    const float greetingWidth = line->measure(greeting);
-    engine::addTextRun(list, *line, greeting, (width - greetingWidth) / 2, height * 0.5f + line->lineHeight() * 1.5f,
-                       engine::Rgba8::white());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,14 +171,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    engine::ui::UISystem::setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
+    Blendora::Game::Field::BoardScreen::Register();
     Blendora::Game::GameRoot::RegisterScene();
     engine::SceneManager::loadScene(Blendora::Game::GameRoot::SceneName);
 
     const auto started = std::chrono::steady_clock::now();
     const bool screenshotEnds = !options.frames && !options.quitAfter;
-    const long screenshotFrame = options.frames ? std::min<long>(*options.frames, kScreenshotFrame) : kScreenshotFrame;
+    // Without a display nobody sees the board: a picture of it goes to the data folder.
+    std::string screenshotPath = options.screenshot;
+    if (screenshotPath.empty() && window.offscreen())
+        screenshotPath = (engine::io::dataDirectory() / "screenshot.png").string();
+    bool screenshotTaken = false;
+    long boardShownAt = -1;
     const engine::Rgba8 background{24, 18, 38, 255};
     engine::DrawList screen;
+    auto& events = engine::ui::EventSystem::current();
     int exitCode = 0;
     long frame = 0;
     bool running = true;
@@ -194,6 +194,8 @@ int main(int argc, char** argv) {
         const auto frameStart = std::chrono::steady_clock::now();
         for (const engine::InputEvent& event : window.pollEvents()) {
             if (event.type == engine::InputEventType::Quit) running = false;
+            if (event.type == engine::InputEventType::Resize) engine::ui::UISystem::setScreenSize({event.x, event.y});
+            events.handle(event);
             if (event.type == engine::InputEventType::Pause || event.type == engine::InputEventType::Resume) {
                 const bool paused = event.type == engine::InputEventType::Pause;
                 if (paused != engine::Device::paused()) {
@@ -204,21 +206,38 @@ int main(int argc, char** argv) {
         }
         engine::FrameLoop::tick();
 
-        drawTestScreen(screen, window.width(), window.height());
+        screen.clear();
+        engine::ui::UISystem::buildDrawList(screen);
         renderer->beginFrame(window.width(), window.height(), background);
         renderer->submit(screen);
         renderer->endFrame();
         ++frame;
 
-        if (!options.screenshot.empty() && frame == screenshotFrame) {
+        if (boardShownAt < 0 && Blendora::Game::Field::BoardScreen::Shown()) boardShownAt = frame;
+        const std::chrono::duration<double> sinceStart = std::chrono::steady_clock::now() - started;
+        const bool lastFrame = (options.frames && frame >= *options.frames) ||
+                               (options.quitAfter && sinceStart.count() >= *options.quitAfter);
+        const bool boardSettled = boardShownAt >= 0 && frame - boardShownAt >= kBoardSettleFrames;
+        if (!screenshotPath.empty() && !screenshotTaken && frame >= kScreenshotFrame &&
+            (boardSettled || lastFrame || frame >= kBoardWaitFrames)) {
+            screenshotTaken = true;
+            const bool asked = !options.screenshot.empty();
+            if (!asked) {
+                std::error_code ec;
+                std::filesystem::create_directories(std::filesystem::path(screenshotPath).parent_path(), ec);
+            }
             const engine::Image shot = renderer->readPixels();
-            if (shot.empty() || !shot.savePng(options.screenshot)) {
-                std::fprintf(stderr, "pellucine: could not write the screenshot %s\n", options.screenshot.c_str());
-                exitCode = 1;
-                running = false;
+            if (shot.empty() || !shot.savePng(screenshotPath)) {
+                std::fprintf(stderr, "pellucine: could not write the screenshot %s\n", screenshotPath.c_str());
+                // Only a picture that was asked for fails the run.
+                if (asked) {
+                    exitCode = 1;
+                    running = false;
+                }
             } else {
-                std::printf("pellucine: screenshot written to %s\n", options.screenshot.c_str());
-                if (screenshotEnds) running = false;
+                std::printf("pellucine: screenshot written to %s\n", screenshotPath.c_str());
+                std::fflush(stdout);
+                if (screenshotEnds && asked) running = false;
             }
         }
         window.present();

@@ -1,5 +1,7 @@
 #include "board/root/GameRoot.h"
 
+#include "board/effects/EffectsFactory.h"
+#include "board/effects/EffectsManager.h"
 #include "board/factories/FieldElementFactory.h"
 #include "board/factories/FieldElementVisualFactory.h"
 #include "board/factories/FieldFactory.h"
@@ -75,8 +77,7 @@ void GameRoot::OnInstall() {
     Messages::RegisterBoardMessages();
     Core::Messages::registerMessageTypes<Core::WindowSystem::Messages::CloseWindowMessage>();
 
-    // In this order; every one is made here. Bindings still to come, each one line in its
-    // place: 18 EffectsFactory, 19 EffectsManager.
+    // In this order; every one is made here.
     DiContainer::RegisterInterfacesFor<Core::Messages::MessageBus, Core::Messages::IMessageBus>().AsSingleton();  // 1
     DiContainer::RegisterInterfacesFor<Services::GameService>().AsSingleton();                                   // 2
     DiContainer::RegisterInterfacesFor<Services::GameFieldService>().AsSingleton();                              // 3
@@ -94,6 +95,8 @@ void GameRoot::OnInstall() {
     DiContainer::RegisterInterfacesFor<Services::EvolutionsService>().AsSingleton();                             // 15
     DiContainer::RegisterInterfacesFor<Services::LocalizationService>().AsSingleton();                           // 16
     DiContainer::RegisterInterfacesFor<Field::FieldLogic>().AsSingleton();                                       // 17
+    DiContainer::RegisterInterfacesFor<Effects::EffectsFactory>().AsSingleton();                                 // 18
+    DiContainer::RegisterInterfacesFor<Effects::EffectsManager>().AsSingleton();                                 // 19
     DiContainer::RegisterInterfacesFor<Configs::Services::ConfigsService>().AsSingleton();                       // 20
     DiContainer::RegisterInterfacesFor<Converters::ConfigProcessor>().AsSingleton();                             // 21
     DiContainer::RegisterInterfacesFor<Services::Saves::GameLoadService>().AsSingleton();                        // 22

@@ -68,14 +68,16 @@ void buildCell(GameObject& root, bool odd) {
     image(tag, UiPiece::PriceTag, true).setPixelsPerUnitMultiplier(1.6f);
     GameObject& coin = engine::ui::createChild(tag, "Coin");
     coin.get<RectTransform>()->setAnchors({0.0f, 0.5f}, {0.0f, 0.5f}).setPivot({0.0f, 0.5f});
-    coin.get<RectTransform>()->setAnchoredPosition({6, 0}).setSizeDelta({34, 34});
+    coin.get<RectTransform>()->setAnchoredPosition({4, 0}).setSizeDelta({28, 28});
     auto& coinImage = coin.add<Image>();
     if (auto sprite = GameArt::SpriteAt("Sprites/Currency/Gold")) coinImage.setSprite(*sprite);
     coinImage.setPreserveAspect(true).setRaycastTarget(false);
     GameObject& cost = engine::ui::createChild(tag, "Cost");
-    cost.get<RectTransform>()->stretch().inset(38, 4, 0, 0);
+    cost.get<RectTransform>()->stretch().inset(30, 4, 0, 0);
     auto& label = cost.add<engine::ui::Label>("", 30.0f, engine::FontStyle::Bold);
     label.setAlignment(engine::ui::TextAnchor::MiddleCenter);
+    label.setWrapping(false);
+    label.setAutoSize(12.0f, 30.0f);  // prices stay on one line on small cells
     label.setColor(engine::ui::Color::hex("#5B3A29"));
     label.setRaycastTarget(false);
     overlay.setActive(false);

@@ -21,19 +21,23 @@ int run(const std::string& arguments, const testing_support::TempDir& dir) {
 }
 }  // namespace
 
-TEST(PellucineApp, ScreenshotOfTheFirstFramesWithoutADisplay) {
+TEST(PellucineApp, ScreenshotOfTheBoardWithoutADisplay) {
     testing_support::TempDir dir;
     ASSERT_EQ(run("--screenshot shot.png --size 300x400", dir), 0);
     auto shot = engine::Image::loadPng((dir.path() / "shot.png").string());
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(shot->width(), 300);
     EXPECT_EQ(shot->height(), 400);
-    EXPECT_EQ(shot->pixel(5, 5), (engine::Rgba8{24, 18, 38, 255}));
-    // The greeting's text lights pixels in the middle band.
-    int bright = 0;
+    // The board's open cells, cream squares in the middle of the screen, light the middle band.
+    int bright = 0, cream = 0;
     for (int y = 150; y < 250; ++y)
-        for (int x = 0; x < 300; ++x) bright += shot->pixel(x, y).r > 200;
+        for (int x = 0; x < 300; ++x) {
+            const engine::Rgba8 p = shot->pixel(x, y);
+            bright += p.r > 200;
+            cream += p.r > 220 && p.g > 200 && p.b > 180 && p.r >= p.b;
+        }
     EXPECT_GT(bright, 100);
+    EXPECT_GT(cream, 200);
 }
 
 TEST(PellucineApp, CommandLineIsChecked) {

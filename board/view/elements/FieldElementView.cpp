@@ -1,5 +1,7 @@
 #include "board/view/elements/FieldElementView.h"
 
+#include <algorithm>
+
 #include "board/art/FieldElementIconComponent.h"
 #include "core/services/IFieldElementPresenter.h"
 #include "engine/scene/GameObject.h"
@@ -34,6 +36,16 @@ FieldElementIconComponent* FieldElementView::IconComponent() {
 void FieldElementView::Lock(bool isLocked) {
     if (FieldElementIconComponent* icon = IconComponent()) icon->SetBlocked(isLocked);
     if (engine::GameObject* blocker = _blocker.lock()) blocker->setActive(isLocked);
+}
+
+void FieldElementView::lateUpdate() {
+    engine::ui::RectTransform* own = RectTransform();
+    FieldElementIconComponent* icon = IconComponent();
+    engine::ui::RectTransform* iconRect = icon ? icon->RectTransform() : nullptr;
+    if (!own || !iconRect) return;
+    const glm::vec2 size = own->rectSize();
+    const float side = std::min(size.x, size.y);
+    if (side > 0.0f && iconRect->sizeDelta() != glm::vec2(side)) iconRect->setSizeDelta(glm::vec2(side));
 }
 
 void FieldElementView::ResetState() {

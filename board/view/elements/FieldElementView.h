@@ -47,6 +47,10 @@ public:
 
     Core::Utils::Event<> ResetStateEvent;
 
+protected:
+    // Keeps the icon as large as the view's own square (the cell it stands on).
+    void lateUpdate() override;
+
 private:
     Core::Configs::Elements::FieldElementIconComponent* IconComponent();
 
