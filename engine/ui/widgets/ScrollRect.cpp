@@ -229,21 +229,16 @@ void ScrollRect::lateUpdate() {
     _prevPosition = c->anchoredPosition();
 }
 
-float ScrollRect::horizontalNormalizedPosition() const {
+float ScrollRect::normalizedPosition(int axis) const {
     Bounds view, cb;
     updateBounds(view, cb);
-    float hidden = cb.size().x - view.size().x;
-    if (hidden <= 0.f) return view.min.x > cb.min.x ? 1.f : 0.f;
-    return (view.min.x - cb.min.x) / hidden;
+    float hidden = cb.size()[axis] - view.size()[axis];
+    if (hidden <= 0.f) return view.min[axis] > cb.min[axis] ? 1.f : 0.f;
+    return (view.min[axis] - cb.min[axis]) / hidden;
 }
 
-float ScrollRect::verticalNormalizedPosition() const {
-    Bounds view, cb;
-    updateBounds(view, cb);
-    float hidden = cb.size().y - view.size().y;
-    if (hidden <= 0.f) return view.min.y > cb.min.y ? 1.f : 0.f;
-    return (view.min.y - cb.min.y) / hidden;
-}
+float ScrollRect::horizontalNormalizedPosition() const { return normalizedPosition(0); }
+float ScrollRect::verticalNormalizedPosition() const { return normalizedPosition(1); }
 
 void ScrollRect::setNormalizedPosition(float value, int axis) {
     RectTransform* c = content();

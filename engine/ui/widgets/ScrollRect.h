@@ -78,6 +78,7 @@ private:
     // A screen point in the content parent's units.
     glm::vec2 toContentParent(glm::vec2 screenPoint) const;
     void setContentAnchoredPosition(glm::vec2 position);
+    float normalizedPosition(int axis) const;
     void setNormalizedPosition(float value, int axis);
 
     Handle<RectTransform> _content;
