@@ -3,6 +3,7 @@
 #include "board/messages/CellUnlockedMessage.h"
 #include "board/messages/ClickElementMessage.h"
 #include "board/messages/EndDragElementMessage.h"
+#include "board/messages/SplitElementMessage.h"
 #include "board/view/FieldPresenter.h"
 #include "board/view/FieldView.h"
 #include "board/view/MergePunch.h"
@@ -213,6 +214,31 @@ TEST_F(BoardScreen, ANewElementFliesInFromItsSourceBusyAndAboveTheBoardThenRests
     EXPECT_FALSE(view->IsBusy());
     EXPECT_EQ(view->Canvas()->sortingOrder(), 1);
     EXPECT_NEAR(glm::distance(view->RectTransform()->screenPosition(), centreOf(GridPoint(6, 4))), 0.0f, 0.5f);
+}
+
+TEST_F(BoardScreen, ASplitFliesTheSecondHalfFromTheSplitCellWhileTheFirstHalfJumpsInPlace) {
+    place(items->Chain[1], GridPoint(3, 3));
+    startOnScreen();
+    auto first = factory->CreateFieldElement(items->Chain[0], GridPoint(3, 3), false);
+    auto second = factory->CreateFieldElement(items->Chain[0], GridPoint(6, 2), false);
+    Game::Messages::SplitElementMessage split;
+    split.SplitElement1 = first;
+    split.SplitElement2 = second;
+    bus->Fire(split);
+
+    auto firstView = screenCell(GridPoint(3, 3)).FieldElementPresenter();
+    auto secondView = screenCell(GridPoint(6, 2)).FieldElementPresenter();
+    ASSERT_TRUE(firstView && secondView);
+    EXPECT_NEAR(glm::distance(secondView->RectTransform()->screenPosition(), centreOf(GridPoint(3, 3))), 0.0f, 0.5f);
+    EXPECT_TRUE(firstView->IsBusy());
+    EXPECT_TRUE(secondView->IsBusy());
+    runFor(FlightSeconds + 0.1);
+    for (int i = 0; i < 25; ++i) effects.Update();
+    EXPECT_FALSE(firstView->IsBusy());
+    EXPECT_FALSE(secondView->IsBusy());
+    EXPECT_NEAR(glm::distance(secondView->RectTransform()->screenPosition(), centreOf(GridPoint(6, 2))), 0.0f, 0.5f);
+    EXPECT_NEAR(glm::distance(firstView->RectTransform()->screenPosition(), centreOf(GridPoint(3, 3))), 0.0f, 0.5f);
+    EXPECT_EQ(firstView->Transform()->localScale(), glm::vec3(1.0f));
 }
 
 }  // namespace
