@@ -567,6 +567,13 @@ private:
             else
                 logError(path, "\"" + std::string(key) + "\" is not a curve.");
         };
+        // The two moves are distinct kinds with the same three curves.
+        auto moveCurves = [&](auto move) {
+            curve("PositionXCurve", move->PositionXCurve);
+            curve("PositionYCurve", move->PositionYCurve);
+            curve("ScaleCurve", move->ScaleCurve);
+            return move;
+        };
         Effects::EffectConfigPtr effect;
         if (className == "JumpEffectConfig") {
             auto jump = std::make_shared<Effects::JumpEffectConfig>();
@@ -574,17 +581,9 @@ private:
             curve("ScaleCurve", jump->ScaleCurve);
             effect = jump;
         } else if (className == "MoveEffectConfig") {
-            auto move = std::make_shared<Effects::MoveEffectConfig>();
-            curve("PositionXCurve", move->PositionXCurve);
-            curve("PositionYCurve", move->PositionYCurve);
-            curve("ScaleCurve", move->ScaleCurve);
-            effect = move;
+            effect = moveCurves(std::make_shared<Effects::MoveEffectConfig>());
         } else if (className == "MoveToUiEffectConfig") {
-            auto move = std::make_shared<Effects::MoveToUiEffectConfig>();
-            curve("PositionXCurve", move->PositionXCurve);
-            curve("PositionYCurve", move->PositionYCurve);
-            curve("ScaleCurve", move->ScaleCurve);
-            effect = move;
+            effect = moveCurves(std::make_shared<Effects::MoveToUiEffectConfig>());
         } else if (className == "EffectConfig") {
             effect = std::make_shared<Effects::EffectConfig>();
         } else {
