@@ -30,9 +30,10 @@ namespace {
 template <class Visit>
 void walkGroups(const GameObject& object, Visit visit) {
     for (const GameObject* o = &object; o; o = o->parent()) {
-        for (const auto& c : o->components()) {
-            if (c->destroyed() || typeid(*c) != typeid(CanvasGroup)) continue;
-            const auto& g = static_cast<const CanvasGroup&>(*c);
+        for (const auto& owned : o->components()) {
+            const Component& c = *owned;
+            if (c.destroyed() || typeid(c) != typeid(CanvasGroup)) continue;
+            const auto& g = static_cast<const CanvasGroup&>(c);
             if (!g.enabled()) continue;
             if (!visit(g) || g.ignoreParentGroups()) return;
         }

@@ -205,7 +205,6 @@ public:
     FrameLease(const FrameLease&) = delete;
     FrameLease& operator=(const FrameLease&) = delete;
 
-    Frame& operator*() const { return *_frame; }
     Frame* operator->() const { return _frame; }
 
 private:
