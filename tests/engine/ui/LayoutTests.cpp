@@ -40,6 +40,15 @@ protected:
     }
     // Screen rectangle, y down, as the pointer sees it.
     static RectF screen(const RectTransform& r) { return r.screenRect(); }
+    // A 1000 x 1000 grid at the canvas's top-left: 100 x 60 cells, spacing 10, padding 5.
+    GridLayoutGroup& grid(GridLayoutGroup::Constraint constraint, int count) {
+        auto& gridRect = child(canvas(), "Grid");
+        gridRect.setAnchors({0, 1}, {0, 1}).setPivot({0, 1}).size(1000, 1000);
+        auto& g = gridRect.gameObject().add<GridLayoutGroup>(glm::vec2(100, 60), glm::vec2(10, 10));
+        g.setPadding(Padding(5));
+        g.setConstraint(constraint, count);
+        return g;
+    }
 };
 
 void expectRect(const RectF& r, float x, float y, float w, float h) {
@@ -243,12 +252,8 @@ TEST_F(UiLayoutTest, GridPlacesCellsFromStartCornerWithColumnConstraint) {
     };
     for (const auto& c : cases) {
         SceneManager::reset();
-        auto& root = canvas();
-        auto& gridRect = child(root, "Grid");
-        gridRect.setAnchors({0, 1}, {0, 1}).setPivot({0, 1}).size(1000, 1000);
-        auto& grid = gridRect.gameObject().add<GridLayoutGroup>(glm::vec2(100, 60), glm::vec2(10, 10));
-        grid.setPadding(Padding(5));
-        grid.setConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 3);
+        auto& grid = this->grid(GridLayoutGroup::Constraint::FixedColumnCount, 3);
+        auto& gridRect = grid.rect();
         grid.setStartCorner(c.corner);
         grid.setStartAxis(c.axis);
         auto& fitter = gridRect.gameObject().add<ContentSizeFitter>();
@@ -276,12 +281,7 @@ TEST_F(UiLayoutTest, GridWithAHugeRowOrColumnCountKeepsItsCellsInOneLine) {
                           {GridLayoutGroup::Constraint::FixedColumnCount, 5 + 60 + 5, {115, 5}}};
     for (const Case& c : cases) {
         SceneManager::reset();
-        auto& root = canvas();
-        auto& gridRect = child(root, "Grid");
-        gridRect.setAnchors({0, 1}, {0, 1}).setPivot({0, 1}).size(1000, 1000);
-        auto& grid = gridRect.gameObject().add<GridLayoutGroup>(glm::vec2(100, 60), glm::vec2(10, 10));
-        grid.setPadding(Padding(5));
-        grid.setConstraint(c.constraint, std::numeric_limits<int>::max());
+        auto& gridRect = grid(c.constraint, std::numeric_limits<int>::max()).rect();
         const bool rows = c.constraint == GridLayoutGroup::Constraint::FixedRowCount;
         auto& fitter = gridRect.gameObject().add<ContentSizeFitter>();
         if (rows)
