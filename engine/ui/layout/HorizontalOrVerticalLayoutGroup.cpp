@@ -83,7 +83,9 @@ void HorizontalOrVerticalLayoutGroup::setChildrenAlongAxis(int axis) {
         for (RectTransform* child : children) {
             float min, preferred, flexible;
             childSizes(*child, axis, min, preferred, flexible);
-            float required = std::clamp(inner, min, flexible > 0.f ? size : preferred);
+            // Not std::clamp: a child's minimum may lie above the cap, and then it wins.
+            const float cap = flexible > 0.f ? size : preferred;
+            float required = inner < min ? min : std::min(inner, cap);
             float start = startOffset(axis, required);
             if (_controlSize[axis]) {
                 setChildAlongAxis(*child, axis, start, required);

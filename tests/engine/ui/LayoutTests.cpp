@@ -206,6 +206,16 @@ TEST_F(UiLayoutTest, VerticalGroupStacksChildrenWithPaddingSpacingAndAlignment) 
     }
 }
 
+TEST_F(UiLayoutTest, AChildWiderThanItsGroupKeepsItsMinimumAcross) {
+    auto& groupRect = child(canvas(), "Group");
+    groupRect.setAnchors({0, 1}, {0, 1}).setPivot({0, 1}).size(100, 500);
+    groupRect.gameObject().add<VerticalLayoutGroup>().setChildControlSize(true, true).setChildForceExpand(true, false);
+    auto& wide = child(groupRect.gameObject(), "Wide");
+    wide.gameObject().add<LayoutElement>(-1.f, 40.f).setMinWidth(300.f);
+    UISystem::ensureLayout();
+    expectRect(screen(wide), 0, 0, 300, 40);
+}
+
 TEST_F(UiLayoutTest, HorizontalGroupSharesFlexibleSpaceAndShrinksTowardMinimum) {
     auto& root = canvas();
     auto& row = child(root, "Row");
