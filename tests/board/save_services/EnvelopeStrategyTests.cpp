@@ -28,6 +28,17 @@ using engine::LogLevel;
 
 std::string bytesToString(const Crypto::Bytes& b) { return std::string(Crypto::textOf(b)); }
 
+// Tag followed by payload. Copied byte by byte: g++ 12 at -O2 misreads a vector built from
+// the 32-byte tag and then grown as an out-of-bounds copy.
+template <class Tag>
+Crypto::Bytes sealed(const Tag& tag, const Crypto::Bytes& payload) {
+    Crypto::Bytes out;
+    out.reserve(tag.size() + payload.size());
+    for (auto b : tag) out.push_back(b);
+    for (auto b : payload) out.push_back(b);
+    return out;
+}
+
 // An envelope made by hand from the documented layout and keys.
 Crypto::Bytes handMadeEnvelope(std::string_view text, std::string_view passPhrase, std::string_view integrityText,
                                const Crypto::Bytes& iv) {
@@ -36,19 +47,13 @@ Crypto::Bytes handMadeEnvelope(std::string_view text, std::string_view passPhras
     Crypto::Bytes payload = iv;
     const auto cipher = *Crypto::aes256CbcEncrypt(aesKey, iv, Crypto::bytesOf(text));
     payload.insert(payload.end(), cipher.begin(), cipher.end());
-    const auto tag = Crypto::hmacSha256(macKey, payload);
-    Crypto::Bytes out(tag.begin(), tag.end());
-    out.insert(out.end(), payload.begin(), payload.end());
-    return out;
+    return sealed(Crypto::hmacSha256(macKey, payload), payload);
 }
 
 // A payload under the right MAC key whose ciphertext does not decrypt.
 Crypto::Bytes authenticatedGarbage(const Crypto::Bytes& payload) {
     const auto macKey = Crypto::sha256(Crypto::bytesOf(SaveEnvelopeSettings::DefaultIntegrityText));
-    const auto tag = Crypto::hmacSha256(macKey, payload);
-    Crypto::Bytes out(tag.begin(), tag.end());
-    out.insert(out.end(), payload.begin(), payload.end());
-    return out;
+    return sealed(Crypto::hmacSha256(macKey, payload), payload);
 }
 
 class EnvelopeStrategy : public ::testing::Test {
