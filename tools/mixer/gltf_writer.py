@@ -61,6 +61,7 @@ class GltfWriter:
                     "nodes": [], "meshes": [], "materials": [], "accessors": [], "bufferViews": [], "buffers": []}
         self.views = {}  # key -> [view index, bytearray]
         self.material_index = {}
+        self.material_rank = {}  # name -> place in its material set, for the file's material order
         self.identity_ibm = None
 
     # ---- raw data -----------------------------------------------------------------------
@@ -121,7 +122,9 @@ class GltfWriter:
         return self.material_index[name]
 
     def mesh(self, name, builder, materials):
-        """`materials` maps a sub-mesh material name to (shader, colours)."""
+        """`materials` is the material set, sub-mesh material name -> (shader, colours). Sub-meshes
+        are written in the set's order, not the order they were drawn in: the skin, listed first,
+        is then every mesh's first slot, the one a built creature recolours."""
         n = builder.count()
         pos = self.floats(builder.positions, "VEC3", minmax=True, key="vec3")
         nor = self.floats(builder.normals, "VEC3", key="vec3")
@@ -132,7 +135,9 @@ class GltfWriter:
                              normalized=True)
         attributes = {"POSITION": pos, "NORMAL": nor, "COLOR_0": col, "JOINTS_0": jnt, "WEIGHTS_0": wgt}
         primitives = []
-        for mat in builder.order:
+        rank = list(materials)
+        for mat in sorted(builder.order, key=rank.index):
+            self.material_rank.setdefault(mat, rank.index(mat))
             idx = builder.submeshes[mat]
             if n <= 255:
                 ind = self._accessor("index8", bytes(idx), UBYTE, len(idx), "SCALAR", align=1)
@@ -186,7 +191,19 @@ class GltfWriter:
                                      "target": {"node": node, "path": path}})
         self.doc.setdefault("animations", []).append(anim)
 
+    def _sort_materials(self):
+        """Every file lists its materials in the set's order, so a name has one place in all of them."""
+        mats = self.doc["materials"]
+        order = sorted(range(len(mats)), key=lambda i: self.material_rank[mats[i]["name"]])
+        new_index = {old: new for new, old in enumerate(order)}
+        self.doc["materials"] = [mats[i] for i in order]
+        for mesh in self.doc["meshes"]:
+            for prim in mesh["primitives"]:
+                prim["material"] = new_index[prim["material"]]
+        self.material_index = {m["name"]: i for i, m in enumerate(self.doc["materials"])}
+
     def save(self, gltf_path, bin_name):
+        self._sort_materials()
         blob = bytearray()
         for key in sorted(self.views, key=lambda k: self.views[k][0]):
             index, data = self.views[key]

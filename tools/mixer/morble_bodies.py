@@ -8,6 +8,8 @@ from shapes import add, mul, norm, sub
 SKIN, DETAIL = "Morble_Skin", "Morble_Detail"
 PRIMARY, SECONDARY = (1, 1, 1, 1), (1, 1, 1, 0)
 SHADE = (0.85, 0.85, 0.85, 1)
+# The one material set every body, part and add-on draws with, the same names and values in every
+# file. Skin comes first: it is the slot the builder recolours, so it leads every mesh.
 MATERIALS = {SKIN: ("Morble/Toon", {"_PrimaryColor": (1, 1, 1, 1), "_SecondaryColor": (1, 1, 1, 1)}),
              DETAIL: ("Morble/Detail", None)}
 

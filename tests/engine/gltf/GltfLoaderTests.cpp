@@ -101,8 +101,8 @@ TEST_F(GltfLoaderTest, PrimitivesSharingVerticesShareThemInTheMesh) {
     ASSERT_GE(node, 0);
     const GltfMesh& mesh = model->meshes[static_cast<size_t>(model->nodes[static_cast<size_t>(node)].mesh)];
     ASSERT_EQ(mesh.materials.size(), 2u);
-    EXPECT_EQ(model->materials[static_cast<size_t>(mesh.materials[0])]->name(), "Morble_Detail");
-    EXPECT_EQ(model->materials[static_cast<size_t>(mesh.materials[1])]->name(), "Morble_Skin");
+    EXPECT_EQ(model->materials[static_cast<size_t>(mesh.materials[0])]->name(), "Morble_Skin");
+    EXPECT_EQ(model->materials[static_cast<size_t>(mesh.materials[1])]->name(), "Morble_Detail");
     uint32_t highest = 0;
     for (const SubMesh& s : mesh.mesh->subMeshes)
         for (uint32_t i : s.indices) highest = std::max(highest, i);
