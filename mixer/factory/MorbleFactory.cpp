@@ -1,7 +1,8 @@
 #include "mixer/factory/MorbleFactory.h"
 
-#include <unordered_map>
+#include <map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/render3d/ModelInstantiator.h"
@@ -48,6 +49,11 @@ std::shared_ptr<engine::Material> AddonMaterial(const MorbleAddonEntry& addon, c
     for (const MorbleAddonMaterial& m : addon.materials)
         if (m.name == rigTemplate.name() && m.material) return m.material;
     return nullptr;
+}
+
+bool SameValues(const engine::Material& a, const engine::Material& b) {
+    return a.colors() == b.colors() && a.floats() == b.floats() && a.textures() == b.textures() &&
+           a.renderQueue() == b.renderQueue();
 }
 
 }  // namespace
@@ -198,20 +204,35 @@ std::vector<std::shared_ptr<engine::Material>> MorbleFactory::Colorize(engine::G
     const glm::vec4 primary = MorbleColorParser::ParseCatalogColor(color->primary1);
     const glm::vec4 secondary = MorbleColorParser::ParseCatalogColor(color->primary2);
 
-    // One clone per distinct source material; only the first slot of each renderer.
-    std::unordered_map<const engine::Material*, std::shared_ptr<engine::Material>> clones;
+    // Every part model loads its own copy of the same named materials; one clone per name and
+    // shader lets the combiner fold all of a character's skin into one sub-mesh. A source whose
+    // values differ from the one already cloned under its name gets a clone of its own.
+    struct Cloned {
+        std::shared_ptr<engine::Material> source;
+        std::shared_ptr<engine::Material> clone;
+    };
+    std::map<std::pair<std::string, std::string>, std::vector<Cloned>> clones;
+    const auto cloneOf = [&](const std::shared_ptr<engine::Material>& source) {
+        std::vector<Cloned>& named = clones[{source->name(), source->shaderName()}];
+        for (const Cloned& c : named)
+            if (c.source == source || SameValues(*c.source, *source)) return c.clone;
+        std::shared_ptr<engine::Material> clone = source->clone();
+        clone->setName(source->name());
+        clone->setColor("_PrimaryColor", primary);
+        clone->setColor("_SecondaryColor", secondary);
+        owned.push_back(clone);
+        named.push_back({source, clone});
+        return clone;
+    };
     for (engine::Renderer* renderer : root.getAllInChildren<engine::Renderer>(true)) {
-        const std::shared_ptr<engine::Material> source = renderer->sharedMaterial();
-        if (!source) continue;
-        std::shared_ptr<engine::Material>& clone = clones[source.get()];
-        if (!clone) {
-            clone = source->clone();
-            clone->setName(source->name());
-            clone->setColor("_PrimaryColor", primary);
-            clone->setColor("_SecondaryColor", secondary);
-            owned.push_back(clone);
-        }
-        renderer->setSharedMaterial(clone);
+        std::vector<std::shared_ptr<engine::Material>> slots = renderer->sharedMaterials();
+        bool changed = false;
+        for (std::shared_ptr<engine::Material>& slot : slots)
+            if (slot) {
+                slot = cloneOf(slot);
+                changed = true;
+            }
+        if (changed) renderer->setSharedMaterials(std::move(slots));
     }
     return owned;
 }

@@ -1,6 +1,7 @@
 // Building Morbles from the catalogue into scene objects.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "engine/log/Log.h"
@@ -96,7 +97,7 @@ TEST_F(FactoryTest, RecoloursThroughClonesAndNeverTheSharedMaterials) {
         EXPECT_EQ(m->color("_PrimaryColor"), primary) << m->name();
         EXPECT_EQ(m->color("_SecondaryColor"), secondary) << m->name();
     }
-    EXPECT_EQ(used, owned);  // one clone per distinct source, and every first slot uses one
+    EXPECT_EQ(used, owned);  // every clone is drawn, and every first slot uses one
 
     // The models' own materials keep their colours; a second build makes clones of its own.
     for (const char* model : {"Models/Morbles/Bodies/Body_Frosty", "Models/Morbles/Parts/Beast"})
@@ -117,6 +118,40 @@ TEST_F(FactoryTest, RecoloursThroughClonesAndNeverTheSharedMaterials) {
     const auto& bodyMaterials = factory->Models().Model("Models/Morbles/Bodies/Body_Frosty")->materials;
     const auto bodyMaterial = plain.root.lock()->find("Body_Frosty_Mesh")->get<engine::Renderer>()->sharedMaterial();
     EXPECT_NE(std::find(bodyMaterials.begin(), bodyMaterials.end(), bodyMaterial), bodyMaterials.end());
+}
+
+TEST_F(FactoryTest, ACharacterHasOneClonePerMaterialNameOnEverySlot) {
+    auto factory = Factory();
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "separate");
+        const MorbleInstantiationParams options = Options(merged);
+        const auto result = factory->Build(MorbleDescriptor::FromGenes(FrostyGenes), &options);
+        GameObject* root = result.root.lock();
+        ASSERT_NE(root, nullptr);
+        Flush();
+
+        std::map<std::string, size_t> perName;
+        for (const auto& m : result.ownedMaterials) ++perName[m->name()];
+        EXPECT_EQ(perName, (std::map<std::string, size_t>{{"Morble_Detail", 1}, {"Morble_Skin", 1}}));
+
+        // Every slot, not only the first, draws with one of them.
+        const std::set<std::shared_ptr<engine::Material>> owned(result.ownedMaterials.begin(),
+                                                                result.ownedMaterials.end());
+        size_t slots = 0;
+        for (engine::Renderer* r : Renderers(*root))
+            for (const auto& m : r->sharedMaterials()) {
+                ++slots;
+                EXPECT_EQ(owned.count(m), 1u) << r->gameObject().name();
+            }
+        EXPECT_GT(slots, owned.size());
+        if (merged) {
+            for (const char* name : {"MorbleMergedRenderer_0", "MorbleMergedRenderer_Excluded"}) {
+                const GameObject* object = root->find(name);
+                ASSERT_NE(object, nullptr) << name;
+                EXPECT_LE(object->get<engine::Renderer>()->sharedMaterials().size(), 2u) << name;
+            }
+        }
+    }
 }
 
 TEST_F(FactoryTest, AMissingBodyBuildsNothingAndLeavesNoObjectBehind) {
