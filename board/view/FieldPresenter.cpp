@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <string>
-#include <vector>
 
 #include "board/effects/IEffectsFactory.h"
 #include "board/effects/JumpEffectWithPresenter.h"
 #include "board/effects/MoveEffectParameters.h"
 #include "board/effects/MoveEffectWithPresenter.h"
 #include "board/effects/UiSpace.h"
+#include "board/field/FieldPresenterRules.h"
 #include "board/messages/CreateElementMessage.h"
 #include "board/messages/MergeElementsMessage.h"
 #include "board/messages/RemoveElementMessage.h"
@@ -25,12 +23,8 @@
 #include "board/view/FieldCellComponent.h"
 #include "board/view/MergePunch.h"
 #include "core/di/DiContainer.h"
-#include "core/field/IInfoParameters.h"
-#include "core/services/IGameFieldService.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tasks/Tasks.h"
-#include "engine/text/Rounding.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Blendora::Game::Field {
@@ -38,22 +32,14 @@ namespace Blendora::Game::Field {
 using Core::FieldElements::FieldElementPtr;
 using Core::FieldElements::GridPoint;
 using Core::FieldElements::IFieldElementPresenter;
-using Core::Saves::GameSaveType;
 using SimpleDI::DiContainer;
+using Rules = FieldPresenterRules;
 
 namespace {
 
 template <class T>
 T* Service() {
     return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
-}
-
-std::string CellName(GridPoint point) {
-    return "FieldCell [" + std::to_string(point.X()) + ", " + std::to_string(point.Y()) + "]";
-}
-
-GridPoint PositionOf(const FieldElementPtr& element) {
-    return element && element->InfoParameters() ? element->InfoParameters()->LogicPosition() : GridPoint::Default;
 }
 
 // Equal up to a millionth of the larger magnitude, as the engine's float comparison does.
@@ -73,17 +59,10 @@ FieldPresenter::FieldPresenter()
       _effectsFactory(Service<Effects::IEffectsFactory>()) {}
 
 std::int32_t FieldPresenter::LockPrice(std::int32_t row, std::int32_t column) {
-    std::int64_t d = std::llabs(std::int64_t{row} - 4) + std::llabs(std::int64_t{column} - 3) - 1;
-    if (d < 0) d = 0;
-    // Single precision on purpose: 50 × 1.15f is exactly 57.5f, which goes to the even 58.
-    const float price = 50.0f * std::pow(1.15f, static_cast<float>(d));
-    const double rounded = engine::roundHalfToEven(static_cast<double>(price));
-    return rounded >= 2147483647.0 ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(rounded);
+    return Rules::LockPrice(row, column);
 }
 
-bool FieldPresenter::InOpenBlock(GridPoint point) {
-    return point.X() >= 2 && point.X() <= 6 && point.Y() >= 2 && point.Y() <= 4;
-}
+bool FieldPresenter::InOpenBlock(GridPoint point) { return Rules::InOpenBlock(point); }
 
 void FieldPresenter::Initialize() {
     if (!_fieldLogicModel || !_messageBus) {
@@ -101,9 +80,8 @@ void FieldPresenter::Initialize() {
     _subscriptions += _messageBus->AddListener(this, &FieldPresenter::OnRemoveElement);
 
     LayOut();
-    for (std::int32_t row = 2; row <= 6; ++row)
-        for (std::int32_t column = 2; column <= 4; ++column) _fieldLogicModel->UnlockedCells.Add(GridPoint(row, column));
-    RelocateStrandedElements();
+    Rules::OpenBlock(*_fieldLogicModel);
+    Rules::RelocateStrandedElements(*_fieldLogicModel, _saveService);
     BuildCells();
 }
 
@@ -127,32 +105,6 @@ void FieldPresenter::LayOut() {
                                                               : (r.height - (s * H + g * (H - 1.0f))) / 2.0f;
 }
 
-void FieldPresenter::RelocateStrandedElements() {
-    std::vector<GridPoint> stranded;
-    for (const auto& [point, element] : _fieldLogicModel->FieldElements)
-        if (!_fieldLogicModel->UnlockedCells.Contains(point)) stranded.push_back(point);
-
-    bool moved = false;
-    for (const GridPoint& point : stranded) {
-        FieldElementPtr element = _fieldLogicModel->FieldElements[point];
-        _fieldLogicModel->FieldElements.erase(point);
-        std::optional<GridPoint> freeCell;
-        if (auto* fieldService = Service<Core::Services::IGameFieldService>()) freeCell = fieldService->GetFreeCell();
-        if (freeCell) {
-            if (element && element->InfoParameters()) element->InfoParameters()->SetLogicPosition(*freeCell);
-            _fieldLogicModel->FieldElements[*freeCell] = element;
-            engine::Log::warning("[FieldPresenter] Reubicado elemento varado en celda bloqueada " + point.ToString() +
-                                 " hacia celda libre " + freeCell->ToString() + ".");
-            moved = true;
-        } else {
-            _fieldLogicModel->FieldElements[point] = element;
-            engine::Log::error("[FieldPresenter] No se encontro celda libre para reubicar elemento varado en " +
-                               point.ToString() + ".");
-        }
-    }
-    if (moved && _saveService) engine::Tasks::run(_saveService->Save(GameSaveType::Field));
-}
-
 void FieldPresenter::BuildCells() {
     FieldView* view = View();
     if (!view) return;
@@ -167,7 +119,7 @@ void FieldPresenter::BuildCells() {
         for (std::int32_t column = 0; column < W; ++column) {
             const GridPoint point(row, column);
             FieldCellComponent* cell = nullptr;
-            if (auto* existing = container->gameObject().find(CellName(point))) cell = existing->get<FieldCellComponent>();
+            if (auto* existing = container->gameObject().find(Rules::CellName(point))) cell = existing->get<FieldCellComponent>();
             if (cell)
                 cell->Initialize(point);
             else if (_fieldFactory)
@@ -184,15 +136,10 @@ void FieldPresenter::BuildCells() {
                 const float across = step * static_cast<float>(column);
                 rect->setAnchoredPosition(heightLimits ? glm::vec2(offset + across, up) : glm::vec2(across, offset + up));
             }
-            object.setName(CellName(point));
+            object.setName(Rules::CellName(point));
             _fieldLogicModel->CellComponents[point] = cell->handleAs<FieldCellComponent>();
 
-            if (InOpenBlock(point) || _fieldLogicModel->UnlockedCells.Contains(point)) {
-                _fieldLogicModel->UnlockedCells.Add(point);
-                cell->SetLocked(false, 0);
-            } else {
-                cell->SetLocked(true, LockPrice(row, column));
-            }
+            Rules::ApplyLock(*_fieldLogicModel, *cell, point);
             auto it = _fieldLogicModel->FieldElements.find(point);
             if (it != _fieldLogicModel->FieldElements.end() && it->second) cell->AttachObject(MakeView(it->second), true);
         }
@@ -203,16 +150,7 @@ std::shared_ptr<IFieldElementPresenter> FieldPresenter::MakeView(const FieldElem
 }
 
 FieldCellComponent* FieldPresenter::CellAt(GridPoint point) const {
-    if (!_fieldLogicModel) return nullptr;
-    auto it = _fieldLogicModel->CellComponents.find(point);
-    if (it == _fieldLogicModel->CellComponents.end()) return nullptr;
-    return dynamic_cast<FieldCellComponent*>(it->second.lock());
-}
-
-template <class F>
-void FieldPresenter::ForEachCell(F&& visit) const {
-    for (const auto& [point, handle] : _fieldLogicModel->CellComponents)
-        if (auto* cell = dynamic_cast<FieldCellComponent*>(handle.lock())) visit(*cell);
+    return Rules::CellAt<FieldCellComponent>(_fieldLogicModel, point);
 }
 
 void FieldPresenter::FlyIn(const std::shared_ptr<IFieldElementPresenter>& view, glm::vec3 from,
@@ -226,15 +164,15 @@ void FieldPresenter::FlyIn(const std::shared_ptr<IFieldElementPresenter>& view, 
 }
 
 void FieldPresenter::OnSelectedElement(const Messages::SelectedElementMessage& message) {
-    ForEachCell([&](FieldCellComponent& cell) { cell.ToggleSelector(cell.Point() == message.Point); });
+    Rules::Select<FieldCellComponent>(*_fieldLogicModel, message.Point);
 }
 
 void FieldPresenter::OnResetSelection(const Messages::ResetSelectionMessage&) {
-    ForEachCell([](FieldCellComponent& cell) { cell.ToggleSelector(false); });
+    Rules::ResetSelection<FieldCellComponent>(*_fieldLogicModel);
 }
 
 void FieldPresenter::OnMergeElements(const Messages::MergeElementsMessage& message) {
-    FieldCellComponent* cell = CellAt(PositionOf(message.NewElement));
+    FieldCellComponent* cell = CellAt(Rules::PositionOf(message.NewElement));
     if (!cell) return;
     cell->DetachObject();
     auto view = MakeView(message.NewElement);
@@ -246,7 +184,7 @@ void FieldPresenter::OnMergeElements(const Messages::MergeElementsMessage& messa
 
 void FieldPresenter::OnSplitElement(const Messages::SplitElementMessage& message) {
     _messageBus->Fire(Messages::ResetHintsMessage{});
-    FieldCellComponent* first = CellAt(PositionOf(message.SplitElement1));
+    FieldCellComponent* first = CellAt(Rules::PositionOf(message.SplitElement1));
     std::shared_ptr<IFieldElementPresenter> firstView;
     if (first) {
         if (auto old = first->FieldElementPresenter()) old->Remove();
@@ -254,7 +192,7 @@ void FieldPresenter::OnSplitElement(const Messages::SplitElementMessage& message
         firstView = MakeView(message.SplitElement1);
         if (firstView) first->AttachObject(firstView, true);
     }
-    if (FieldCellComponent* second = CellAt(PositionOf(message.SplitElement2))) {
+    if (FieldCellComponent* second = CellAt(Rules::PositionOf(message.SplitElement2))) {
         if (auto view = MakeView(message.SplitElement2)) {
             second->AttachObject(view, false);
             const glm::vec3 from = first ? first->AnchorPosition() : second->AnchorPosition();
@@ -266,36 +204,19 @@ void FieldPresenter::OnSplitElement(const Messages::SplitElementMessage& message
 }
 
 void FieldPresenter::OnUnlockElement(const Messages::UnlockElementMessage& message) {
-    if (FieldCellComponent* cell = CellAt(PositionOf(message.Element)))
-        if (auto view = cell->FieldElementPresenter()) view->SetLock(false);
+    Rules::Unlock<FieldCellComponent>(*_fieldLogicModel, Rules::PositionOf(message.Element));
 }
 
 void FieldPresenter::OnResetPosition(const Messages::ResetPositionMessage& message) {
-    if (FieldCellComponent* cell = CellAt(message.From))
-        if (auto view = cell->FieldElementPresenter()) {
-            view->ResetPosition();
-            view->Select(true);
-        }
+    Rules::ResetPosition<FieldCellComponent>(*_fieldLogicModel, message.From);
 }
 
 void FieldPresenter::OnSwapElements(const Messages::SwapElementsMessage& message) {
-    FieldCellComponent* from = CellAt(message.From);
-    FieldCellComponent* to = CellAt(message.To);
-    if (!from || !to) return;
-    auto dragged = from->FieldElementPresenter();
-    auto other = to->FieldElementPresenter();
-    from->DetachObject();
-    to->DetachObject();
-    from->AttachObject(other, true);
-    to->AttachObject(dragged, true);
-    if (other) other->Select(false);
-    if (dragged) dragged->Select(true);
+    Rules::Swap<FieldCellComponent>(*_fieldLogicModel, message.From, message.To);
 }
 
 void FieldPresenter::OnCreateElement(const Messages::CreateElementMessage& message) {
-    // The board state refuses a creation on a taken cell; such an element gets no view.
-    auto it = _fieldLogicModel->FieldElements.find(message.ToPoint);
-    if (it == _fieldLogicModel->FieldElements.end() || it->second != message.NewElement) return;
+    if (!Rules::CreationStands(*_fieldLogicModel, message.ToPoint, message.NewElement)) return;
     FieldCellComponent* cell = CellAt(message.ToPoint);
     if (!cell) return;
     auto view = MakeView(message.NewElement);
@@ -311,11 +232,7 @@ void FieldPresenter::OnCreateElement(const Messages::CreateElementMessage& messa
 }
 
 void FieldPresenter::OnRemoveElement(const Messages::RemoveElementMessage& message) {
-    FieldCellComponent* cell = CellAt(message.RemoveAtPoint);
-    if (!cell) return;
-    cell->ToggleSelector(false);
-    if (auto view = cell->FieldElementPresenter()) view->Remove();
-    cell->DetachObject();
+    Rules::Remove<FieldCellComponent>(*_fieldLogicModel, message.RemoveAtPoint);
 }
 
 }  // namespace Blendora::Game::Field

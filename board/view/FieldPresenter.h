@@ -47,10 +47,7 @@ public:
     void Initialize() override;
     using Presenter::Initialize;
 
-    // The one rule for the gold price of a locked cell (the board view, the snapshot and the
-    // cheats all ask here): d = |row − 4| + |column − 3| − 1, at least 0; 50 × 1.15^d in
-    // single precision; the nearest whole number, an exact half to the even one. d = 0…6
-    // gives 50, 58, 66, 76, 87, 101, 116 (58, not 57: the single-precision product is 57.5).
+    // The gold price of a locked cell and the open block: FieldPresenterRules' one rule.
     static std::int32_t LockPrice(std::int32_t row, std::int32_t column);
     static bool InOpenBlock(Core::FieldElements::GridPoint point);
 
@@ -61,15 +58,12 @@ protected:
 
 private:
     void LayOut();
-    void RelocateStrandedElements();
     void BuildCells();
     std::shared_ptr<Core::FieldElements::IFieldElementPresenter> MakeView(
         const Core::FieldElements::FieldElementPtr& element) const;
     // Flies the view from a world position to its cell's anchor.
     void FlyIn(const std::shared_ptr<Core::FieldElements::IFieldElementPresenter>& view, glm::vec3 from,
                const FieldCellComponent& cell) const;
-    template <class F>
-    void ForEachCell(F&& visit) const;
 
     void OnSelectedElement(const Messages::SelectedElementMessage& message);
     void OnResetSelection(const Messages::ResetSelectionMessage& message);

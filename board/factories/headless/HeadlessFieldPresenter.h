@@ -46,8 +46,7 @@ public:
     void Initialize() override;
     using Presenter::Initialize;
 
-    // The gold price of the locked cell at (row, column): 50 × 1.15^d in single precision,
-    // d = |row − 4| + |column − 3| − 1 (at least 0), the nearest whole number, halves to even.
+    // The gold price of a locked cell and the open block: FieldPresenterRules' one rule.
     static std::int32_t LockPrice(std::int32_t row, std::int32_t column);
     static bool InOpenBlock(Core::FieldElements::GridPoint point);
 
@@ -57,12 +56,9 @@ protected:
     void OnDispose() override;
 
 private:
-    void RelocateStrandedElements();
     void BuildCells();
     std::shared_ptr<Core::FieldElements::IFieldElementPresenter> MakeView(
         const Core::FieldElements::FieldElementPtr& element) const;
-    template <class F>
-    void ForEachCell(F&& visit) const;
 
     void OnSelectedElement(const Messages::SelectedElementMessage& message);
     void OnResetSelection(const Messages::ResetSelectionMessage& message);
