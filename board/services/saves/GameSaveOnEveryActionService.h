@@ -2,59 +2,16 @@
 // A save policy that writes the records a request names at once, in the fixed order, and
 // all five when the application quits (once the board has loaded). Not the one the board
 // binds: every action costs a write.
-#include "board/messages/LoadedGameMessage.h"
-#include "board/services/saves/IFieldSaveSource.h"
-#include "board/services/saves/IUserSaveSource.h"
-#include "board/services/saves/strategies/ISerializeStrategy.h"
-#include "core/di/DiContainer.h"
-#include "core/di/IInitializable.h"
-#include "core/di/Inject.h"
-#include "core/helpers/IMonoApplicationQuitHandler.h"
-#include "core/messages/IMessageBus.h"
-#include "core/services/IElementsStockService.h"
-#include "core/services/IEvolutionsService.h"
-#include "core/services/IGameSaveService.h"
-#include "core/services/IInventoryService.h"
-#include "core/utils/IDisposable.h"
+#include "board/services/saves/GameSaveOnQuitBase.h"
 
 namespace Blendora::Game::Services::Saves {
 
-class GameSaveOnEveryActionService final : public Core::Services::IGameSaveService,
-                   public SimpleDI::ReservedInterfaces::IInitializable,
-                   public Core::Utils::IDisposable,
-                   public Core::Helpers::IMonoApplicationQuitHandler {
+class GameSaveOnEveryActionService final : public GameSaveOnQuitBase {
 public:
-    using Interfaces =
-        SimpleDI::InterfaceList<Core::Services::IGameSaveService, Core::Helpers::IMonoApplicationQuitHandler>;
-    static constexpr auto Inject() {
-        using S = GameSaveOnEveryActionService;
-        return SimpleDI::injectList(&S::_evolutionsService, &S::_fieldSource, &S::_inventoryService, &S::_messageBus,
-                                    &S::_stockService, &S::_userSource, &S::_serializeStrategy);
-    }
+    GameSaveOnEveryActionService() : GameSaveOnQuitBase("GameSaveOnEveryActionService") {}
 
     // Writes the records the value names before it returns.
     engine::Task<> Save(Core::Saves::GameSaveType saveType) override;
-    void Initialize() override;
-    void Dispose() override;
-    void OnApplicationQuit() override;
-
-private:
-    void OnLoadedGameMessageHandler(const Messages::LoadedGameMessage& message);
-    void Write(Core::Saves::GameSaveType value);
-
-    // From the container (the bus only tells when the board has loaded):
-    Core::Services::IEvolutionsService* _evolutionsService = nullptr;
-    IFieldSaveSource* _fieldSource = nullptr;
-    Core::Services::IInventoryService* _inventoryService = nullptr;
-    Core::Messages::IMessageBus* _messageBus = nullptr;
-    Core::Services::IElementsStockService* _stockService = nullptr;
-    IUserSaveSource* _userSource = nullptr;
-    Strategies::ISerializeStrategy* _serializeStrategy = nullptr;
-
-    // Not saved:
-    bool _loaded = false;
-    Core::Messages::ListenerId _loadedListener;
-    bool _quitSubscribed = false;
 };
 
 }  // namespace Blendora::Game::Services::Saves
