@@ -1,31 +1,17 @@
 #pragma once
 // The gold panel: the player's SoftCurrency balance as a plain number.
-#include "board/hud/HudPanelBase.h"
-#include "core/utils/Event.h"
-#include "engine/scene/Handle.h"
-
-namespace engine::ui {
-class Label;
-}
+#include "board/hud/CurrencyPanelBase.h"
 
 namespace Blendora::Game::HUD {
 
-class SoftCurrencyComponent final : public HudPanelBase {
+class SoftCurrencyComponent final : public CurrencyPanelBase {
 public:
-    explicit SoftCurrencyComponent(engine::ui::Label* valueLabel = nullptr);
+    explicit SoftCurrencyComponent(engine::ui::Label* valueLabel = nullptr) : CurrencyPanelBase(valueLabel) {}
 
     Enums::HudPanelType Type() const override { return Enums::HudPanelType::SoftCurrency; }
-    engine::ui::Label* ValueLabel() const { return _valueLabel.lock(); }
 
 protected:
-    void OnApplyModel(Services::UserServiceModel& model) override;
-    void onDestroy() override;
-
-private:
-    // Template data:
-    engine::Handle<engine::ui::Label> _valueLabel;
-    // Not saved:
-    Core::Utils::EventToken _token = 0;
+    Services::ProtectedBindableInt& Balance(Services::UserServiceModel& model) const override;
 };
 
 }  // namespace Blendora::Game::HUD
