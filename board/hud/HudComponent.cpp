@@ -21,10 +21,6 @@ template <class T>
 engine::Handle<T> handleOf(T* component) {
     return component ? component->template handleAs<T>() : engine::Handle<T>();
 }
-template <class T>
-T* getIfBound() {
-    return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
-}
 }  // namespace
 
 HudComponent::HudComponent(ProgressComponent* progress, SoftCurrencyComponent* softCurrency,
@@ -35,7 +31,7 @@ HudComponent::HudComponent(ProgressComponent* progress, SoftCurrencyComponent* s
       _energy(handleOf(energy)) {}
 
 void HudComponent::start() {
-    _messageBus = getIfBound<Core::Messages::IMessageBus>();
+    _messageBus = DiContainer::TryGet<Core::Messages::IMessageBus>();
     if (!_messageBus) return;
     _subscriptions += _messageBus->AddListener<Messages::LoadedGameMessage>(this, &HudComponent::OnLoadedGame);
     _subscriptions += _messageBus->AddListener<Messages::LevelUpdatedMessage>(this, &HudComponent::OnLevelUpdated);
@@ -44,9 +40,9 @@ void HudComponent::start() {
 void HudComponent::onDestroy() { _subscriptions.Clear(); }
 
 void HudComponent::OnLoadedGame(const Messages::LoadedGameMessage&) {
-    _userServiceModel = getIfBound<Services::UserServiceModel>();
-    _userProgressService = getIfBound<Core::Services::IUserProgressService>();
-    auto* windowSystem = getIfBound<Core::WindowSystem::IWindowSystem>();
+    _userServiceModel = DiContainer::TryGet<Services::UserServiceModel>();
+    _userProgressService = DiContainer::TryGet<Core::Services::IUserProgressService>();
+    auto* windowSystem = DiContainer::TryGet<Core::WindowSystem::IWindowSystem>();
 
     if (auto* progress = Progress()) {
         progress->Initialize(windowSystem);

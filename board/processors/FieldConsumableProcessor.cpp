@@ -23,8 +23,7 @@ using SimpleDI::DiContainer;
 
 FieldConsumableProcessor::FieldConsumableProcessor()
     : _userServiceModel(DiContainer::Get<Services::UserServiceModel>()),
-      _effectsFactory(DiContainer::Has<Effects::IEffectsFactory>() ? DiContainer::Get<Effects::IEffectsFactory>()
-                                                                    : nullptr) {}
+      _effectsFactory(DiContainer::TryGet<Effects::IEffectsFactory>()) {}
 
 std::optional<std::int32_t> FieldConsumableProcessor::ConfirmationThreshold(ConsumableTargetType target) {
     switch (target) {

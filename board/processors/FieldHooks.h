@@ -9,12 +9,12 @@ namespace Blendora::Game::Services::FieldHooks {
 
 inline IFieldNotificationService* Notifications() {
     using SimpleDI::DiContainer;
-    return DiContainer::Has<IFieldNotificationService>() ? DiContainer::Get<IFieldNotificationService>() : nullptr;
+    return DiContainer::TryGet<IFieldNotificationService>();
 }
 
 inline IGeneratorMergeValidator* MergeValidator() {
     using SimpleDI::DiContainer;
-    return DiContainer::Has<IGeneratorMergeValidator>() ? DiContainer::Get<IGeneratorMergeValidator>() : nullptr;
+    return DiContainer::TryGet<IGeneratorMergeValidator>();
 }
 
 // A toast when the shell shows toasts; nothing otherwise.

@@ -62,10 +62,8 @@ FieldCellComponent* FieldCellComponent::CurrentlyDraggedCell() { return draggedC
 void FieldCellComponent::Initialize(Core::FieldElements::GridPoint point) {
     _gridPoint = point;
     _subscriptions.Clear();
-    _messageBus = DiContainer::Has<Core::Messages::IMessageBus>() ? DiContainer::Get<Core::Messages::IMessageBus>()
-                                                                  : nullptr;
-    _gameServiceModel = DiContainer::Has<Services::GameServiceModel>() ? DiContainer::Get<Services::GameServiceModel>()
-                                                                       : nullptr;
+    _messageBus = DiContainer::TryGet<Core::Messages::IMessageBus>();
+    _gameServiceModel = DiContainer::TryGet<Services::GameServiceModel>();
     if (_messageBus)
         _subscriptions += _messageBus->AddListener<Messages::ResetPositionMessage>(this, &FieldCellComponent::OnResetPosition);
 }
@@ -244,7 +242,7 @@ void FieldCellComponent::onDestroy() { _subscriptions.Clear(); }
 
 void FieldCellComponent::TryUnlock() {
     Services::UserServiceModel* user =
-        DiContainer::Has<Services::UserServiceModel>() ? DiContainer::Get<Services::UserServiceModel>() : nullptr;
+        DiContainer::TryGet<Services::UserServiceModel>();
     const std::int32_t price = _unlockCost;
     if (!user || user->SoftCurrency().Value() < price) {
         engine::Log::info("<color=#FFCC00>[FieldCell] Not enough gold to unlock cell at " + _gridPoint.ToString() +

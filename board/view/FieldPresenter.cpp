@@ -37,11 +37,6 @@ using Rules = FieldPresenterRules;
 
 namespace {
 
-template <class T>
-T* Service() {
-    return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
-}
-
 // Equal up to a millionth of the larger magnitude, as the engine's float comparison does.
 bool Approximately(float a, float b) {
     return std::abs(b - a) <
@@ -51,12 +46,12 @@ bool Approximately(float a, float b) {
 }  // namespace
 
 FieldPresenter::FieldPresenter()
-    : _fieldLogicModel(Service<FieldLogicModel>()),
-      _fieldFactory(Service<Factories::Field::IFieldFactory>()),
-      _visualFactory(Service<Factories::FieldElement::IFieldElementVisualFactory>()),
-      _messageBus(Service<Core::Messages::IMessageBus>()),
-      _saveService(Service<Core::Services::IGameSaveService>()),
-      _effectsFactory(Service<Effects::IEffectsFactory>()) {}
+    : _fieldLogicModel(DiContainer::TryGet<FieldLogicModel>()),
+      _fieldFactory(DiContainer::TryGet<Factories::Field::IFieldFactory>()),
+      _visualFactory(DiContainer::TryGet<Factories::FieldElement::IFieldElementVisualFactory>()),
+      _messageBus(DiContainer::TryGet<Core::Messages::IMessageBus>()),
+      _saveService(DiContainer::TryGet<Core::Services::IGameSaveService>()),
+      _effectsFactory(DiContainer::TryGet<Effects::IEffectsFactory>()) {}
 
 std::int32_t FieldPresenter::LockPrice(std::int32_t row, std::int32_t column) {
     return Rules::LockPrice(row, column);

@@ -90,6 +90,13 @@ public:
     // The same for a contract given at run time; the result points at the contract type.
     static void* Get(std::type_index contract, std::string_view key = "");
 
+    // The object behind (T, key) when such a binding exists, else null without a log: the
+    // form for optional services and for code that may run before or after the scene.
+    template <class T>
+    static T* TryGet(std::string_view key = "") {
+        return Has<T>(key) ? Get<T>(key) : nullptr;
+    }
+
     // Whether a binding exists; never creates or sets up anything.
     template <class T>
     static bool Has(std::string_view key = "") {

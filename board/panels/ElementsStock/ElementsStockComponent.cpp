@@ -19,13 +19,6 @@ namespace Blendora::Game::ElementsStock {
 using Core::Saves::GameSaveType;
 using SimpleDI::DiContainer;
 
-namespace {
-template <class T>
-T* getIfBound() {
-    return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
-}
-}  // namespace
-
 ElementsStockComponent::ElementsStockComponent(engine::ui::Button* elementButton,
                                                engine::ui::RectTransform* elementContainer)
     : _elementButton(elementButton ? elementButton->handleAs<engine::ui::Button>() : engine::Handle<engine::ui::Button>()),
@@ -35,10 +28,10 @@ ElementsStockComponent::ElementsStockComponent(engine::ui::Button* elementButton
 void ElementsStockComponent::Initialize() {
     if (auto* button = _elementButton.lock(); button && !_buttonListener)
         _buttonListener = button->onClick().addListener([this] { OnElementClick(); });
-    _messageBus = getIfBound<Core::Messages::IMessageBus>();
-    _fieldService = getIfBound<Core::Services::IGameFieldService>();
-    _stockService = getIfBound<Core::Services::IElementsStockService>();
-    _saveService = getIfBound<Core::Services::IGameSaveService>();
+    _messageBus = DiContainer::TryGet<Core::Messages::IMessageBus>();
+    _fieldService = DiContainer::TryGet<Core::Services::IGameFieldService>();
+    _stockService = DiContainer::TryGet<Core::Services::IElementsStockService>();
+    _saveService = DiContainer::TryGet<Core::Services::IGameSaveService>();
     _subscriptions.Clear();
     if (_messageBus)
         _subscriptions += _messageBus->AddListener<Messages::UpdateStockMessage>(this, &ElementsStockComponent::OnUpdateStock);

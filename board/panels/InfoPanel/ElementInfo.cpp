@@ -15,8 +15,7 @@ ElementInfo::ElementInfo(engine::ui::Button* actionButton)
     : _actionButton(actionButton ? actionButton->handleAs<engine::ui::Button>() : engine::Handle<engine::ui::Button>()) {}
 
 void ElementInfo::TrySetup(const Core::FieldElements::FieldElementPtr& element) {
-    ConfigsService = DiContainer::Has<Core::Services::IConfigsService>() ? DiContainer::Get<Core::Services::IConfigsService>()
-                                                                         : nullptr;
+    ConfigsService = DiContainer::TryGet<Core::Services::IConfigsService>();
     _selectedElement = element;
     if (element && element->InfoParameters() && OnTrySetup()) return;
     _selectedElement = nullptr;

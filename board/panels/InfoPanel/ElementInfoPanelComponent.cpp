@@ -25,13 +25,6 @@ using Core::FieldElements::FieldElementPtr;
 using Core::FieldElements::GridPoint;
 using SimpleDI::DiContainer;
 
-namespace {
-template <class T>
-T* getIfBound() {
-    return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
-}
-}  // namespace
-
 ElementInfoPanelComponent::ElementInfoPanelComponent(engine::GameObject* commonLabel,
                                                      std::vector<ElementInfo*> elementInfos,
                                                      engine::ui::Button* infoButton)
@@ -62,8 +55,8 @@ void ElementInfoPanelComponent::start() {
     }
     if (auto* label = _commonLabel.lock()) label->setActive(true);
 
-    _windowSystem = getIfBound<Core::WindowSystem::IWindowSystem>();
-    _messageBus = getIfBound<Core::Messages::IMessageBus>();
+    _windowSystem = DiContainer::TryGet<Core::WindowSystem::IWindowSystem>();
+    _messageBus = DiContainer::TryGet<Core::Messages::IMessageBus>();
     if (!_messageBus) return;
     using P = ElementInfoPanelComponent;
     _subscriptions += _messageBus->AddListener<Messages::LoadedGameMessage>(this, &P::OnLoadedGame);
@@ -84,7 +77,7 @@ void ElementInfoPanelComponent::onDestroy() {
 }
 
 void ElementInfoPanelComponent::OnLoadedGame(const Messages::LoadedGameMessage&) {
-    _fieldLogicModel = getIfBound<Field::FieldLogicModel>();
+    _fieldLogicModel = DiContainer::TryGet<Field::FieldLogicModel>();
 }
 
 FieldElementPtr ElementInfoPanelComponent::ElementAt(GridPoint point) const {

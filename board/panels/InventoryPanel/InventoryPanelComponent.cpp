@@ -28,13 +28,6 @@ using Core::FieldElements::FieldElementPtr;
 using Core::Saves::GameSaveType;
 using SimpleDI::DiContainer;
 
-namespace {
-template <class T>
-T* getIfBound() {
-    return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
-}
-}  // namespace
-
 InventoryPanelComponent::InventoryPanelComponent(engine::ui::Button* openButton, engine::ui::RectTransform* itemsContent)
     : _openButton(openButton ? openButton->handleAs<engine::ui::Button>() : engine::Handle<engine::ui::Button>()),
       _itemsContent(itemsContent ? itemsContent->handleAs<engine::ui::RectTransform>()
@@ -45,13 +38,13 @@ void InventoryPanelComponent::start() {
     if (auto* button = _openButton.lock())
         _openListener = button->onClick().addListener([this] { OnOpenInventoryClick(); });
 
-    _inventoryFactory = getIfBound<Factories::Inventory::IInventoryFactory>();
-    _fieldLogicModel = getIfBound<Field::FieldLogicModel>();
-    _inventoryServiceModel = getIfBound<Services::InventoryServiceModel>();
-    _inventoryService = getIfBound<Core::Services::IInventoryService>();
-    _gameFieldService = getIfBound<Core::Services::IGameFieldService>();
-    _saveService = getIfBound<Core::Services::IGameSaveService>();
-    _messageBus = getIfBound<Core::Messages::IMessageBus>();
+    _inventoryFactory = DiContainer::TryGet<Factories::Inventory::IInventoryFactory>();
+    _fieldLogicModel = DiContainer::TryGet<Field::FieldLogicModel>();
+    _inventoryServiceModel = DiContainer::TryGet<Services::InventoryServiceModel>();
+    _inventoryService = DiContainer::TryGet<Core::Services::IInventoryService>();
+    _gameFieldService = DiContainer::TryGet<Core::Services::IGameFieldService>();
+    _saveService = DiContainer::TryGet<Core::Services::IGameSaveService>();
+    _messageBus = DiContainer::TryGet<Core::Messages::IMessageBus>();
     if (_messageBus) {
         using P = InventoryPanelComponent;
         _subscriptions += _messageBus->AddListener<Messages::LoadedGameMessage>(this, &P::OnLoadedGame);

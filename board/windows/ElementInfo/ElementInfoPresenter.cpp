@@ -19,17 +19,10 @@ using Core::Configs::Elements::ElementConfigPtr;
 using Core::Configs::Types::ElementType;
 using SimpleDI::DiContainer;
 
-namespace {
-template <class T>
-T* getIfBound() {
-    return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
-}
-}  // namespace
-
 void ElementInfoPresenter::OnInitialize(std::shared_ptr<Core::WindowSystem::Data::IWindowArgs> args) {
-    _elementInfoFactory = getIfBound<Factories::ElementInfo::IElementInfoFactory>();
-    _configsService = getIfBound<Core::Services::IConfigsService>();
-    _evolutionsService = getIfBound<Core::Services::IEvolutionsService>();
+    _elementInfoFactory = DiContainer::TryGet<Factories::ElementInfo::IElementInfoFactory>();
+    _configsService = DiContainer::TryGet<Core::Services::IConfigsService>();
+    _evolutionsService = DiContainer::TryGet<Core::Services::IEvolutionsService>();
 
     _elementInfoArgs = std::dynamic_pointer_cast<ElementInfoArgs>(args);
     ElementInfoWindow* view = View();

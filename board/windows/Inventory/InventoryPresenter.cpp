@@ -28,21 +28,14 @@ namespace Blendora::Game::Windows::Inventory {
 using Core::Saves::GameSaveType;
 using SimpleDI::DiContainer;
 
-namespace {
-template <class T>
-T* getIfBound() {
-    return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
-}
-}  // namespace
-
 void InventoryPresenter::OnInitialize(std::shared_ptr<Core::WindowSystem::Data::IWindowArgs>) {
-    _inventoryService = getIfBound<Core::Services::IInventoryService>();
-    _inventoryServiceModel = getIfBound<Services::InventoryServiceModel>();
-    _configsService = getIfBound<Core::Services::IConfigsService>();
-    _inventoryFactory = getIfBound<Factories::Inventory::IInventoryFactory>();
-    _currencyService = getIfBound<Core::Services::ICurrencyService>();
-    _fieldService = getIfBound<Core::Services::IGameFieldService>();
-    _saveService = getIfBound<Core::Services::IGameSaveService>();
+    _inventoryService = DiContainer::TryGet<Core::Services::IInventoryService>();
+    _inventoryServiceModel = DiContainer::TryGet<Services::InventoryServiceModel>();
+    _configsService = DiContainer::TryGet<Core::Services::IConfigsService>();
+    _inventoryFactory = DiContainer::TryGet<Factories::Inventory::IInventoryFactory>();
+    _currencyService = DiContainer::TryGet<Core::Services::ICurrencyService>();
+    _fieldService = DiContainer::TryGet<Core::Services::IGameFieldService>();
+    _saveService = DiContainer::TryGet<Core::Services::IGameSaveService>();
 
     if (_configsService)
         if (auto config = _configsService->InventoryConfig()) {

@@ -24,13 +24,6 @@ namespace Blendora::Game::Windows::UserProgress {
 
 using SimpleDI::DiContainer;
 
-namespace {
-template <class T>
-T* getIfBound() {
-    return DiContainer::Has<T>() ? DiContainer::Get<T>() : nullptr;
-}
-}  // namespace
-
 UserInfoPresenter::~UserInfoPresenter() { *_self = nullptr; }
 
 std::vector<UserInfoPresenter::PrizeItem*> UserInfoPresenter::PrizeItems() const {
@@ -46,11 +39,11 @@ const Core::Configs::Elements::ElementConfigPtr* UserInfoPresenter::PrizeConfig(
 }
 
 void UserInfoPresenter::OnInitialize(std::shared_ptr<Core::WindowSystem::Data::IWindowArgs>) {
-    _userServiceModel = getIfBound<Services::UserServiceModel>();
-    _userProgressService = getIfBound<Core::Services::IUserProgressService>();
-    _stockService = getIfBound<Core::Services::IElementsStockService>();
-    _elementInfoFactory = getIfBound<Factories::ElementInfo::IElementInfoFactory>();
-    _effectsFactory = getIfBound<Effects::IEffectsFactory>();
+    _userServiceModel = DiContainer::TryGet<Services::UserServiceModel>();
+    _userProgressService = DiContainer::TryGet<Core::Services::IUserProgressService>();
+    _stockService = DiContainer::TryGet<Core::Services::IElementsStockService>();
+    _elementInfoFactory = DiContainer::TryGet<Factories::ElementInfo::IElementInfoFactory>();
+    _effectsFactory = DiContainer::TryGet<Effects::IEffectsFactory>();
 
     if (MessageBus)
         _subscriptions += MessageBus->AddListener<Messages::LevelUpdatedMessage>(this, &UserInfoPresenter::OnLevelUpdated);

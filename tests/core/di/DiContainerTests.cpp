@@ -243,6 +243,17 @@ TEST_F(DiContainerTest, ClearForgetsAndReleasesEverything) {
     EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
 }
 
+TEST_F(DiContainerTest, TryGetAnswersOptionalServicesWithoutLogging) {
+    engine::LogCapture log;
+    EXPECT_EQ(DiContainer::TryGet<svc::Leaf>(), nullptr);  // unbound: nothing, and no error line
+    EXPECT_TRUE(g_calls.empty());
+    DiContainer::Register<svc::Leaf>().AsSingleton();
+    svc::Leaf* leaf = DiContainer::TryGet<svc::Leaf>();
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf, DiContainer::Get<svc::Leaf>());
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+}
+
 TEST_F(DiContainerTest, DroppedTickerKeepsTickingUntilClear) {
     DiContainer::Register<svc::Ticker>().AsSingleton();
     DiContainer::PostProcess();
