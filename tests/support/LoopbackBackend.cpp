@@ -617,14 +617,17 @@ struct LoopbackBackend::Impl {
 LoopbackBackend::LoopbackBackend(std::string anonKey) : _impl(std::make_unique<Impl>()) {
     _impl->anonKey = anonKey.empty() ? "anon-" + randomHex(24) : std::move(anonKey);
     _impl->secrets.push_back(_impl->anonKey);
-    _impl->server.set_keep_alive_timeout(1);
+    _impl->server.set_keep_alive_timeout(0);
     _impl->server.set_read_timeout(5, 0);
     _impl->server.set_write_timeout(5, 0);
     _impl->routes();
     _impl->port = _impl->server.bind_to_any_port("127.0.0.1");
     if (_impl->port <= 0) throw std::runtime_error("[LoopbackBackend] could not bind 127.0.0.1");
     _impl->thread = std::thread([impl = _impl.get()] { impl->server.listen_after_bind(); });
-    // Bound already: requests queue in the backlog until the loop runs.
+    // A stop before the loop runs would be missed and the loop would never end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!_impl->server.is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackBackend::~LoopbackBackend() {
