@@ -371,9 +371,8 @@ Task<AuthResult> BackendClient::sessionFromUrl(std::string url, bool storeSessio
     }
     AuthResult result;
     if (!error.empty() || !errorDescription.empty()) {
-        std::string reason = errorDescription.empty() ? error : errorDescription;
-        if (reason.size() > 200) reason.resize(200);
-        result.error = failure(BackendFailure::Rejected, reason);
+        // The link's own words are outside input and may carry anything: they are not repeated.
+        result.error = failure(BackendFailure::Rejected, "the sign-in link reports an error");
         logFailure(call, result.error);
         co_return result;
     }

@@ -224,7 +224,8 @@ TEST_F(BackendClientTest, ACodeWithAnotherVerifierOrAnErrorLinkFails) {
 
     const AuthResult denied = await(client->sessionFromUrl("app://cb?error=access_denied&error_description=User+said+no"));
     EXPECT_EQ(denied.error.failure, BackendFailure::Rejected);
-    EXPECT_EQ(denied.error.message, "User said no");
+    EXPECT_EQ(denied.error.message, "the sign-in link reports an error");
+    EXPECT_FALSE(log.contains("User said no"));
     EXPECT_FALSE(client->currentSession());
 }
 
