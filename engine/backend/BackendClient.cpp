@@ -53,6 +53,14 @@ HttpRequest makeRequest(const BackendClient::Shared& s, HttpMethod method, const
     return request;
 }
 
+// Every request goes through here: the request is a named local by the time it is awaited, so
+// no temporary of the caller's expression lives across the suspension.
+Task<HttpResponse> sent(HttpRequest request) {
+    auto send = http::HttpClient::send(std::move(request));
+    HttpResponse response = std::move(co_await send);
+    co_return response;
+}
+
 std::string sessionBearer(const BackendClient::Shared& s) { return s.session ? s.session->accessToken : std::string(); }
 
 BackendError errorFrom(const HttpResponse& response) {
@@ -140,8 +148,8 @@ Task<AuthResult> tokenGrant(std::shared_ptr<BackendClient::Shared> s, std::strin
                             AuthState report, bool store = true) {
     AuthResult result;
     if (!configuredOrFail(*s, call, result.error)) co_return result;
-    HttpResponse response = co_await http::HttpClient::send(
-        makeRequest(*s, HttpMethod::Post, "/auth/v1/token?grant_type=" + grantType, body.dump(), std::string()));
+    HttpRequest request = makeRequest(*s, HttpMethod::Post, "/auth/v1/token?grant_type=" + grantType, body.dump(), std::string());
+    HttpResponse response = co_await sent(std::move(request));
     result = sessionFrom(response, call);
     if (result.ok()) adopt(s, *result.session, report, store);
     co_return result;
@@ -156,8 +164,8 @@ Task<UserResult> fetchUser(std::shared_ptr<BackendClient::Shared> s, std::string
         logFailure(call, result.error);
         co_return result;
     }
-    HttpResponse response =
-        co_await http::HttpClient::send(makeRequest(*s, HttpMethod::Get, "/auth/v1/user", std::string(), accessToken));
+    HttpRequest request = makeRequest(*s, HttpMethod::Get, "/auth/v1/user", std::string(), accessToken);
+    HttpResponse response = co_await sent(std::move(request));
     result.error = errorFrom(response);
     if (result.error.failure == BackendFailure::None) {
         result.user = parseUser(response.body);
@@ -179,7 +187,9 @@ Task<AuthResult> refreshWith(std::shared_ptr<BackendClient::Shared> s, std::stri
         co_return result;
     }
     json body = {{"refresh_token", refreshToken}};
-    co_return co_await tokenGrant(s, "refresh_token", std::move(body), "session refresh", AuthState::TokenRefreshed);
+    auto grant = tokenGrant(s, "refresh_token", std::move(body), "session refresh", AuthState::TokenRefreshed);
+    AuthResult result = std::move(co_await grant);
+    co_return result;
 }
 
 Task<AuthResult> sessionFromTokens(std::shared_ptr<BackendClient::Shared> s, std::string accessToken,
@@ -199,9 +209,12 @@ Task<AuthResult> sessionFromTokens(std::shared_ptr<BackendClient::Shared> s, std
             logFailure(call, result.error);
             co_return result;
         }
-        co_return co_await refreshWith(s, std::move(refreshToken));
+        auto refresh = refreshWith(s, std::move(refreshToken));
+        result = std::move(co_await refresh);
+        co_return result;
     }
-    UserResult user = co_await fetchUser(s, accessToken);
+    auto fetch = fetchUser(s, accessToken);
+    UserResult user = std::move(co_await fetch);
     if (!user.ok()) {
         result.error = user.error;
         co_return result;
@@ -294,8 +307,8 @@ Task<AuthResult> BackendClient::signInAnonymously() {
     AuthResult result;
     const std::string call = "anonymous sign-in";
     if (!configuredOrFail(*s, call, result.error)) co_return result;
-    HttpResponse response = co_await http::HttpClient::send(
-        makeRequest(*s, HttpMethod::Post, "/auth/v1/signup", R"({"data":{}})", std::string()));
+    HttpRequest request = makeRequest(*s, HttpMethod::Post, "/auth/v1/signup", R"({"data":{}})", std::string());
+    HttpResponse response = co_await sent(std::move(request));
     result = sessionFrom(response, call);
     if (result.ok()) adopt(s, *result.session, AuthState::SignedIn, true);
     co_return result;
@@ -321,8 +334,9 @@ Task<StatusResult> BackendClient::signOut(SignOutScope scope) {
     }
     if (!configuredOrFail(*s, call, result.error)) co_return result;
     const char* scopeName = scope == SignOutScope::Global ? "global" : scope == SignOutScope::Local ? "local" : "others";
-    HttpResponse response = co_await http::HttpClient::send(
-        makeRequest(*s, HttpMethod::Post, std::string("/auth/v1/logout?scope=") + scopeName, std::string(), sessionBearer(*s)));
+    HttpRequest request =
+        makeRequest(*s, HttpMethod::Post, std::string("/auth/v1/logout?scope=") + scopeName, std::string(), sessionBearer(*s));
+    HttpResponse response = co_await sent(std::move(request));
     result.error = errorFrom(response);
     // A session the backend no longer knows is over all the same.
     const bool alreadyGone = result.error.failure == BackendFailure::Status &&
@@ -376,8 +390,11 @@ Task<AuthResult> BackendClient::sessionFromUrl(std::string url, bool storeSessio
         logFailure(call, result.error);
         co_return result;
     }
-    if (!accessToken.empty())
-        co_return co_await sessionFromTokens(s, std::move(accessToken), std::move(refreshToken), expiresIn, storeSession, call);
+    if (!accessToken.empty()) {
+        auto fromTokens = sessionFromTokens(s, std::move(accessToken), std::move(refreshToken), expiresIn, storeSession, call);
+        result = std::move(co_await fromTokens);
+        co_return result;
+    }
     if (!code.empty()) {
         if (s->pendingVerifier.empty()) {
             result.error = failure(BackendFailure::Rejected, "a code came back but no sign-in was started here");
@@ -386,7 +403,9 @@ Task<AuthResult> BackendClient::sessionFromUrl(std::string url, bool storeSessio
         }
         const std::string verifier = std::exchange(s->pendingVerifier, std::string());
         json body = {{"auth_code", code}, {"code_verifier", verifier}};
-        co_return co_await tokenGrant(s, "pkce", std::move(body), "code exchange", AuthState::SignedIn, storeSession);
+        auto grant = tokenGrant(s, "pkce", std::move(body), "code exchange", AuthState::SignedIn, storeSession);
+        result = std::move(co_await grant);
+        co_return result;
     }
     result.error = failure(BackendFailure::Rejected, "the link carries no tokens and no code");
     logFailure(call, result.error);
@@ -405,7 +424,7 @@ Task<RowResult> BackendClient::fetchSingleRow(std::string table, std::string col
     // One object instead of an array; the backend answers 406 when no row matches.
     for (auto& [name, v] : request.headers)
         if (name == "Accept") v = "application/vnd.pgrst.object+json";
-    HttpResponse response = co_await http::HttpClient::send(std::move(request));
+    HttpResponse response = co_await sent(std::move(request));
     if (response.transportOk() && response.status == 406 && parseErrorCode(response.body) == "PGRST116") {
         result.outcome = RowResult::Outcome::NoRow;
         co_return result;
@@ -430,8 +449,9 @@ Task<RpcResult> BackendClient::rpc(std::string functionName, nlohmann::ordered_j
     const std::string call = "rpc " + functionName;
     if (!configuredOrFail(*s, call, result.error)) co_return result;
     if (!parameters.is_object()) parameters = nlohmann::ordered_json::object();
-    HttpResponse response = co_await http::HttpClient::send(makeRequest(
-        *s, HttpMethod::Post, "/rest/v1/rpc/" + http::percentEncode(functionName), parameters.dump(), sessionBearer(*s)));
+    HttpRequest request = makeRequest(*s, HttpMethod::Post, "/rest/v1/rpc/" + http::percentEncode(functionName),
+                                      parameters.dump(), sessionBearer(*s));
+    HttpResponse response = co_await sent(std::move(request));
     result.error = errorFrom(response);
     if (result.error.failure == BackendFailure::None) {
         if (response.body.empty()) {

@@ -214,7 +214,6 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const std::function
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     switch (request.method) {
         case HttpMethod::Get:
             curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -249,7 +248,9 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const std::function
 Task<HttpResponse> HttpClient::send(HttpRequest request) {
     auto op = std::make_shared<SendAwaiter::Op>();
     op->request = std::move(request);
-    co_return co_await SendAwaiter{std::move(op)};
+    SendAwaiter awaiter{std::move(op)};
+    HttpResponse response = co_await awaiter;
+    co_return response;
 }
 
 long HttpClient::sentCount() { return g_sent.load(); }

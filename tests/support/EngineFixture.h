@@ -8,7 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
+#include "engine/tasks/Task.h"
+#include "engine/tasks/Tasks.h"
 #include "engine/time/Clock.h"
 
 namespace testing_support {
@@ -25,6 +29,14 @@ protected:
     // Runs frames until done() holds, yielding to other threads between frames (for work
     // on the worker pool). False when maxFrames ran out first.
     bool stepUntil(const std::function<bool()>& done, int maxFrames = 5000);
+    // Starts the task and runs frames until it gives its result (nothing when it never does).
+    template <class T>
+    std::optional<T> awaitTask(engine::Task<T> task, int maxFrames = 20000) {
+        std::optional<T> out;
+        engine::Tasks::run([](engine::Task<T> t, std::optional<T>& o) -> engine::Task<> { o = co_await std::move(t); }(std::move(task), out));
+        stepUntil([&] { return out.has_value(); }, maxFrames);
+        return out;
+    }
 
     std::shared_ptr<engine::ManualClock> clock;
 };

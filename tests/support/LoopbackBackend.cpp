@@ -614,14 +614,21 @@ struct LoopbackBackend::Impl {
     }
 };
 
-LoopbackBackend::LoopbackBackend(std::string anonKey) : _impl(std::make_unique<Impl>()) {
+LoopbackBackend::LoopbackBackend(std::string anonKey, int port) : _impl(std::make_unique<Impl>()) {
     _impl->anonKey = anonKey.empty() ? "anon-" + randomHex(24) : std::move(anonKey);
     _impl->secrets.push_back(_impl->anonKey);
+    // One request per connection: the server's idle keep-alive wait would otherwise add
+    // milliseconds to a reused connection and hold up stop().
+    _impl->server.set_keep_alive_max_count(1);
     _impl->server.set_keep_alive_timeout(0);
     _impl->server.set_read_timeout(5, 0);
     _impl->server.set_write_timeout(5, 0);
     _impl->routes();
-    _impl->port = _impl->server.bind_to_any_port("127.0.0.1");
+    if (port > 0) {
+        _impl->port = _impl->server.bind_to_port("127.0.0.1", port) ? port : -1;
+    } else {
+        _impl->port = _impl->server.bind_to_any_port("127.0.0.1");
+    }
     if (_impl->port <= 0) throw std::runtime_error("[LoopbackBackend] could not bind 127.0.0.1");
     _impl->thread = std::thread([impl = _impl.get()] { impl->server.listen_after_bind(); });
     // A stop before the loop runs would be missed and the loop would never end.

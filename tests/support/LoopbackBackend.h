@@ -60,8 +60,9 @@ public:
         int syncCount = 0;
     };
 
-    // Starts serving; the anonymous key is a fresh random one unless given.
-    explicit LoopbackBackend(std::string anonKey = {});
+    // Starts serving on 127.0.0.1, at an ephemeral port unless one is given; the anonymous key
+    // is a fresh random one unless given.
+    explicit LoopbackBackend(std::string anonKey = {}, int port = 0);
     ~LoopbackBackend();
     LoopbackBackend(const LoopbackBackend&) = delete;
     LoopbackBackend& operator=(const LoopbackBackend&) = delete;

@@ -52,9 +52,8 @@ protected:
 
     template <class T>
     T await(Task<T> task) {
-        std::optional<T> out;
-        Tasks::run([](Task<T> t, std::optional<T>& o) -> Task<> { o = co_await std::move(t); }(std::move(task), out));
-        EXPECT_TRUE(stepUntil([&] { return out.has_value(); }, 20000));
+        auto out = awaitTask(std::move(task));
+        EXPECT_TRUE(out.has_value()) << "the call never finished";
         return out ? std::move(*out) : T{};
     }
 

@@ -29,11 +29,8 @@ class HttpClientTest : public testing_support::EngineFixture {
 protected:
     // Runs the request through send() and the frame loop until the reply is delivered.
     std::optional<HttpResponse> sendAndWait(HttpRequest request) {
-        std::optional<HttpResponse> out;
-        Tasks::run([](HttpRequest r, std::optional<HttpResponse>& o) -> Task<> {
-            o = co_await HttpClient::send(std::move(r));
-        }(std::move(request), out));
-        EXPECT_TRUE(stepUntil([&] { return out.has_value(); }, 20000));
+        auto out = awaitTask(HttpClient::send(std::move(request)));
+        EXPECT_TRUE(out.has_value());
         return out;
     }
 
