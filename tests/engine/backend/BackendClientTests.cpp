@@ -356,3 +356,30 @@ TEST(BackendReplies, ErrorMessagesArePrintableAndShort) {
     EXPECT_EQ(parseErrorCode(R"({"code":401})"), "401");
     EXPECT_EQ(jwtExpiry("no-dots"), 0);
 }
+
+TEST_F(BackendClientTest, ManyCallsInARowEachGiveTheirReply) {
+    // Hundreds of awaited calls: a temporary of the awaited expression destroyed twice would
+    // corrupt the heap long before the end.
+    for (int i = 0; i < 600; ++i) {
+        const RpcResult out = await(client->rpc("get_player_released_count", {{"p_wallet", "0x" + std::to_string(i)}}));
+        ASSERT_TRUE(out.ok()) << i;
+        ASSERT_EQ(out.content, "0") << i;
+    }
+}
+
+TEST_F(BackendClientTest, CallsAwaitedInsideATaskWithTemporaryArgumentsEachGiveTheirReply) {
+    int good = 0;
+    bool finished = false;
+    Tasks::run([](BackendClient& c, int& ok, bool& done) -> Task<> {
+        for (int i = 0; i < 400; ++i) {
+            nlohmann::ordered_json params;
+            params["p_wallet"] = "0x" + std::to_string(i);
+            std::optional<RpcResult> out;
+            out = co_await c.rpc("get_player_released_count", std::move(params));
+            if (out->ok() && out->content == "0") ++ok;
+        }
+        done = true;
+    }(*client, good, finished));
+    ASSERT_TRUE(stepUntil([&] { return finished; }, 100000));
+    EXPECT_EQ(good, 400);
+}
