@@ -140,6 +140,30 @@ namespace {
 
 void Skip(const std::string& what) { engine::Log::warning("[MorbleCatalog] " + what + " skipped."); }
 
+// No catalogue nests this deep; deeper text is refused before any of it is read.
+constexpr size_t MaxNesting = 64;
+
+// Whether arrays and objects nest deeper than `limit` levels, found without recursion.
+bool NestedDeeperThan(const json& root, size_t limit) {
+    std::vector<std::pair<const json*, size_t>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (!value->is_structured()) continue;
+        if (depth > limit) return true;
+        for (const json& child : *value) pending.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+// A member by reference (a copy of a large member would copy all of it); null when absent.
+const json& Member(const json& o, const char* key) {
+    static const json none;
+    if (!o.is_object()) return none;
+    const auto it = o.find(key);
+    return it == o.end() ? none : *it;
+}
+
 std::string Text(const json& o, const char* key) {
     const auto it = o.find(key);
     return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -199,6 +223,11 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         engine::Log::error("[MorbleCatalog] The catalogue is not a JSON object.");
         return std::nullopt;
     }
+    if (NestedDeeperThan(root, MaxNesting)) {
+        engine::Log::error("[MorbleCatalog] The catalogue is nested deeper than " + std::to_string(MaxNesting) +
+                           " levels.");
+        return std::nullopt;
+    }
     MorbleCatalog catalog;
 
     // Materials are listed once and named by the records that use them.
@@ -226,7 +255,7 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         MorbleInstantiationParams params;
         if (const auto cm = p->find("combineMeshes"); cm != p->end() && cm->is_boolean()) params.combineMeshes = *cm;
         for (const json& o : List(*p, "partLayerOverrides")) {
-            const auto type = o.is_object() ? EnumValue<MorblePartType>(o.value("type", json()), ParseMorblePartType,
+            const auto type = o.is_object() ? EnumValue<MorblePartType>(Member(o, "type"), ParseMorblePartType,
                                                                         MorblePartTypeCount)
                                             : std::nullopt;
             if (!type) {
@@ -239,7 +268,7 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
     }
 
     for (const json& b : List(root, "_bodies")) {
-        const auto type = b.is_object() ? EnumValue<MorbleBodyType>(b.value("type", json()), ParseMorbleBodyType,
+        const auto type = b.is_object() ? EnumValue<MorbleBodyType>(Member(b, "type"), ParseMorbleBodyType,
                                                                     MorbleBodyTypeCount)
                                         : std::nullopt;
         if (!type) {
@@ -249,10 +278,10 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         MorbleBodyEntry entry{*type, nullptr};
         if (const auto d = b.find("data"); d != b.end() && d->is_object()) {
             entry.data = std::make_shared<MorbleBodyData>();
-            entry.data->prefab = TemplateRef(d->value("prefab", json()));
+            entry.data->prefab = TemplateRef(Member(*d, "prefab"));
             for (const json& a : List(*d, "animations")) {
                 if (!a.is_object()) continue;
-                const json clip = a.value("clip", json());
+                const json& clip = Member(a, "clip");
                 entry.data->animations.push_back(
                     {Text(a, "name"), clip.is_object() ? MorbleClipRef{Text(clip, "model"), Text(clip, "clip")}
                                                        : MorbleClipRef{}});
@@ -268,14 +297,14 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         if (const auto rigs = p.find("rigs"); rigs != p.end() && rigs->is_array()) {
             entry.rigs.emplace();
             for (const json& r : *rigs) {
-                const auto type = r.is_object() ? EnumValue<MorbleRigType>(r.value("type", json()), ParseMorbleRigType,
+                const auto type = r.is_object() ? EnumValue<MorbleRigType>(Member(r, "type"), ParseMorbleRigType,
                                                                            MorbleRigTypeCount)
                                                 : std::nullopt;
                 if (!type) {
                     Skip("A rig of part " + entry.name + " with an unknown rig type was");
                     continue;
                 }
-                entry.rigs->push_back({*type, TemplateRef(r.value("prefab", json()))});
+                entry.rigs->push_back({*type, TemplateRef(Member(r, "prefab"))});
             }
         }
         catalog._parts.push_back(std::move(entry));
@@ -285,7 +314,7 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         if (!a.is_object()) continue;
         MorbleAddonEntry entry{Text(a, "name"), {}, {}};
         for (const json& m : List(a, "materials"))
-            if (m.is_object()) entry.materials.push_back({Text(m, "name"), material(m.value("material", json()))});
+            if (m.is_object()) entry.materials.push_back({Text(m, "name"), material(Member(m, "material"))});
         for (const json& t : List(a, "prefabs")) entry.prefabs.push_back(TemplateRef(t));
         catalog._addons.push_back(std::move(entry));
     }

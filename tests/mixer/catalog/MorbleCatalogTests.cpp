@@ -282,3 +282,34 @@ TEST(MorbleCatalog, CoercedDescriptorOwnsItsParts) {
     EXPECT_EQ(copy.parts[0].variant, 0);
     EXPECT_TRUE(MorbleCatalog::CoerceDescriptor(MorbleDescriptor{}).parts.empty());
 }
+
+TEST(MorbleCatalog, RefusesAFileNestedDeeperThanAnyCatalogue) {
+    // Deep nesting where the reader looks (a body's template, a rig's template, a clip, an add-on
+    // material, an override's type) and where it does not.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string files[] = {
+        R"({"_bodies": [{"type": "Normal", "data": {"prefab": )" + deep + "}}]}",
+        R"({"_parts": [{"name": "S00_Bug00_L1_Eye", "rigs": [{"type": "Eye_L", "prefab": )" + deep + "}]}]}",
+        R"({"_bodies": [{"type": "Normal", "data": {"animations": [{"name": "Idle", "clip": )" + deep + "}]}}]}",
+        R"({"_addons": [{"name": "a", "materials": [{"name": "", "material": )" + deep + "}]}]}",
+        R"({"_defaultInstantiationParams": {"partLayerOverrides": [{"type": )" + deep + "}]}}",
+        R"({"_bodies": [{"type": )" + deep + "}]}",
+        R"({"_unread": )" + deep + "}",
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const json file = json::parse(text);
+        engine::LogCapture log;
+        EXPECT_FALSE(MorbleCatalog::FromJson(file));
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[MorbleCatalog] The catalogue is nested deeper than 64 levels."));
+    }
+
+    // As deep as the limit is still read.
+    json nested = json::object();
+    for (int level = 2; level < 64; ++level) nested = json{{"x", std::move(nested)}};
+    engine::LogCapture log;
+    const auto catalog = MorbleCatalog::FromJson(json{{"_extra", std::move(nested)}});
+    EXPECT_TRUE(catalog);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+}
+
