@@ -142,6 +142,11 @@ void Skip(const std::string& what) { engine::Log::warning("[MorbleCatalog] " + w
 
 // No catalogue nests this deep; deeper text is refused before any of it is read.
 constexpr size_t MaxNesting = 64;
+// A part series may make at most this many part entries in all (every class, variant and part
+// type a gene can name, in a few skins and levels, is far fewer).
+constexpr size_t MaxSeriesEntries = 100000;
+// The variants a gene can carry (8 bits).
+constexpr int32_t LastGeneVariant = 255;
 
 // Whether arrays and objects nest deeper than `limit` levels, found without recursion.
 bool NestedDeeperThan(const json& root, size_t limit) {
@@ -291,23 +296,52 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         catalog._bodies.push_back(std::move(entry));
     }
 
+    // A part record is one entry under its name, or a series: one entry per variant of a class
+    // and part type in one skin and level, all hanging the same models.
+    const auto rigsOf = [](const json& p, const std::string& what) {
+        std::optional<std::vector<MorbleRigData>> out;
+        const json& rigs = Member(p, "rigs");
+        if (!rigs.is_array()) return out;
+        out.emplace();
+        for (const json& r : rigs) {
+            const auto type = EnumValue<MorbleRigType>(Member(r, "type"), ParseMorbleRigType, MorbleRigTypeCount);
+            if (!type) {
+                Skip("A rig of part " + what + " with an unknown rig type was");
+                continue;
+            }
+            out->push_back({*type, TemplateRef(Member(r, "prefab"))});
+        }
+        return out;
+    };
+    size_t seriesEntries = 0;
     for (const json& p : List(root, "_parts")) {
         if (!p.is_object()) continue;
-        MorblePartEntry entry{Text(p, "name"), std::nullopt};
-        if (const auto rigs = p.find("rigs"); rigs != p.end() && rigs->is_array()) {
-            entry.rigs.emplace();
-            for (const json& r : *rigs) {
-                const auto type = r.is_object() ? EnumValue<MorbleRigType>(Member(r, "type"), ParseMorbleRigType,
-                                                                           MorbleRigTypeCount)
-                                                : std::nullopt;
-                if (!type) {
-                    Skip("A rig of part " + entry.name + " with an unknown rig type was");
-                    continue;
-                }
-                entry.rigs->push_back({*type, TemplateRef(Member(r, "prefab"))});
-            }
+        if (!p.contains("variants")) {
+            const std::string name = Text(p, "name");
+            catalog._parts.push_back({name, rigsOf(p, name)});
+            continue;
         }
-        catalog._parts.push_back(std::move(entry));
+        const std::string className = Text(p, "class");
+        const auto type = EnumValue<MorblePartType>(Member(p, "type"), ParseMorblePartType, MorblePartTypeCount);
+        const json& variants = Member(p, "variants");
+        const int64_t first = Int(variants, "first", -1), last = Int(variants, "last", -1),
+                      step = Int(variants, "step", 0);
+        if (!type || first < 0 || last < first || last > LastGeneVariant || step < 1) {
+            Skip("A part series of class \"" + className + "\" without a part type or gene variants was");
+            continue;
+        }
+        const auto count = static_cast<size_t>((last - first) / step + 1);
+        if (seriesEntries + count > MaxSeriesEntries) {
+            Skip("A part series of class \"" + className + "\" beyond " + std::to_string(MaxSeriesEntries) +
+                 " entries was");
+            continue;
+        }
+        seriesEntries += count;
+        const int32_t skin = Int(p, "skin"), level = Int(p, "level", 1);
+        const auto rigs = rigsOf(p, "series " + className + " " + std::string(ToString(*type)));
+        for (int64_t variant = first; variant <= last; variant += step)
+            catalog._parts.push_back(
+                {MorblePartKeys::PartKey(skin, className, static_cast<int32_t>(variant), level, *type), rigs});
     }
 
     for (const json& a : List(root, "_addons")) {
