@@ -1,5 +1,6 @@
 #include "mixer/catalog/MorbleCatalog.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
@@ -142,9 +143,9 @@ void Skip(const std::string& what) { engine::Log::warning("[MorbleCatalog] " + w
 
 // No catalogue nests this deep; deeper text is refused before any of it is read.
 constexpr size_t MaxNesting = 64;
-// A part series may make at most this many part entries in all (every class, variant and part
-// type a gene can name, in a few skins and levels, is far fewer).
-constexpr size_t MaxSeriesEntries = 100000;
+// Part series may make at most this many rigs in all, entries times their rigs (every class,
+// variant and part type a gene can name, in a few skins and levels, needs far fewer).
+constexpr size_t MaxSeriesRigs = 200000;
 // The variants a gene can carry (8 bits).
 constexpr int32_t LastGeneVariant = 255;
 
@@ -313,7 +314,7 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         }
         return out;
     };
-    size_t seriesEntries = 0;
+    size_t seriesRigs = 0;
     for (const json& p : List(root, "_parts")) {
         if (!p.is_object()) continue;
         if (!p.contains("variants")) {
@@ -330,15 +331,15 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
             Skip("A part series of class \"" + className + "\" without a part type or gene variants was");
             continue;
         }
-        const auto count = static_cast<size_t>((last - first) / step + 1);
-        if (seriesEntries + count > MaxSeriesEntries) {
-            Skip("A part series of class \"" + className + "\" beyond " + std::to_string(MaxSeriesEntries) +
-                 " entries was");
+        const auto rigs = rigsOf(p, "series " + className + " " + std::string(ToString(*type)));
+        const auto made = static_cast<size_t>((last - first) / step + 1) * std::max<size_t>(1, rigs ? rigs->size() : 0);
+        if (seriesRigs + made > MaxSeriesRigs) {
+            Skip("A part series of class \"" + className + "\" beyond " + std::to_string(MaxSeriesRigs) +
+                 " rigs in all was");
             continue;
         }
-        seriesEntries += count;
+        seriesRigs += made;
         const int32_t skin = Int(p, "skin"), level = Int(p, "level", 1);
-        const auto rigs = rigsOf(p, "series " + className + " " + std::string(ToString(*type)));
         for (int64_t variant = first; variant <= last; variant += step)
             catalog._parts.push_back(
                 {MorblePartKeys::PartKey(skin, className, static_cast<int32_t>(variant), level, *type), rigs});

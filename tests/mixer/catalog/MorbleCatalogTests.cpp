@@ -352,12 +352,13 @@ TEST(MorbleCatalog, APartSeriesMakesOneEntryPerVariantUnderItsKey) {
     ASSERT_TRUE(catalog->TryResolvePart({MorblePartType::Horn, 2, "", 7, 3}, entry, skin, level));
     EXPECT_EQ(entry->name, "S02_07_L3_Horn");
 
-    // However many series a file holds, they make a bounded number of entries.
+    // However many series a file holds, they make a bounded number of rigs.
     json many = json::array();
-    for (int i = 0; i < 400; ++i) many.push_back(series("Tail", {{"first", 0}, {"last", 255}, {"step", 1}}));
+    for (int i = 0; i < 800; ++i) many.push_back(series("Tail", {{"first", 0}, {"last", 255}, {"step", 1}}));
+    many.push_back(series("Tail", {{"first", 0}, {"last", 0}, {"step", 1}}));
     engine::LogCapture capped;
     const auto big = MorbleCatalog::FromJson({{"_parts", many}});
     ASSERT_TRUE(big);
-    EXPECT_EQ(big->_parts.size(), 390u * 256u);
-    EXPECT_TRUE(capped.contains(engine::LogLevel::Warning, "beyond 100000 entries"));
+    EXPECT_EQ(big->_parts.size(), 781u * 256u + 1u);
+    EXPECT_TRUE(capped.contains(engine::LogLevel::Warning, "beyond 200000 rigs in all"));
 }
