@@ -1,6 +1,7 @@
 // Runs the real executable headless, the way a player's machine without a display would.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -152,6 +153,21 @@ TEST(PellucineApp, AHeadlessRunBesideADisplayWritesNoPictureUnasked) {
     ASSERT_EQ(asked.exitCode, 0) << asked.output;
     EXPECT_TRUE(engine::Image::loadPng((dir.path() / "shot.png").string()).has_value());
     EXPECT_FALSE(fs::exists(dir.path() / "data" / "screenshot.png"));
+}
+
+// In a window whose swap does not wait for vsync (SDL's offscreen video driver stands in for
+// such a display), the frame loop still holds to 60 frames a second instead of spinning.
+// Only the lower bound is checked: a loaded machine can make the run slower, never faster.
+TEST(PellucineApp, AWindowDrawsAtMostSixtyFramesASecond) {
+    testing_support::TempDir dir;
+    const auto start = std::chrono::steady_clock::now();
+    const AppRun result = app_tests::runPellucine(
+        dir, "--frames 90 --size 120x200", "DISPLAY=:97 SDL_VIDEODRIVER=offscreen PELLUCINE_DATA_DIR='" + dir.str() + "/data'");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_NE(result.output.find("[Window] Opened"), std::string::npos) << "no window was opened\n" << result.output;
+    EXPECT_GE(took.count(), 89.0 / 60.0);
+    EXPECT_FALSE(fs::exists(dir.path() / "data" / "screenshot.png"));  // a window run writes no picture unasked
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ std::optional<Blendora::Game::User::UserData> savedUser(const fs::path& dataDir)
 TEST(PellucineHeadless, TheSecondRunLoadsWhatTheFirstSaved) {
     testing_support::TempDir dir;
     const fs::path data = dir.path() / "my data";
-    const std::string args = "--data-dir '" + data.string() + "' --quit-after 3";
+    // No limit: without a display each run ends by itself once the board is on screen and
+    // photographed, however long the start-up takes on a loaded machine.
+    const std::string args = "--data-dir '" + data.string() + "'";
 
     const RunResult first = runHeadless(dir, args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
