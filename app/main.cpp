@@ -1,8 +1,8 @@
 // The desktop shell: reads the command line, opens a window (or renders offscreen when
 // there is no display), starts the board scene on its screen and runs the frame loop, at most
-// 60 frames a second, until quit, a frame or time limit, or a screenshot that ends the run. The game itself is driven
-// through engine::FrameLoop, fed input through the interface's event system and drawn from
-// the interface's draw list.
+// 60 frames a second, until quit, a frame or time limit, or a screenshot that ends the run.
+// The game itself is driven through engine::FrameLoop, fed input through the interface's
+// event system and drawn from the interface's draw list.
 //
 // Until the boot scene and the account arrive, the board scene starts directly, as the
 // developer sandbox session does: no backend is asked for anything.
