@@ -89,6 +89,22 @@ bool Image::savePng(const std::string& path) const {
     return true;
 }
 
+std::optional<std::string> Image::encodePng() const {
+    if (empty()) {
+        Log::error("[Image] Cannot encode an empty image.");
+        return std::nullopt;
+    }
+    std::string bytes;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &bytes, _width, _height, 4, data(), _width * 4) == 0) {
+        Log::error("[Image] Cannot encode a " + std::to_string(_width) + "x" + std::to_string(_height) + " image as PNG.");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 Rgba8 Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return Rgba8::transparent();
     return _pixels[static_cast<size_t>(y) * _width + x];

@@ -1,37 +1,24 @@
 // The headless run plays the board's start-up, saves, and on the next run loads what it saved.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "board/saves/UserData.h"
 #include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
 #include "engine/io/DataDirectory.h"
+#include "tests/app/AppRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
+using RunResult = app_tests::AppRun;
 
 RunResult runHeadless(const testing_support::TempDir& dir, const std::string& arguments) {
-    const std::string command = "cd '" + dir.str() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u PELLUCINE_DATA_DIR " +
-                                "LIBGL_ALWAYS_SOFTWARE=1 '" + PELLUCINE_EXECUTABLE + "' --headless " + arguments +
-                                " > run.txt 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir.path() / "run.txt");
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+    return app_tests::runPellucine(dir, "--headless " + arguments);
 }
 
 std::optional<Blendora::Game::User::UserData> savedUser(const fs::path& dataDir) {
@@ -46,7 +33,9 @@ std::optional<Blendora::Game::User::UserData> savedUser(const fs::path& dataDir)
 TEST(PellucineHeadless, TheSecondRunLoadsWhatTheFirstSaved) {
     testing_support::TempDir dir;
     const fs::path data = dir.path() / "my data";
-    const std::string args = "--data-dir '" + data.string() + "' --quit-after 3";
+    // No limit: without a display each run ends by itself once the board is on screen and
+    // photographed, however long the start-up takes on a loaded machine.
+    const std::string args = "--data-dir '" + data.string() + "'";
 
     const RunResult first = runHeadless(dir, args);
     ASSERT_EQ(first.exitCode, 0) << first.output;

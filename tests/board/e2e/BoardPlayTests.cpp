@@ -93,7 +93,7 @@ protected:
         Game::Field::BoardScreen::Register();
         Game::GameRoot::RegisterScene();
         ASSERT_TRUE(engine::SceneManager::loadSceneNow(Game::GameRoot::SceneName));
-        ASSERT_TRUE(stepUntil([] { return Game::Field::BoardScreen::Shown(); }, 3000)) << "the board never showed";
+        ASSERT_TRUE(stepUntil([] { return Game::Field::BoardScreen::Shown(); })) << "the board never showed";
         board = DiContainer::Get<Game::Field::FieldLogicModel>();
         user = DiContainer::Get<Game::Services::UserServiceModel>();
         ASSERT_TRUE(board && user);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -74,8 +75,9 @@ protected:
         engine::Resources::setRoot(testing_support::resourcesDir());
     }
 
-    // Loads the board scene and plays frames until the board has loaded; false when it did not.
-    bool start(int maxFrames = 2000) {
+    // Loads the board scene and plays frames until the board has loaded; false when it did not
+    // (the start-up gave up, or the wait timed out).
+    bool start(const std::function<bool()>& gaveUp = [] { return false; }) {
         loaded = 0;
         EXPECT_TRUE(engine::SceneManager::loadSceneNow(Game::GameRoot::SceneName));
         bus = DiContainer::Get<Core::Messages::IMessageBus>();
@@ -83,9 +85,9 @@ protected:
         bus->AddListener<Game::Messages::LoadedGameMessage>([this](const Game::Messages::LoadedGameMessage&) {
             ++loaded;
         });
-        const bool done = stepUntil([this] { return loaded > 0; }, maxFrames);
+        stepUntil([&] { return loaded > 0 || gaveUp(); });
         step(5);
-        return done;
+        return loaded > 0;
     }
     // The application quits (all five records written) and the scene ends.
     void quit() {
@@ -298,7 +300,7 @@ TEST_F(BoardStartup, WithoutTheConfigsTheStartUpStopsAndTheSceneKeepsRunning) {
     testing_support::TempDir noResources;
     engine::Resources::setRoot(noResources.path());
     engine::LogCapture log;
-    EXPECT_FALSE(start(120));
+    EXPECT_FALSE(start([&log] { return log.contains(engine::LogLevel::Error, "[GameService] The start-up stopped: "); }));
     EXPECT_EQ(loaded, 0);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[GameService] The start-up stopped: "));
     EXPECT_NE(engine::SceneManager::findObject("GameRoot"), nullptr);

@@ -28,6 +28,20 @@ TEST(Image, PngRoundTripKeepsEveryPixelAndAlpha) {
     EXPECT_EQ(loaded->pixels(), image.pixels());
 }
 
+TEST(Image, EncodedPngBytesDecodeToTheSamePixels) {
+    Image image(3, 4, kRed);
+    image.setPixel(2, 3, kSeeThrough);
+    const auto bytes = image.encodePng();
+    ASSERT_TRUE(bytes.has_value());
+    const auto decoded = Image::decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->pixels(), image.pixels());
+
+    engine::LogCapture log;
+    EXPECT_FALSE(Image().encodePng().has_value());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[Image] Cannot encode an empty image."));
+}
+
 TEST(Image, MissingOrBrokenFilesAreLoggedNotThrown) {
     testing_support::TempDir dir;
     engine::LogCapture log;
