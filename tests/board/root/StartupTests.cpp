@@ -294,6 +294,27 @@ TEST_F(BoardStartup, TwoElementsSavedOnOneCellKeepTheFirstAndStartUpGoesOn) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "[PrepareFieldCommand] Two elements were saved on"));
 }
 
+TEST_F(BoardStartup, AChainAddedSinceTheLastRunEntersTheProgressTable) {
+    ASSERT_TRUE(start());
+    quit();
+    AesEncryptedJsonStrategy strategy;
+    strategy.Initialize();
+    auto progress = strategy.Load<Game::Evolutions::EvolutionsProgressData>();
+    ASSERT_TRUE(progress.has_value());
+    ASSERT_GE(progress->EvolutionsProgress().size(), 2u);
+    // The saved table from before the level had its last chain.
+    const auto added = progress->EvolutionsProgress().back();
+    ASSERT_TRUE(added.EvolutionId.has_value());
+    progress->EvolutionsProgress().pop_back();
+    ASSERT_TRUE(strategy.Save(*progress));
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(get<Core::Services::IEvolutionsService>()->GetEvolutionProgress(*added.EvolutionId), added.Progress);
+    auto stored = strategy.Load<Game::Evolutions::EvolutionsProgressData>();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->EvolutionsProgress().back(), added) << "the start-up writes it back";
+}
+
 TEST_F(BoardStartup, WithoutTheConfigsTheStartUpStopsAndTheSceneKeepsRunning) {
     testing_support::TempDir noResources;
     engine::Resources::setRoot(noResources.path());
