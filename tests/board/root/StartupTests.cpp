@@ -219,6 +219,7 @@ TEST_F(BoardStartup, AReturningPlayerGetsBackExactlyWhatWasSaved) {
     remove.RemoveAtPoint = cell;
     bus->Fire(remove);
     const size_t onBoard = board->FieldElements.size();
+    get<Game::Services::UserServiceModel>()->TarnelToken().SetValue(9);
     const std::string userBefore = get<Game::Services::UserServiceModel>()->GetData()->ToJsonText();
     quit();
     const Texts saved = storedTexts();
@@ -230,6 +231,7 @@ TEST_F(BoardStartup, AReturningPlayerGetsBackExactlyWhatWasSaved) {
     EXPECT_EQ(loaded, 1);
     auto* user = get<Game::Services::UserServiceModel>();
     EXPECT_EQ(user->GetData()->ToJsonText(), userBefore);
+    EXPECT_EQ(user->TarnelToken().Value(), 9);
     EXPECT_EQ(get<Game::Services::ElementsStockServiceModel>()->Elements.size(), 1u);
     EXPECT_EQ(get<Game::Services::ElementsStockServiceModel>()->Elements.front()->Id(), kinds[1]->Id());
     ASSERT_EQ(get<Game::Services::InventoryServiceModel>()->InventoryElements().size(), 1u);
