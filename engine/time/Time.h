@@ -3,8 +3,8 @@
 // main loop. The frame loop calls beginFrame once per frame.
 //
 // Frame steps are cut at maximumDeltaTime so that a stall does not teleport animations and
-// tweens. Countdowns of real time (energy, generator timers, the save interval) read the
-// real step instead, which is never cut: after a 60 s stall they have moved 60 s.
+// tweens. Countdowns of real time read the real step instead, which is never cut: after a
+// 60 s stall they have moved 60 s.
 #include <cstdint>
 #include <memory>
 
