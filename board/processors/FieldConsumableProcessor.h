@@ -1,8 +1,8 @@
 #pragma once
 // The second tap on a selected element: a consumable is used (its value goes to the
 // profile balance it names), any other element with a sell price is sold for that price, in
-// the currency the price names. Large
-// amounts ask the player first when the shell offers confirmations.
+// the currency the price names. Large amounts ask the player first when the shell offers
+// confirmations.
 //
 // The element flies to its HUD counter and the reward is credited when it lands, together
 // with its removal from the board, and the board and the profile are saved as one request:
