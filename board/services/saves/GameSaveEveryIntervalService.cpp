@@ -53,7 +53,7 @@ void GameSaveEveryIntervalService::OnLoadedGameMessageHandler(const Messages::Lo
 
 void GameSaveEveryIntervalService::Update() {
     if (!_canSave) return;
-    _time += engine::Time::unscaledDeltaTime();
+    _time += static_cast<float>(engine::Time::realDeltaTime());
     if (_time >= _interval) {
         _canSave = false;
         TrySave();

@@ -28,6 +28,7 @@ User::UserData userRecord(const Core::User::IUserData& data) {
     r.SetLevel(data.Level());
     r.SetExperience(data.Experience());
     r.SetEnergyRestoringStartTime(data.EnergyRestoringStartTime());
+    r.SetTarnelToken(data.TarnelToken());
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/factories/headless/HeadlessFieldCell.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/messages/LoadedGameMessage.h"
 #include "board/messages/RemoveElementMessage.h"
@@ -35,6 +36,7 @@
 #include "core/services/IGameFieldService.h"
 #include "core/services/IElementsStockService.h"
 #include "core/services/IEvolutionsService.h"
+#include "core/services/IGeneratorsService.h"
 #include "core/services/IInventoryService.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
@@ -221,6 +223,7 @@ TEST_F(BoardStartup, AReturningPlayerGetsBackExactlyWhatWasSaved) {
     remove.RemoveAtPoint = cell;
     bus->Fire(remove);
     const size_t onBoard = board->FieldElements.size();
+    get<Game::Services::UserServiceModel>()->TarnelToken().SetValue(9);
     const std::string userBefore = get<Game::Services::UserServiceModel>()->GetData()->ToJsonText();
     quit();
     const Texts saved = storedTexts();
@@ -232,6 +235,7 @@ TEST_F(BoardStartup, AReturningPlayerGetsBackExactlyWhatWasSaved) {
     EXPECT_EQ(loaded, 1);
     auto* user = get<Game::Services::UserServiceModel>();
     EXPECT_EQ(user->GetData()->ToJsonText(), userBefore);
+    EXPECT_EQ(user->TarnelToken().Value(), 9);
     EXPECT_EQ(get<Game::Services::ElementsStockServiceModel>()->Elements.size(), 1u);
     EXPECT_EQ(get<Game::Services::ElementsStockServiceModel>()->Elements.front()->Id(), kinds[1]->Id());
     ASSERT_EQ(get<Game::Services::InventoryServiceModel>()->InventoryElements().size(), 1u);
@@ -294,6 +298,68 @@ TEST_F(BoardStartup, TwoElementsSavedOnOneCellKeepTheFirstAndStartUpGoesOn) {
     ASSERT_TRUE(start());
     EXPECT_EQ(get<Game::Field::FieldLogicModel>()->FieldElements.size(), elements);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "[PrepareFieldCommand] Two elements were saved on"));
+}
+
+TEST_F(BoardStartup, AChainAddedSinceTheLastRunEntersTheProgressTable) {
+    ASSERT_TRUE(start());
+    quit();
+    AesEncryptedJsonStrategy strategy;
+    strategy.Initialize();
+    auto progress = strategy.Load<Game::Evolutions::EvolutionsProgressData>();
+    ASSERT_TRUE(progress.has_value());
+    ASSERT_GE(progress->EvolutionsProgress().size(), 2u);
+    // The saved table from before the level had its last chain.
+    const auto added = progress->EvolutionsProgress().back();
+    ASSERT_TRUE(added.EvolutionId.has_value());
+    progress->EvolutionsProgress().pop_back();
+    ASSERT_TRUE(strategy.Save(*progress));
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(get<Core::Services::IEvolutionsService>()->GetEvolutionProgress(*added.EvolutionId), added.Progress);
+    auto stored = strategy.Load<Game::Evolutions::EvolutionsProgressData>();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->EvolutionsProgress().back(), added) << "the start-up writes it back";
+}
+
+TEST_F(BoardStartup, TheShippedGardenShedChargesWhileItOpensInItsStatedTimeAndThenDrops) {
+    ASSERT_TRUE(start());
+    auto* board = get<Game::Field::FieldLogicModel>();
+    auto* user = get<Game::Services::UserServiceModel>();
+    auto* generators = get<Core::Services::IGeneratorsService>();
+    auto found = std::find_if(board->FieldElements.begin(), board->FieldElements.end(), [](const auto& entry) {
+        return entry.second->ConfigParameters()->ElementConfig()->CommonSettings.Name == "Garden Shed";
+    });
+    ASSERT_NE(found, board->FieldElements.end());
+    const auto [point, shed] = *found;
+    const auto& settings = shed->ConfigParameters()->ElementConfig()->GeneratorSettings;
+    ASSERT_TRUE(settings.NeedOpen && !settings.Charged && settings.OpenTime > 0);
+    ASSERT_NE(shed->GeneratorOpenParameters(), nullptr);
+    EXPECT_TRUE(shed->GeneratorParameters()->Charging());
+    EXPECT_EQ(shed->GeneratorParameters()->AvailableToDrop(), 0);
+
+    // Closed and empty: a refill is refused and costs nothing.
+    user->HardCurrency().SetValue(100);
+    generators->TrySkipCharging(shed);
+    EXPECT_EQ(user->HardCurrency().Value(), 100);
+    EXPECT_EQ(shed->GeneratorParameters()->AvailableToDrop(), 0);
+
+    generators->TryOpen(shed);
+    runFor(settings.OpenTime / 2.0, 0.25);
+    ASSERT_NE(shed->GeneratorOpenParameters(), nullptr);
+    EXPECT_NEAR(shed->GeneratorOpenParameters()->RemainingTime().Value(), settings.OpenTime / 2.0, 0.5);
+    runFor(settings.OpenTime / 2.0 + 0.5, 0.25);
+    EXPECT_EQ(shed->GeneratorOpenParameters(), nullptr) << "open in its stated time";
+
+    // Its first batch gathers from the first run on; then a tap drops an element.
+    runFor(settings.MinDrop * settings.ChargeTime, 0.25);
+    EXPECT_EQ(shed->GeneratorParameters()->AvailableToDrop(), settings.MinDrop);
+    const auto before = board->FieldElements.size();
+    const auto energy = user->Energy().Value();
+    auto* cell = dynamic_cast<Game::Field::Headless::HeadlessFieldCell*>(board->CellComponents.at(point).lock());
+    ASSERT_NE(cell, nullptr);
+    cell->Tap();
+    EXPECT_EQ(board->FieldElements.size(), before + 1);
+    EXPECT_EQ(user->Energy().Value(), energy - 1);
 }
 
 TEST_F(BoardStartup, WithoutTheConfigsTheStartUpStopsAndTheSceneKeepsRunning) {

@@ -164,6 +164,13 @@ TEST_F(IntervalPolicy, WritesAtEachIntervalOfRealTimeWhateverTheTimeScale) {
     engine::Time::setTimeScale(1.0f);
 }
 
+TEST_F(IntervalPolicy, AStalledFrameCountsInFullTowardsTheInterval) {
+    boardLoaded();
+    request(GameSaveType::User);
+    frame(12.0);
+    EXPECT_EQ(takeWritten(), Strings{"user.dat"});
+}
+
 TEST_F(IntervalPolicy, TheIntervalComesFromTheGameConfig) {
     configs->game->SaveInterval = 2.0f;
     boardLoaded();
