@@ -55,4 +55,14 @@ bool EngineFixture::stepUntil(const std::function<bool()>& done, int maxFrames) 
     return done();
 }
 
+bool EngineFixture::stepUntilWithin(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        step();
+    }
+    return done();
+}
+
 }  // namespace testing_support

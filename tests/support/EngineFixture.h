@@ -6,6 +6,7 @@
 // fixture member, not a local of the test body.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,9 @@ protected:
     // Runs frames until done() holds, yielding to other threads between frames (for work
     // on the worker pool). False when maxFrames ran out first.
     bool stepUntil(const std::function<bool()>& done, int maxFrames = 5000);
+    // The same with a wall-clock time-out, for waits on work of other threads that a loaded
+    // machine may slow down by any number of frames.
+    bool stepUntilWithin(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
     std::shared_ptr<engine::ManualClock> clock;
 };

@@ -5,6 +5,7 @@
 // $PELLUCINE_TEST_ARTIFACTS. A machine that cannot render offscreen fails here.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -15,16 +16,24 @@
 #include "board/effects/HudTargets.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/hud/EnergyComponent.h"
+#include "board/panels/InventoryPanel/InventoryPanelComponent.h"
 #include "board/root/GameRoot.h"
+#include "board/services/inventory/InventoryServiceModel.h"
 #include "board/services/user/UserServiceModel.h"
 #include "board/view/BoardScreen.h"
 #include "board/view/FieldCellComponent.h"
+#include "board/windows/ElementInfo/ElementInfoPresenter.h"
+#include "board/windows/Inventory/InventoryPresenter.h"
+#include "board/windows/Inventory/InventoryWindowItemComponent.h"
+#include "board/windows/Inventory/InventoryWindowPaidCellComponent.h"
 #include "core/config/elements/ElementConfig.h"
 #include "core/di/DiContainer.h"
 #include "core/field/IConfigParameters.h"
 #include "core/field/IGeneratorParameters.h"
 #include "core/field/IInfoParameters.h"
 #include "core/services/IEvolutionsService.h"
+#include "core/windows/SortingLayers.h"
+#include "core/windows/WindowsSystem.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "engine/loop/FrameLoop.h"
@@ -32,7 +41,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Label.h"
+#include "tests/board/screens_support/InventoryGrid.h"
 #include "tests/engine/render/VisualTest.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
@@ -46,6 +57,9 @@ using Blendora::SimpleDI::DiContainer;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
+// Start-up runs on a worker thread; a loaded machine slows it by any number of frames.
+constexpr std::chrono::milliseconds kLoadTimeout{60000};
+constexpr std::chrono::milliseconds kWindowTimeout{20000};
 
 class BoardPlay : public testing_support::EngineFixture {
 protected:
@@ -93,7 +107,8 @@ protected:
         Game::Field::BoardScreen::Register();
         Game::GameRoot::RegisterScene();
         ASSERT_TRUE(engine::SceneManager::loadSceneNow(Game::GameRoot::SceneName));
-        ASSERT_TRUE(stepUntil([] { return Game::Field::BoardScreen::Shown(); }, 3000)) << "the board never showed";
+        ASSERT_TRUE(stepUntilWithin([] { return Game::Field::BoardScreen::Shown(); }, kLoadTimeout))
+            << "the board never showed";
         board = DiContainer::Get<Game::Field::FieldLogicModel>();
         user = DiContainer::Get<Game::Services::UserServiceModel>();
         ASSERT_TRUE(board && user);
@@ -122,13 +137,22 @@ protected:
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
     void send(const engine::InputEvent& event) { engine::ui::EventSystem::current().handle(event); }
-    void tap(GridPoint at) {
-        send(engine::InputEvent::pointerDown(0, centreOf(at).x, centreOf(at).y));
+    void tapAt(glm::vec2 p) {
+        send(engine::InputEvent::pointerDown(0, p.x, p.y));
         step(3);  // a twentieth of a second: well within a tap
-        send(engine::InputEvent::pointerUp(0, centreOf(at).x, centreOf(at).y));
+        send(engine::InputEvent::pointerUp(0, p.x, p.y));
     }
-    void drag(GridPoint from, GridPoint to) {
-        const glm::vec2 a = centreOf(from), b = centreOf(to);
+    void tap(GridPoint at) { tapAt(centreOf(at)); }
+    // A finger on the middle of an interface object, after the layout is up to date.
+    void tap(engine::GameObject& object) {
+        engine::ui::UISystem::ensureLayout();
+        auto* rect = object.get<engine::ui::RectTransform>();
+        ASSERT_NE(rect, nullptr) << object.name();
+        const engine::RectF r = rect->screenRect();
+        tapAt({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    void drag(GridPoint from, glm::vec2 b) {
+        const glm::vec2 a = centreOf(from);
         send(engine::InputEvent::pointerDown(0, a.x, a.y));
         for (int i = 1; i <= 8; ++i) {
             step();
@@ -137,6 +161,26 @@ protected:
         }
         step();
         send(engine::InputEvent::pointerUp(0, b.x, b.y));
+    }
+    void drag(GridPoint from, GridPoint to) { drag(from, centreOf(to)); }
+
+    static Blendora::Core::WindowSystem::WindowsSystem& windows() {
+        return *static_cast<Blendora::Core::WindowSystem::WindowsSystem*>(
+            DiContainer::Get<Blendora::Core::WindowSystem::IWindowSystem>());
+    }
+    // The newest window of the layer once it has finished opening; null when none opens in time.
+    template <class P>
+    std::shared_ptr<P> openedWindow(const std::string& layer) {
+        std::shared_ptr<P> presenter;
+        stepUntilWithin(
+            [&] {
+                auto list = windows().LayerWindows(layer);
+                presenter = list.empty() ? nullptr : std::dynamic_pointer_cast<P>(list.back());
+                return presenter && presenter->State() == Blendora::Core::WindowSystem::Windows::WindowState::Opened;
+            },
+            kWindowTimeout);
+        return presenter && presenter->State() == Blendora::Core::WindowSystem::Windows::WindowState::Opened ? presenter
+                                                                                                           : nullptr;
     }
 
     FieldElementPtr at(GridPoint point) const {
@@ -265,6 +309,104 @@ TEST_F(BoardPlay, TapAGeneratorDragTheDropOntoItsTwinSeeTheMergedTierWithLessEne
     EXPECT_FALSE(at(dropped));
     EXPECT_LE(user->Energy().Value(), energyAtQuit + 1);  // at most a point restored meanwhile
     EXPECT_TRUE(cell(twin).FieldElementPresenter());
+}
+
+}  // namespace
+
+namespace {
+
+using Game::Windows::Inventory::InventoryPresenter;
+using Layers = Blendora::Core::WindowSystem::SortingLayers;
+
+using screens_tests::inventoryGridOf;
+
+TEST_F(BoardPlay, TheBagOpensTheInventoryWhereACellIsBoughtAndAStoredItemExplainedAndTakenOutAndBothLastARestart) {
+    startGame();
+    auto* inventory = DiContainer::Get<Game::Services::InventoryServiceModel>();
+    auto* strip = engine::SceneManager::findObjectOfType<Game::UI::InventoryPanel::InventoryPanelComponent>();
+    ASSERT_TRUE(inventory && strip);
+    const auto capacity = static_cast<size_t>(inventory->InventorySize());
+    ASSERT_GT(capacity, 1u);
+    ASSERT_TRUE(inventory->InventoryElements().empty());
+
+    // A finger drags a plain item from the board onto the strip.
+    std::optional<GridPoint> from;
+    for (const auto& [point, element] : board->FieldElements)
+        if (!element->GeneratorParameters() && !element->InfoParameters()->IsBlocked()) from = point;
+    ASSERT_TRUE(from) << "no plain item on the board";
+    const auto stored = at(*from);
+    engine::ui::UISystem::ensureLayout();
+    const engine::RectF stripRect = strip->ItemsContent()->screenRect();
+    drag(*from, glm::vec2(stripRect.x + stripRect.width / 2, stripRect.y + stripRect.height / 2));
+    settle();
+    ASSERT_EQ(inventory->InventoryElements().size(), 1u) << "the drop on the strip stored nothing";
+    EXPECT_FALSE(at(*from));
+    ASSERT_EQ(strip->Items().size(), 1u);
+
+    // The Bag button opens the window over the board: the item, the free cells and one cell for sale.
+    auto* bag = strip->gameObject().find("OpenButton");
+    ASSERT_NE(bag, nullptr);
+    tap(*bag);
+    auto window = openedWindow<InventoryPresenter>(Layers::Main);
+    ASSERT_NE(window, nullptr) << "the Bag button opened no inventory window";
+    EXPECT_EQ(inventoryGridOf(*window), "I" + std::string(capacity - 1, 'E') + "P");
+    ASSERT_NE(window->PaidCell(), nullptr);
+    EXPECT_EQ(window->PaidCell()->PriceLabel()->text(), "50");
+
+    // Buying a cell takes its price in gold and puts the new cell before the cell for sale.
+    const int gold = user->SoftCurrency().Value();
+    ASSERT_GE(gold, 50);
+    tap(window->PaidCell()->gameObject());
+    step();
+    EXPECT_EQ(static_cast<size_t>(inventory->InventorySize()), capacity + 1);
+    EXPECT_EQ(user->SoftCurrency().Value(), gold - 50);
+    EXPECT_EQ(inventoryGridOf(*window), "I" + std::string(capacity, 'E') + "P");
+    ASSERT_NE(window->PaidCell(), nullptr);
+    EXPECT_EQ(window->PaidCell()->PriceLabel()->text(), "125");
+    settle();
+    const engine::Image withItem = render();
+    ASSERT_TRUE(withItem.savePng((render_tests::artifactsDir() / "inventory_window.png").string()));
+
+    // The item's info button explains its kind over the inventory, which stays open beneath.
+    auto* item = window->ItemComponents().at(0).Component.lock();
+    ASSERT_NE(item, nullptr);
+    tap(item->InfoButton()->gameObject());
+    auto info = openedWindow<Game::Windows::ElementInfo::ElementInfoPresenter>(Layers::Popup);
+    ASSERT_NE(info, nullptr) << "the info button opened no element info window";
+    const engine::Image withInfo = render();
+    ASSERT_TRUE(withInfo.savePng((render_tests::artifactsDir() / "inventory_item_info.png").string()));
+    tap(info->View()->CloseButton()->gameObject());
+    ASSERT_TRUE(stepUntilWithin(
+        [&] { return info->State() == Blendora::Core::WindowSystem::Windows::WindowState::Closed; }, kWindowTimeout));
+    EXPECT_TRUE(windows().LayerWindows(Layers::Popup).empty());
+    EXPECT_EQ(window->State(), Blendora::Core::WindowSystem::Windows::WindowState::Opened);
+
+    // Tapping the item puts it back on a free cell of the board; an empty cell takes its place.
+    tap(item->gameObject());
+    step();
+    EXPECT_TRUE(inventory->InventoryElements().empty());
+    EXPECT_TRUE(strip->Items().empty());
+    EXPECT_EQ(inventoryGridOf(*window), std::string(capacity + 1, 'E') + "P");
+    std::optional<GridPoint> landed;
+    for (const auto& [point, element] : board->FieldElements)
+        if (element == stored) landed = point;
+    ASSERT_TRUE(landed) << "the item taken out is not on the board";
+    settle();
+    EXPECT_TRUE(cell(*landed).FieldElementPresenter()) << "the item taken out is not drawn on its cell";
+    const engine::Image takenOut = render();
+    ASSERT_TRUE(takenOut.savePng((render_tests::artifactsDir() / "inventory_window_taken_out.png").string()));
+
+    // After a restart the bought cell and the item's place on the board are still there.
+    const int goldAtQuit = user->SoftCurrency().Value();
+    const std::string kind = kindOf(stored);
+    quitGame();
+    startGame();
+    inventory = DiContainer::Get<Game::Services::InventoryServiceModel>();
+    EXPECT_EQ(static_cast<size_t>(inventory->InventorySize()), capacity + 1);
+    EXPECT_TRUE(inventory->InventoryElements().empty());
+    EXPECT_EQ(user->SoftCurrency().Value(), goldAtQuit);
+    ASSERT_TRUE(at(*landed));
+    EXPECT_EQ(kindOf(at(*landed)), kind);
 }
 
 }  // namespace
