@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "board/hud/EnergyComponent.h"
 #include "board/hud/HudComponent.h"
@@ -108,7 +110,12 @@ TEST_F(BoardScreenshot, TheBoardWithItsHudAndTheLevelUpWindowOpen) {
     ASSERT_NE(bus, nullptr);
     int loaded = 0;
     bus->AddListener<Game::Messages::LoadedGameMessage>([&loaded](const Game::Messages::LoadedGameMessage&) { ++loaded; });
-    for (int i = 0; i < 3000 && !loaded; ++i) step();
+    // The start-up works on a worker thread, which a loaded machine slows by any number of frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!loaded && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        step();
+    }
     ASSERT_EQ(loaded, 1);
     step(90);  // the level bar fills and the board settles
 
