@@ -603,14 +603,15 @@ std::optional<engine::Image> ElementIconArt::DrawCurrency(std::string_view curre
     }
     // The rest draw like the consumables that pay them, blown up to fill the square: the
     // motifs leave room for a tier badge and a shadow that a currency icon has no use for.
-    const std::pair<std::string_view, int> motifOf[] = {{"Energy", 1}, {"vTarnel", 2}, {"Splitter", 1}};
+    const struct {
+        std::string_view currency, chain;
+        int tier;
+    } motifOf[] = {{"Energy", "energy", 1}, {"vTarnel", "vtarnel", 2}, {"Splitter", "splitter", 1}};
     const auto* entry =
-        std::find_if(std::begin(motifOf), std::end(motifOf), [&](const auto& m) { return m.first == currency; });
+        std::find_if(std::begin(motifOf), std::end(motifOf), [&](const auto& m) { return m.currency == currency; });
     if (entry == std::end(motifOf)) return std::nullopt;
-    std::string chain(entry->first);
-    for (char& c : chain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const Motif& motif = motifs().at(chain);
-    motif(ink, entry->second);
+    const Motif& motif = motifs().find(entry->chain)->second;
+    motif(ink, entry->tier);
     const engine::RectF bounds = opaqueBounds(canvas.image(), ink.pixel());
     if (bounds.width <= 0 || bounds.height <= 0) return canvas.take();
     const float zoom = 0.94f * kDesign / std::max(bounds.width, bounds.height);
@@ -618,7 +619,7 @@ std::optional<engine::Image> ElementIconArt::DrawCurrency(std::string_view curre
     PixelCanvas fitted(size, size);
     Ink fit(fitted);
     fit.setZoom(zoom, (glm::vec2(64.0f) - centre) * zoom);
-    motif(fit, entry->second);
+    motif(fit, entry->tier);
     return fitted.take();
 }
 
