@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "board/hud/EnergyComponent.h"
 #include "board/hud/HudComponent.h"
