@@ -24,6 +24,7 @@
 #include "board/services/field/GameFieldService.h"
 #include "board/services/game/GameServiceModel.h"
 #include "board/services/inventory/InventoryServiceModel.h"
+#include "board/services/saves/GameSaveEveryIntervalService.h"
 #include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
 #include "board/services/stock/ElementsStockServiceModel.h"
 #include "board/services/user/UserServiceModel.h"
@@ -32,6 +33,7 @@
 #include "core/services/IConfigsService.h"
 #include "core/services/ICurrencyService.h"
 #include "core/services/IGameFieldService.h"
+#include "core/services/IGameSaveService.h"
 #include "core/services/IElementsStockService.h"
 #include "core/services/IEvolutionsService.h"
 #include "core/services/IInventoryService.h"
@@ -85,7 +87,14 @@ protected:
         });
         const bool done = stepUntil([this] { return loaded > 0; }, maxFrames);
         step(5);
+        savesWritten();
         return done;
+    }
+    // The saver writes on its own thread: what it was handed so far is on disk.
+    void savesWritten() {
+        if (auto* saver = dynamic_cast<Game::Services::Saves::GameSaveEveryIntervalService*>(
+                DiContainer::Get<Core::Services::IGameSaveService>()))
+            saver->WaitForWrites();
     }
     // The application quits (all five records written) and the scene ends.
     void quit() {
