@@ -33,6 +33,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/widgets/Label.h"
+#include "tests/board/e2e/GameDriver.h"
 #include "tests/engine/render/VisualTest.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
@@ -72,10 +73,7 @@ protected:
     void TearDown() override {
         engine::ui::EventSystem::current().reset();
         EngineFixture::TearDown();
-        engine::Templates::clear();
-        engine::ui::UISystem::reset();
-        engine::io::setDataDirectory({});
-        engine::Log::setConsoleEnabled(true);
+        e2e_tests::resetAfterTheGame();
         renderer.reset();
     }
 
@@ -90,9 +88,7 @@ protected:
 
     // The game as the executable starts it: the board screen's templates, then the scene.
     void startGame() {
-        Game::Field::BoardScreen::Register();
-        Game::GameRoot::RegisterScene();
-        ASSERT_TRUE(engine::SceneManager::loadSceneNow(Game::GameRoot::SceneName));
+        ASSERT_TRUE(e2e_tests::loadTheGame());
         ASSERT_TRUE(stepUntil([] { return Game::Field::BoardScreen::Shown(); }, 3000)) << "the board never showed";
         board = DiContainer::Get<Game::Field::FieldLogicModel>();
         user = DiContainer::Get<Game::Services::UserServiceModel>();
@@ -128,15 +124,7 @@ protected:
         send(engine::InputEvent::pointerUp(0, centreOf(at).x, centreOf(at).y));
     }
     void drag(GridPoint from, GridPoint to) {
-        const glm::vec2 a = centreOf(from), b = centreOf(to);
-        send(engine::InputEvent::pointerDown(0, a.x, a.y));
-        for (int i = 1; i <= 8; ++i) {
-            step();
-            const glm::vec2 p = a + (b - a) * (i / 8.0f);
-            send(engine::InputEvent::pointerMove(0, p.x, p.y));
-        }
-        step();
-        send(engine::InputEvent::pointerUp(0, b.x, b.y));
+        e2e_tests::drag(centreOf(from), centreOf(to), 8, [this] { step(); });
     }
 
     FieldElementPtr at(GridPoint point) const {
