@@ -127,7 +127,8 @@ BoundedRead readFileAtMost(const fs::path& path, std::size_t maxBytes) {
     // Non-blocking: a pipe in the file's place must not stall the caller.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT) {
+        // Under a file where a folder belongs there is no file either.
+        if (errno != ENOENT && errno != ENOTDIR) {
             result.status = BoundedRead::Status::Unreadable;
             result.error = errno;
         }

@@ -29,8 +29,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // A read that refuses what no caller could use: more than maxBytes (checked on the opened
 // file before reading, and again while reading, for files whose size says nothing, such as
-// a device), a folder, or an open that would wait (a pipe). Never logs; the caller names
-// the file in its own words.
+// a device), a folder, or an open that would wait (a pipe). Missing also when a folder on
+// the way is a file. Never logs; the caller names the file in its own words.
 struct BoundedRead {
     enum class Status { Read, Missing, TooLarge, Unreadable };
     Status status = Status::Missing;

@@ -193,6 +193,7 @@ TEST(AtomicFile, ABoundedReadRefusesWhatIsTooLargeBeforeOrWhileReading) {
     EXPECT_EQ(read.bytes, "twelve bytes");
     EXPECT_EQ(io::readFileAtMost(small, 11).status, io::BoundedRead::Status::TooLarge);
     EXPECT_EQ(io::readFileAtMost(dir.path() / "none", 10).status, io::BoundedRead::Status::Missing);
+    EXPECT_EQ(io::readFileAtMost(small / "inside", 10).status, io::BoundedRead::Status::Missing);
     fs::create_directory(dir.path() / "folder");
     read = io::readFileAtMost(dir.path() / "folder", 10);
     EXPECT_EQ(read.status, io::BoundedRead::Status::Unreadable);
