@@ -40,11 +40,6 @@ std::size_t SerialWorker::pending() const {
     return _jobs.size() + _running;
 }
 
-bool SerialWorker::isWorkerThread() const {
-    std::lock_guard lock(_mutex);
-    return _thread.joinable() && _thread.get_id() == std::this_thread::get_id();
-}
-
 void SerialWorker::work() {
     std::unique_lock lock(_mutex);
     for (;;) {

@@ -27,8 +27,6 @@ public:
     void drain();
     // Jobs posted and not yet finished.
     std::size_t pending() const;
-    // True on this worker's thread.
-    bool isWorkerThread() const;
 
 private:
     void work();

@@ -53,7 +53,6 @@ Evolutions::EvolutionsProgressData evolutionsRecord(const Core::Evolutions::IEvo
     return r;
 }
 
-using Batch = GameSaveRecords::Batch;
 using Strategies::ISerializeStrategy;
 
 class Gatherer {
