@@ -567,3 +567,22 @@ TEST_F(EnvelopeStrategy, PlainJsonStrategyWritesReadableText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlainJsonStrategy, LeavesAFileItCannotReadAsItIs) {
+    testing_support::TempDir dir;
+    engine::io::setDataDirectory(dir.path());
+    JsonSerializeStrategy plain;
+    plain.Initialize();
+    fs::create_directories(dir.path() / "Saves" / "user.dat");
+    engine::LogCapture log;
+    EXPECT_FALSE(plain.Load<Game::User::UserData>());
+    EXPECT_FALSE(plain.Save(save_tests::sampleUser()));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "Saves" / "user.dat"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "[JsonSerializeStrategy] user.dat could not be read; it is left as it is."));
+    EXPECT_TRUE(plain.Save(save_tests::sampleField()));
+    engine::io::setDataDirectory({});
+}
+
+}  // namespace

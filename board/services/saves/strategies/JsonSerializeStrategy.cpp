@@ -14,7 +14,16 @@ JsonSerializeStrategy::PreparedWrite JsonSerializeStrategy::PrepareRecordText(st
         engine::Log::error(failed);
         return {};
     }
-    if (CheckHeld(fileNameWithExtension) != HeldWrite::Allowed) return {PreparedWrite::State::Refused, {}};
+    switch (CheckHeld(fileNameWithExtension)) {
+        case HeldWrite::Allowed:
+            break;
+        case HeldWrite::RefusedFirst:
+            engine::Log::error(failed + " " + path->filename().string() +
+                               " could not be read at start; it is left as it is.");
+            [[fallthrough]];
+        case HeldWrite::Refused:
+            return {PreparedWrite::State::Refused, {}};
+    }
     return {PreparedWrite::State::Ready, [path = *path, text = std::string(jsonText), failed] {
                 if (engine::io::writeFileAtomic(path, text, engine::io::FolderSync::Later)) return true;
                 engine::Log::error(failed);
