@@ -362,6 +362,19 @@ TEST_F(IntervalPolicyOnDisk, AnUnwritableSaveFolderLosesNoRequest) {
     EXPECT_TRUE(fs::exists(saves() / "stock.dat"));
 }
 
+TEST_F(IntervalPolicyOnDisk, ARecordWhoseFileCouldNotBeReadIsNeitherWrittenNorRetried) {
+    fs::create_directories(saves() / "user.dat" / "inside");
+    auto* strategy = DiContainer::Get<Game::Services::Saves::Strategies::ISerializeStrategy>();
+    EXPECT_FALSE(strategy->Load<Game::User::UserData>());
+    boardLoaded();
+    request(GameSaveType::User | GameSaveType::Stock);
+    framesFor(10.1);
+    writesDone();
+    EXPECT_TRUE(fs::exists(saves() / "user.dat" / "inside"));
+    EXPECT_TRUE(fs::exists(saves() / "stock.dat"));
+    EXPECT_TRUE(policy->QueuedValues().empty()) << "trying again cannot help";
+}
+
 TEST_F(IntervalPolicyOnDisk, QuitWritesTheFiveFilesThatReadBack) {
     boardLoaded();
     quit();
