@@ -25,6 +25,7 @@
 #include "engine/loop/FramePacer.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
 #include "engine/resources/Resources.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     if (!options.dataDir.empty()) engine::io::setDataDirectory(options.dataDir);
+    // Settings the game stores (the language, ...) live beside the saves and survive a restart.
+    engine::Prefs::setStorageFile(engine::io::dataDirectory() / "prefs.json");
     chooseResources();
 
     engine::Window window;

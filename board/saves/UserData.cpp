@@ -47,4 +47,10 @@ std::optional<UserData> UserData::FromJsonText(std::string_view text) {
     return FromJson(*json);
 }
 
+std::optional<UserData> UserData::FromFileText(std::string_view text) {
+    auto json = RecordJson::ParseRecord(text, "UserData", {"n", "e", "s", "h", "sp", "l", "ex", "er"});
+    if (!json) return std::nullopt;
+    return FromJson(*json);
+}
+
 }  // namespace Blendora::Game::User

@@ -42,6 +42,9 @@ public:
     // Nothing (logged) when the value is unreadable; absent keys keep their defaults.
     static std::optional<UserData> FromJson(const Saves::RecordJson::Json& json);
     static std::optional<UserData> FromJsonText(std::string_view text);
+    // The record as read from its file: FromJsonText, but none (logged) for the JSON of another
+    // record (RecordJson::ParseRecord).
+    static std::optional<UserData> FromFileText(std::string_view text);
 
 private:
     // Saved, in key order:

@@ -44,6 +44,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Label.h"
+#include "tests/board/e2e/GameDriver.h"
 #include "tests/engine/render/VisualTest.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
@@ -80,19 +81,14 @@ protected:
     void TearDown() override {
         engine::ui::EventSystem::current().reset();
         EngineFixture::TearDown();
-        engine::Templates::clear();
-        engine::ui::UISystem::reset();
-        engine::io::setDataDirectory({});
-        engine::Log::setConsoleEnabled(true);
+        resetAfterTheGame();
         renderer.reset();
     }
 
 
     // The game as the executable starts it: the board screen's templates, then the scene.
     void startGame() {
-        Game::Field::BoardScreen::Register();
-        Game::GameRoot::RegisterScene();
-        ASSERT_TRUE(engine::SceneManager::loadSceneNow(Game::GameRoot::SceneName));
+        ASSERT_TRUE(loadTheGame());
         ASSERT_TRUE(stepUntil([] { return Game::Field::BoardScreen::Shown(); }, kLoadTimeout))
             << "the board never showed";
         board = DiContainer::Get<Game::Field::FieldLogicModel>();
@@ -122,7 +118,6 @@ protected:
         const engine::RectF r = cell(at).RectTransform()->screenRect();
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
-    void send(const engine::InputEvent& event) { engine::ui::EventSystem::current().handle(event); }
     void tapAt(glm::vec2 p) {
         send(engine::InputEvent::pointerDown(0, p.x, p.y));
         step(3);  // a twentieth of a second: well within a tap
@@ -137,17 +132,7 @@ protected:
         const engine::RectF r = rect->screenRect();
         tapAt({r.x + r.width / 2, r.y + r.height / 2});
     }
-    void drag(GridPoint from, glm::vec2 b) {
-        const glm::vec2 a = centreOf(from);
-        send(engine::InputEvent::pointerDown(0, a.x, a.y));
-        for (int i = 1; i <= 8; ++i) {
-            step();
-            const glm::vec2 p = a + (b - a) * (i / 8.0f);
-            send(engine::InputEvent::pointerMove(0, p.x, p.y));
-        }
-        step();
-        send(engine::InputEvent::pointerUp(0, b.x, b.y));
-    }
+    void drag(GridPoint from, glm::vec2 b) { e2e_tests::drag(centreOf(from), b, 8, [this] { step(); }); }
     void drag(GridPoint from, GridPoint to) { drag(from, centreOf(to)); }
 
     static Blendora::Core::WindowSystem::WindowsSystem& windows() {

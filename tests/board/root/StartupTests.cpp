@@ -26,6 +26,7 @@
 #include "board/services/field/GameFieldService.h"
 #include "board/services/game/GameServiceModel.h"
 #include "board/services/inventory/InventoryServiceModel.h"
+#include "board/services/saves/GameSaveEveryIntervalService.h"
 #include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
 #include "board/services/stock/ElementsStockServiceModel.h"
 #include "board/services/user/UserServiceModel.h"
@@ -34,6 +35,7 @@
 #include "core/services/IConfigsService.h"
 #include "core/services/ICurrencyService.h"
 #include "core/services/IGameFieldService.h"
+#include "core/services/IGameSaveService.h"
 #include "core/services/IElementsStockService.h"
 #include "core/services/IEvolutionsService.h"
 #include "core/services/IGeneratorsService.h"
@@ -89,7 +91,14 @@ protected:
         });
         stepUntil([&] { return loaded > 0 || gaveUp(); });
         step(5);
+        savesWritten();
         return loaded > 0;
+    }
+    // The saver writes on its own thread: what it was handed so far is on disk.
+    void savesWritten() {
+        if (auto* saver = dynamic_cast<Game::Services::Saves::GameSaveEveryIntervalService*>(
+                DiContainer::Get<Core::Services::IGameSaveService>()))
+            saver->WaitForWrites();
     }
     // The application quits (all five records written) and the scene ends.
     void quit() {
