@@ -60,6 +60,8 @@ TEST(Image, DecodesOnlyPngAndRefusesAnOversizedHeaderBeforeDecoding) {
         {"gif-16384-square-header.gif", true, "[Image] Cannot decode image"},
         {"tga-16384-square-header.tga", true, "[Image] Cannot decode image"},
         {"png-8192-square-header.png", true, "[Image] Image of 8192x8192 is too large."},
+        // 133 bytes whose data chunk declares half a gigabyte, allocated before it was read
+        {"png-idat-length-past-the-end.png", true, "a chunk runs past the end of the data"},
         {"bmp-2x1.bmp", false, "[Image] Cannot decode image"},  // a sound image, but no PNG
     };
     for (const Case& c : cases) {
