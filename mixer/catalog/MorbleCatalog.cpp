@@ -1,5 +1,6 @@
 #include "mixer/catalog/MorbleCatalog.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
@@ -140,6 +141,35 @@ namespace {
 
 void Skip(const std::string& what) { engine::Log::warning("[MorbleCatalog] " + what + " skipped."); }
 
+// No catalogue nests this deep; deeper text is refused before any of it is read.
+constexpr size_t MaxNesting = 64;
+// Part series may make at most this many rigs in all, entries times their rigs (every class,
+// variant and part type a gene can name, in a few skins and levels, needs far fewer).
+constexpr size_t MaxSeriesRigs = 200000;
+// The variants a gene can carry (8 bits).
+constexpr int32_t LastGeneVariant = 255;
+
+// Whether arrays and objects nest deeper than `limit` levels, found without recursion.
+bool NestedDeeperThan(const json& root, size_t limit) {
+    std::vector<std::pair<const json*, size_t>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (!value->is_structured()) continue;
+        if (depth > limit) return true;
+        for (const json& child : *value) pending.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+// A member by reference (a copy of a large member would copy all of it); null when absent.
+const json& Member(const json& o, const char* key) {
+    static const json none;
+    if (!o.is_object()) return none;
+    const auto it = o.find(key);
+    return it == o.end() ? none : *it;
+}
+
 std::string Text(const json& o, const char* key) {
     const auto it = o.find(key);
     return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -199,6 +229,11 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         engine::Log::error("[MorbleCatalog] The catalogue is not a JSON object.");
         return std::nullopt;
     }
+    if (NestedDeeperThan(root, MaxNesting)) {
+        engine::Log::error("[MorbleCatalog] The catalogue is nested deeper than " + std::to_string(MaxNesting) +
+                           " levels.");
+        return std::nullopt;
+    }
     MorbleCatalog catalog;
 
     // Materials are listed once and named by the records that use them.
@@ -226,7 +261,7 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         MorbleInstantiationParams params;
         if (const auto cm = p->find("combineMeshes"); cm != p->end() && cm->is_boolean()) params.combineMeshes = *cm;
         for (const json& o : List(*p, "partLayerOverrides")) {
-            const auto type = o.is_object() ? EnumValue<MorblePartType>(o.value("type", json()), ParseMorblePartType,
+            const auto type = o.is_object() ? EnumValue<MorblePartType>(Member(o, "type"), ParseMorblePartType,
                                                                         MorblePartTypeCount)
                                             : std::nullopt;
             if (!type) {
@@ -239,7 +274,7 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
     }
 
     for (const json& b : List(root, "_bodies")) {
-        const auto type = b.is_object() ? EnumValue<MorbleBodyType>(b.value("type", json()), ParseMorbleBodyType,
+        const auto type = b.is_object() ? EnumValue<MorbleBodyType>(Member(b, "type"), ParseMorbleBodyType,
                                                                     MorbleBodyTypeCount)
                                         : std::nullopt;
         if (!type) {
@@ -249,10 +284,10 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         MorbleBodyEntry entry{*type, nullptr};
         if (const auto d = b.find("data"); d != b.end() && d->is_object()) {
             entry.data = std::make_shared<MorbleBodyData>();
-            entry.data->prefab = TemplateRef(d->value("prefab", json()));
+            entry.data->prefab = TemplateRef(Member(*d, "prefab"));
             for (const json& a : List(*d, "animations")) {
                 if (!a.is_object()) continue;
-                const json clip = a.value("clip", json());
+                const json& clip = Member(a, "clip");
                 entry.data->animations.push_back(
                     {Text(a, "name"), clip.is_object() ? MorbleClipRef{Text(clip, "model"), Text(clip, "clip")}
                                                        : MorbleClipRef{}});
@@ -262,30 +297,59 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
         catalog._bodies.push_back(std::move(entry));
     }
 
+    // A part record is one entry under its name, or a series: one entry per variant of a class
+    // and part type in one skin and level, all hanging the same models.
+    const auto rigsOf = [](const json& p, const std::string& what) {
+        std::optional<std::vector<MorbleRigData>> out;
+        const json& rigs = Member(p, "rigs");
+        if (!rigs.is_array()) return out;
+        out.emplace();
+        for (const json& r : rigs) {
+            const auto type = EnumValue<MorbleRigType>(Member(r, "type"), ParseMorbleRigType, MorbleRigTypeCount);
+            if (!type) {
+                Skip("A rig of part " + what + " with an unknown rig type was");
+                continue;
+            }
+            out->push_back({*type, TemplateRef(Member(r, "prefab"))});
+        }
+        return out;
+    };
+    size_t seriesRigs = 0;
     for (const json& p : List(root, "_parts")) {
         if (!p.is_object()) continue;
-        MorblePartEntry entry{Text(p, "name"), std::nullopt};
-        if (const auto rigs = p.find("rigs"); rigs != p.end() && rigs->is_array()) {
-            entry.rigs.emplace();
-            for (const json& r : *rigs) {
-                const auto type = r.is_object() ? EnumValue<MorbleRigType>(r.value("type", json()), ParseMorbleRigType,
-                                                                           MorbleRigTypeCount)
-                                                : std::nullopt;
-                if (!type) {
-                    Skip("A rig of part " + entry.name + " with an unknown rig type was");
-                    continue;
-                }
-                entry.rigs->push_back({*type, TemplateRef(r.value("prefab", json()))});
-            }
+        if (!p.contains("variants")) {
+            const std::string name = Text(p, "name");
+            catalog._parts.push_back({name, rigsOf(p, name)});
+            continue;
         }
-        catalog._parts.push_back(std::move(entry));
+        const std::string className = Text(p, "class");
+        const auto type = EnumValue<MorblePartType>(Member(p, "type"), ParseMorblePartType, MorblePartTypeCount);
+        const json& variants = Member(p, "variants");
+        const int64_t first = Int(variants, "first", -1), last = Int(variants, "last", -1),
+                      step = Int(variants, "step", 0);
+        if (!type || first < 0 || last < first || last > LastGeneVariant || step < 1) {
+            Skip("A part series of class \"" + className + "\" without a part type or gene variants was");
+            continue;
+        }
+        const auto rigs = rigsOf(p, "series " + className + " " + std::string(ToString(*type)));
+        const auto made = static_cast<size_t>((last - first) / step + 1) * std::max<size_t>(1, rigs ? rigs->size() : 0);
+        if (seriesRigs + made > MaxSeriesRigs) {
+            Skip("A part series of class \"" + className + "\" beyond " + std::to_string(MaxSeriesRigs) +
+                 " rigs in all was");
+            continue;
+        }
+        seriesRigs += made;
+        const int32_t skin = Int(p, "skin"), level = Int(p, "level", 1);
+        for (int64_t variant = first; variant <= last; variant += step)
+            catalog._parts.push_back(
+                {MorblePartKeys::PartKey(skin, className, static_cast<int32_t>(variant), level, *type), rigs});
     }
 
     for (const json& a : List(root, "_addons")) {
         if (!a.is_object()) continue;
         MorbleAddonEntry entry{Text(a, "name"), {}, {}};
         for (const json& m : List(a, "materials"))
-            if (m.is_object()) entry.materials.push_back({Text(m, "name"), material(m.value("material", json()))});
+            if (m.is_object()) entry.materials.push_back({Text(m, "name"), material(Member(m, "material"))});
         for (const json& t : List(a, "prefabs")) entry.prefabs.push_back(TemplateRef(t));
         catalog._addons.push_back(std::move(entry));
     }

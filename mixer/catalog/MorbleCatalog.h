@@ -29,8 +29,11 @@ class MorbleCatalog {
 public:
     static constexpr std::string_view DefaultResourcePath = "Models/Morbles/MorbleCatalog";
 
-    // Reads a catalogue file. Nothing (with an error) when the text is not a catalogue object;
-    // entries that cannot be read are skipped with a warning. The lookups are built.
+    // Reads a catalogue file. Nothing (with an error) when the text is not a catalogue object or
+    // nests deeper than any catalogue; entries that cannot be read are skipped with a warning.
+    // A part record either names one entry or is a series: "class", "type", "skin", "level" and
+    // "variants" {"first", "last", "step"} (within the gene's 0-255) make one entry per variant,
+    // all with the record's rigs. The lookups are built.
     static std::optional<MorbleCatalog> FromJson(const nlohmann::json& json);
     static std::optional<MorbleCatalog> Load(std::string_view resourcePath = DefaultResourcePath);
 

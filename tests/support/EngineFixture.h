@@ -6,6 +6,7 @@
 // fixture member, not a local of the test body.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,19 @@
 
 namespace testing_support {
 
+// How long a test waits for work on other threads (the board's start-up, loading) on a
+// machine however loaded, before it gives up.
+inline constexpr std::chrono::milliseconds kWaitTimeout{30'000};
+
+// Runs frame() until done() holds, yielding to other threads between frames so work on the
+// worker pool gets its turn. False when `timeout` of real time ran out first. The number of
+// frames is not bounded: how many a worker needs depends on the machine's load.
+bool stepFramesUntil(const std::function<bool()>& done, const std::function<void()>& frame,
+                     std::chrono::milliseconds timeout = kWaitTimeout);
+
+// One frame of the engine after advancing the clock.
+void stepFrame(engine::ManualClock& clock, double secondsPerFrame = 1.0 / 60);
+
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -26,15 +40,14 @@ protected:
     void step(int frames = 1, double secondsPerFrame = 1.0 / 60);
     // Runs frames of secondsPerFrame until at least `seconds` have passed.
     void runFor(double seconds, double secondsPerFrame = 1.0 / 60);
-    // Runs frames until done() holds, yielding to other threads between frames (for work
-    // on the worker pool). False when maxFrames ran out first.
-    bool stepUntil(const std::function<bool()>& done, int maxFrames = 5000);
-    // Starts the task and runs frames until it gives its result (nothing when it never does).
+    // Runs frames until done() holds (see stepFramesUntil).
+    bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kWaitTimeout);
+    // Starts the task and runs frames until it gives its result (nothing when it never does in time).
     template <class T>
-    std::optional<T> awaitTask(engine::Task<T> task, int maxFrames = 20000) {
+    std::optional<T> awaitTask(engine::Task<T> task, std::chrono::milliseconds timeout = kWaitTimeout) {
         std::optional<T> out;
         engine::Tasks::run([](engine::Task<T> t, std::optional<T>& o) -> engine::Task<> { o = co_await std::move(t); }(std::move(task), out));
-        stepUntil([&] { return out.has_value(); }, maxFrames);
+        stepUntil([&] { return out.has_value(); }, timeout);
         return out;
     }
 

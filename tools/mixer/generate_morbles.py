@@ -3,7 +3,9 @@
 
   resources/Models/Morbles/Bodies/Body_<Type>.gltf   the eight bodies with the shared rig
   resources/Models/Morbles/Rig/MorbleRig.gltf        the rig and the clips every body plays
-  resources/Models/Morbles/Parts/<Class>.gltf        part models of one class, one top node each
+  resources/Models/Morbles/Parts/<Class>.gltf        part models of one class, one top node each;
+                                                     every gene variant of the class (and of the
+                                                     class numbers without a name) resolves to one
   resources/Models/Morbles/Addons/MorbleAddons.gltf  add-on models
   resources/Models/Morbles/MorbleCatalog.json        bodies, parts, add-ons, colour table and the
                                                      materials the add-ons name
@@ -69,8 +71,22 @@ def template_name(cls, v, rig, suffix=""):
     return "%s%02d_%s%s" % (cls, v, rig, suffix)
 
 
+# A gene names one of 256 variants of a part. Each resolves to one of a few designs: the drawn
+# models of its class and part, each also in two other proportions that share its mesh (the
+# proportion is the scale of the part's own bone, so merged meshes keep it).
+PROPORTIONS = [("", None), ("_Wide", (1.2, 0.85, 1.15)), ("_Tall", (0.88, 1.22, 0.92))]
+DESIGNS = parts.VARIANTS * len(PROPORTIONS)
+GENE_VARIANTS = 256
+
+
+def design_of(d):
+    """Design d: (drawn variant, proportion suffix, bone scale)."""
+    suffix, scale = PROPORTIONS[d // parts.VARIANTS]
+    return d % parts.VARIANTS, suffix, scale
+
+
 def write_parts():
-    """Returns {(class, part, variant): [(rig, template name)]} and the level-2 templates."""
+    """Returns {(class, part, design): [(rig, template name)]} and the level-2 templates."""
     (OUT / "Parts").mkdir(parents=True, exist_ok=True)
     placed, level2 = {}, {}
     for cls in parts.CLASSES:
@@ -78,13 +94,15 @@ def write_parts():
         for v in range(parts.VARIANTS):
             for part in parts.PART_TYPES:
                 build, rigs_of = parts.BUILDERS[part]
-                placed[(cls, part, v)] = []
                 for rig in rigs_of(cls, v):
                     mb = MeshBuilder()
                     build(cls, v, parts.Side(parts.side_of(rig)), mb, rig)
-                    name = template_name(cls, v, rig)
-                    mesh = add_template(w, name, mb)
-                    placed[(cls, part, v)].append((rig, name))
+                    mesh = None
+                    for d in range(v, DESIGNS, parts.VARIANTS):
+                        _, suffix, scale = design_of(d)
+                        name = template_name(cls, v, rig, suffix)
+                        mesh = add_template(w, name, mb, bone_scale=scale, mesh=mesh)
+                        placed.setdefault((cls, part, d), []).append((rig, name))
                     if v == 0 and part in ("Horn", "Tail"):  # a bigger level-2 model on the same mesh
                         big = template_name(cls, v, rig, "_Lv2")
                         add_template(w, big, None, bone_scale=(1.25, 1.25, 1.25), mesh=mesh)
@@ -165,15 +183,24 @@ def catalogue(placed, level2):
         "animations": [{"name": c, "clip": {"model": rig_model, "clip": c}} for c in CLIP_NAMES]}}
         for kind in BODY_TYPES]
 
+    # Every variant of every class a gene can name, at skin 0 and level 1, where the part
+    # resolution ends for any skin and level: design d of class c takes the named variants
+    # d, d + 6, ... and the variants d + 6c, d + 6c + 54, ... of the class numbers without a name.
     part_entries, addon_entries = [], []
+    for c, cls in enumerate(parts.CLASSES):
+        model = RES + "/Parts/" + cls
+        for d in range(DESIGNS):
+            for part in parts.PART_TYPES:
+                rigs = [{"type": rig, "prefab": ref(model, name)} for rig, name in placed[(cls, part, d)]]
+                for name, first, step in ((cls, d, DESIGNS), ("", d + DESIGNS * c, DESIGNS * len(parts.CLASSES))):
+                    part_entries.append({"class": name, "type": part, "skin": 0, "level": 1,
+                                         "variants": {"first": first, "last": GENE_VARIANTS - 1, "step": step},
+                                         "rigs": rigs})
     for cls in parts.CLASSES:
         model = RES + "/Parts/" + cls
-        for v in range(parts.VARIANTS):
-            for part in parts.PART_TYPES:
-                rigs = [{"type": rig, "prefab": ref(model, name)} for rig, name in placed[(cls, part, v)]]
-                part_entries.append({"name": "S00_%s%02d_L1_%s" % (cls, v, part), "rigs": rigs})
-                if v == 0:  # the alternative skin 1 uses the same models with add-on materials
-                    part_entries.append({"name": "S01_%s00_L1_%s" % (cls, part), "rigs": rigs})
+        for part in parts.PART_TYPES:  # the alternative skin 1 of variant 0 uses its models with add-on materials
+            rigs = [{"type": rig, "prefab": ref(model, name)} for rig, name in placed[(cls, part, 0)]]
+            part_entries.append({"name": "S01_%s00_L1_%s" % (cls, part), "rigs": rigs})
         for part in ("Horn", "Tail"):
             rigs = [{"type": rig, "prefab": ref(model, name)} for rig, name in level2[(cls, part)]]
             part_entries.append({"name": "S00_%s00_L2_%s" % (cls, part), "rigs": rigs})
@@ -190,6 +217,15 @@ def catalogue(placed, level2):
         for rig, _ in level2[(cls, "Horn")]:
             addon_entries.append({"name": "%s-Horn-00-S00-LV2/%s" % (cls, rig), "materials": [],
                                   "prefabs": [ref(RES + "/Addons/MorbleAddons", "Addon_Sparkle")]})
+
+    covered = {}
+    for e in part_entries:
+        if "variants" in e:
+            r = e["variants"]
+            for v in range(r["first"], r["last"] + 1, r["step"]):
+                covered[(e["class"], e["type"], v)] = covered.get((e["class"], e["type"], v), 0) + 1
+    assert len(covered) == (len(parts.CLASSES) + 1) * len(parts.PART_TYPES) * GENE_VARIANTS
+    assert set(covered.values()) == {1}
 
     materials = [shiny("Morble_Shiny_" + cls) for cls in parts.CLASSES]
     materials.append(shiny("Morble_Chrome"))

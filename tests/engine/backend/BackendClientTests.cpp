@@ -380,6 +380,6 @@ TEST_F(BackendClientTest, CallsAwaitedInsideATaskWithTemporaryArgumentsEachGiveT
         }
         done = true;
     }(*client, good, finished));
-    ASSERT_TRUE(stepUntil([&] { return finished; }, 100000));
+    ASSERT_TRUE(stepUntil([&] { return finished; }, std::chrono::seconds(60)));
     EXPECT_EQ(good, 400);
 }

@@ -282,3 +282,83 @@ TEST(MorbleCatalog, CoercedDescriptorOwnsItsParts) {
     EXPECT_EQ(copy.parts[0].variant, 0);
     EXPECT_TRUE(MorbleCatalog::CoerceDescriptor(MorbleDescriptor{}).parts.empty());
 }
+
+TEST(MorbleCatalog, RefusesAFileNestedDeeperThanAnyCatalogue) {
+    // Deep nesting where the reader looks (a body's template, a rig's template, a clip, an add-on
+    // material, an override's type) and where it does not.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string files[] = {
+        R"({"_bodies": [{"type": "Normal", "data": {"prefab": )" + deep + "}}]}",
+        R"({"_parts": [{"name": "S00_Bug00_L1_Eye", "rigs": [{"type": "Eye_L", "prefab": )" + deep + "}]}]}",
+        R"({"_bodies": [{"type": "Normal", "data": {"animations": [{"name": "Idle", "clip": )" + deep + "}]}}]}",
+        R"({"_addons": [{"name": "a", "materials": [{"name": "", "material": )" + deep + "}]}]}",
+        R"({"_defaultInstantiationParams": {"partLayerOverrides": [{"type": )" + deep + "}]}}",
+        R"({"_bodies": [{"type": )" + deep + "}]}",
+        R"({"_unread": )" + deep + "}",
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const json file = json::parse(text);
+        engine::LogCapture log;
+        EXPECT_FALSE(MorbleCatalog::FromJson(file));
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[MorbleCatalog] The catalogue is nested deeper than 64 levels."));
+    }
+
+    // As deep as the limit is still read.
+    json nested = json::object();
+    for (int level = 2; level < 64; ++level) nested = json{{"x", std::move(nested)}};
+    engine::LogCapture log;
+    const auto catalog = MorbleCatalog::FromJson(json{{"_extra", std::move(nested)}});
+    EXPECT_TRUE(catalog);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+}
+
+TEST(MorbleCatalog, APartSeriesMakesOneEntryPerVariantUnderItsKey) {
+    const json rigs = json::parse(R"([{"type": "Horn_L", "prefab": {"model": "Models/P", "node": "H"}},
+                                      {"type": "Horn_Q"}])");
+    const auto series = [&](json type, json variants, std::string cls = "Dusk") {
+        return json{{"class", cls}, {"type", std::move(type)}, {"skin", 2}, {"level", 3},
+                    {"variants", std::move(variants)}, {"rigs", rigs}};
+    };
+    json file = {{"_parts", json::array({
+        series("Horn", {{"first", 1}, {"last", 255}, {"step", 127}}),
+        series("Horn", {{"first", 7}, {"last", 7}, {"step", 1}}, ""),
+        series("Wing", {{"first", 0}, {"last", 3}, {"step", 1}}),
+        series("Horn", {{"first", 0}, {"last", 256}, {"step", 1}}),
+        series("Horn", {{"first", -1}, {"last", 3}, {"step", 1}}),
+        series("Horn", {{"first", 5}, {"last", 3}, {"step", 1}}),
+        series("Horn", {{"first", 0}, {"last", 3}, {"step", 0}}),
+        series("Horn", 4),
+    })}};
+    engine::LogCapture log;
+    auto catalog = MorbleCatalog::FromJson(file);
+    ASSERT_TRUE(catalog);
+    std::vector<std::string> names;
+    for (const MorblePartEntry& e : catalog->_parts) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"S02_Dusk01_L3_Horn", "S02_Dusk128_L3_Horn", "S02_Dusk255_L3_Horn",
+                                               "S02_07_L3_Horn"}));
+    for (const MorblePartEntry& e : catalog->_parts) {
+        ASSERT_TRUE(e.rigs);
+        ASSERT_EQ(e.rigs->size(), 1u);
+        EXPECT_EQ(e.rigs->front().type, MorbleRigType::Horn_L);
+        EXPECT_EQ(e.rigs->front().prefab, (MorbleTemplateRef{"Models/P", "H"}));
+    }
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 2u + 6u);  // a bad rig per read series, six bad series
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "A part series of class \"Dusk\" without a part type"));
+
+    // The resolution finds series entries like named ones, down to skin 0 and level 1.
+    const MorblePartEntry* entry = nullptr;
+    int32_t skin = 0, level = 0;
+    ASSERT_TRUE(catalog->TryResolvePart({MorblePartType::Horn, 2, "", 7, 3}, entry, skin, level));
+    EXPECT_EQ(entry->name, "S02_07_L3_Horn");
+
+    // However many series a file holds, they make a bounded number of rigs.
+    json many = json::array();
+    for (int i = 0; i < 800; ++i) many.push_back(series("Tail", {{"first", 0}, {"last", 255}, {"step", 1}}));
+    many.push_back(series("Tail", {{"first", 0}, {"last", 0}, {"step", 1}}));
+    engine::LogCapture capped;
+    const auto big = MorbleCatalog::FromJson({{"_parts", many}});
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->_parts.size(), 781u * 256u + 1u);
+    EXPECT_TRUE(capped.contains(engine::LogLevel::Warning, "beyond 200000 rigs in all"));
+}

@@ -268,6 +268,41 @@ TEST_F(ContentTest, KnownAndRandomGenesBuildWholeCharactersThatMerge) {
     }
 }
 
+TEST_F(ContentTest, EveryClassVariantPartSkinAndLevelOfTheGenesResolvesToAModel) {
+    // The class names a gene can carry, and none for the class numbers without a name.
+    std::vector<std::string> classes(std::begin(Classes), std::end(Classes));
+    classes.emplace_back();
+    const MorbleBodyData* body = catalog.FindBody(MorbleBodyType::Normal);
+    ASSERT_NE(body, nullptr);
+    const auto bodyTemplate = cache.FindTemplate(body->prefab);
+    ASSERT_TRUE(bodyTemplate);
+    std::set<const MorblePartEntry*> checked;
+    std::set<std::string> models;
+    for (const std::string& cls : classes)
+        for (int32_t variant = 0; variant < 256; ++variant)
+            for (MorblePartType type : MorbleDescriptor::GenesMorblePartTypes)
+                for (int32_t level = 1; level <= 8; ++level)
+                    for (int32_t skin : {0, 1, 2, 300, 511}) {
+                        const MorblePartEntry* entry = nullptr;
+                        int32_t s = 0, l = 0;
+                        ASSERT_TRUE(catalog.TryResolvePart({type, skin, cls, variant, level}, entry, s, l))
+                            << MorblePartKeys::PartKey(skin, cls, variant, level, type);
+                        if (!checked.insert(entry).second) continue;
+                        ASSERT_TRUE(entry->rigs && !entry->rigs->empty()) << entry->name;
+                        for (const MorbleRigData& rig : *entry->rigs) {
+                            EXPECT_EQ(MorbleRigTypeExtensions::ToMorblePartType(rig.type), type) << entry->name;
+                            EXPECT_GE(bodyTemplate.model->findNode("Root_" + std::string(ToString(rig.type)) + "_JNT"), 0);
+                            const auto t = cache.FindTemplate(rig.prefab);
+                            ASSERT_TRUE(t) << entry->name << " " << rig.prefab.node;
+                            ASSERT_EQ(SkinnedNodes(*t.model, t.node).size(), 1u) << rig.prefab.node;
+                            models.insert(rig.prefab.model + "#" + rig.prefab.node);
+                        }
+                    }
+    EXPECT_EQ(checked.size(), 10u * 256u * 6u + 9u * 6u + 9u * 2u);  // and skin 1 and level 2 of variant 0
+    // Variants share a few designs per class and part: no class and part has only one.
+    EXPECT_GE(models.size(), 9u * 6u * 6u);
+}
+
 TEST(MorbleModelCache, ReportsWhatIsMissingOnce) {
     engine::Resources::setRoot(testing_support::resourcesDir());
     MorbleModelCache cache;

@@ -3,6 +3,8 @@
 // $PELLUCINE_TEST_ARTIFACTS.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/loop/FrameLoop.h"
 #include "engine/render3d/Camera.h"
 #include "engine/resources/Resources.h"
@@ -164,4 +166,32 @@ TEST_F(MorbleOnScreen, ACreatureFromGenesWalksFinishesAnAttackAndShowsItsColours
     ExpectBackgroundCorners(after);
     EXPECT_GT(Count(after, [&](Rgba8 p) { return Near(p, primary, 4); }, Size / 4), Size * Size / 40);
     EXPECT_EQ(log.count(engine::LogLevel::Warning) + log.count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(MorbleOnScreen, CreaturesFromRandomGenesShowTheirPartsNotABareBody) {
+    std::mt19937_64 rng(99);
+    const char* const hex = "0123456789abcdef";
+    for (int round = 0; round < 4; ++round) {
+        std::string genes = "0x";
+        for (int digit = 0; digit < 128; ++digit) genes.push_back(hex[rng() % 16]);
+        SCOPED_TRACE(genes);
+        engine::LogCapture log;
+        MorbleDescriptor bare = MorbleDescriptor::FromGenes(genes);
+        bare.parts.clear();
+        auto plain = MorbleCharacter3D::FromDescriptor(bare);
+        ASSERT_TRUE(plain);
+        Step(1);
+        const Image bareImage = renderShown(*camera, "mixer_morble_random_bare_" + std::to_string(round));
+        plain.reset();
+
+        character = MorbleCharacter3D::FromGenes(genes);
+        ASSERT_TRUE(character);
+        Step(1);
+        const Image image = renderShown(*camera, "mixer_morble_random_" + std::to_string(round));
+        ExpectBackgroundCorners(image);
+        // The parts cover much of the face and stand out of the body.
+        EXPECT_GT(Differing(image, bareImage), Size * Size / 80);
+        EXPECT_EQ(log.count(engine::LogLevel::Warning) + log.count(engine::LogLevel::Error), 0u);
+        character.reset();
+    }
 }

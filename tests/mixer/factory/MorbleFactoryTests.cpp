@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
+#include <regex>
 #include <set>
 
 #include "engine/log/Log.h"
@@ -334,4 +336,50 @@ TEST_F(FactoryTest, AMergedBuildKeepsItsPartsAndExcludesTheMergedEyesAndMouth) {
     std::set<std::shared_ptr<engine::Material>> drawn;
     for (const auto* r : renderers) drawn.insert(r->sharedMaterials().begin(), r->sharedMaterials().end());
     for (const auto& m : result.ownedMaterials) EXPECT_EQ(drawn.count(m), 1u) << m->name();
+}
+
+TEST_F(FactoryTest, EveryPartOfRandomGenesFindsAModel) {
+    auto factory = Factory();
+    const MorbleInstantiationParams separate = Options(false);
+    std::mt19937_64 rng(20240611);
+    const char* const hex = "0123456789abcdef";
+    std::set<std::string> classes;
+    std::set<int32_t> variants;
+    size_t parts = 0;
+    for (int round = 0; round < 2500; ++round) {
+        std::string genes = "0x";
+        for (int digit = 0; digit < 128; ++digit) genes.push_back(hex[rng() % 16]);
+        SCOPED_TRACE(genes);
+        const MorbleDescriptor d = MorbleDescriptor::FromGenes(genes);
+        LogCapture log;
+        const auto result = factory->Build(d, &separate);
+        GameObject* root = result.root.lock();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 0u);
+
+        // Part instances are named "<part key>_<rig>"; each part has at least one, with a mesh.
+        std::vector<std::pair<std::string, const GameObject*>> instances;
+        ForEach(*root, [&](GameObject& o) {
+            if (!o.name().empty() && o.name()[0] == 'S') instances.emplace_back(o.name(), &o);
+        });
+        for (const MorblePartDescriptor& part : d.parts) {
+            const std::regex key("^S\\d\\d_" + part.className + (part.variant < 10 ? "0" : "") +
+                                 std::to_string(part.variant) + "_L[1-8]_" + std::string(ToString(part.type)) + "_");
+            bool found = false;
+            for (const auto& [name, object] : instances)
+                if (std::regex_search(name, key)) {
+                    const auto* renderer = object->getInChildren<engine::SkinnedMeshRenderer>();
+                    found = renderer && renderer->sharedMesh() && renderer->sharedMesh()->vertexCount() > 0;
+                    if (found) break;
+                }
+            EXPECT_TRUE(found) << part.className << part.variant << " " << ToString(part.type);
+            classes.insert(part.className);
+            variants.insert(part.variant);
+            ++parts;
+        }
+        root->destroyImmediate();
+    }
+    EXPECT_EQ(parts, 2500u * 6u);
+    EXPECT_EQ(classes.size(), 10u);  // the nine names and the class numbers without one
+    EXPECT_EQ(variants.size(), 256u);
 }
