@@ -213,7 +213,12 @@ int main(int argc, char** argv) {
         renderer->endFrame();
         ++frame;
 
-        if (boardShownAt < 0 && Blendora::Game::Field::BoardScreen::Shown()) boardShownAt = frame;
+        if (boardShownAt < 0 && Blendora::Game::Field::BoardScreen::Shown()) {
+            boardShownAt = frame;
+            // The start-up benches time the process to this line.
+            std::printf("pellucine: the board is on screen\n");
+            std::fflush(stdout);
+        }
         const std::chrono::duration<double> sinceStart = std::chrono::steady_clock::now() - started;
         const bool lastFrame = (options.frames && frame >= *options.frames) ||
                                (options.quitAfter && sinceStart.count() >= *options.quitAfter);

@@ -112,6 +112,12 @@ RectI Font::atlasRect(char32_t codepoint) { return glyph(codepoint).rect; }
 
 const std::shared_ptr<Texture>& Font::atlasOf(char32_t codepoint) { return _pages[glyph(codepoint).page]; }
 
+size_t Font::atlasBytes() const {
+    size_t bytes = 0;
+    for (const auto& page : _pages) bytes += static_cast<size_t>(page->width()) * static_cast<size_t>(page->height()) * 4;
+    return bytes;
+}
+
 float Font::kerning(char32_t a, char32_t b) {
     // The font library looks pairs up afresh each time; labels ask for the same few pairs.
     const uint64_t key = (static_cast<uint64_t>(a) << 32) | b;

@@ -64,6 +64,8 @@ public:
     // The first page (most fonts never need a second).
     const std::shared_ptr<Texture>& atlas() const { return _pages.front(); }
     size_t pageCount() const { return _pages.size(); }
+    // Bytes of pixels held by the atlas pages (what they cost in memory, on each side).
+    size_t atlasBytes() const;
 
     // Width of one line of UTF-8 text with advances and kerning (no wrapping, no tags).
     float measure(std::string_view utf8);
