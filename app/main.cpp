@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
@@ -251,8 +250,9 @@ int main(int argc, char** argv) {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
         if (options.quitAfter && elapsed.count() >= *options.quitAfter) running = false;
         if (window.offscreen() && running) {
-            // No vsync offscreen: hold the pace near 60 frames a second instead of spinning.
-            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+            // No vsync offscreen: hold the pace near 60 frames a second instead of spinning,
+            // going on with work that workers hand back meanwhile.
+            engine::FrameLoop::idleUntil(frameStart + std::chrono::microseconds(16667));
         }
     }
     engine::Device::notifyQuit();
