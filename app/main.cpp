@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/art/ArtCache.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
 #include "engine/io/DataDirectory.h"
@@ -153,6 +154,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     if (!options.dataDir.empty()) engine::io::setDataDirectory(options.dataDir);
     chooseResources();
+    // Icons drawn by an earlier run with this art come back from the data folder.
+    Blendora::Game::Art::ArtCache::SetEnabled(true);
 
     engine::Window window;
     engine::WindowOptions windowOptions;

@@ -27,6 +27,7 @@
 
 #include "BenchStats.h"
 #include "BoardFill.h"
+#include "board/art/ArtCache.h"
 #include "board/art/GameArt.h"
 #include "board/art/UiArt.h"
 #include "board/messages/LoadedGameMessage.h"
@@ -346,6 +347,34 @@ void BM_ArtAtLoad(benchmark::State& state) {
     state.counters["icons"] = static_cast<double>(icons.size());
 }
 BENCHMARK(BM_ArtAtLoad)->Apply(bench::withMin)->ArgName("every_kind")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same full board's art by a returning player: the icons come from the disk cache an
+// earlier run filled.
+void BM_ArtAtLoadFromCache(benchmark::State& state) {
+    const auto icons = iconPaths(false);
+    if (icons.empty()) {
+        state.SkipWithError("no icons");
+        return;
+    }
+    const fs::path cache = freshFolder();
+    engine::io::setDataDirectory(cache);
+    Blendora::Game::Art::ArtCache::SetEnabled(true);
+    Blendora::Game::Art::GameArt::Clear();
+    drawArt(icons);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the entries are written on workers
+    for (auto _ : state) {
+        state.PauseTiming();
+        Blendora::Game::Art::GameArt::Clear();
+        state.ResumeTiming();
+        drawArt(icons);
+    }
+    Blendora::Game::Art::ArtCache::SetEnabled(false);
+    engine::io::setDataDirectory({});
+    std::error_code ec;
+    fs::remove_all(cache, ec);
+    state.counters["icons"] = static_cast<double>(icons.size());
+}
+BENCHMARK(BM_ArtAtLoadFromCache)->Apply(bench::withMin)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The sizes the board's interface and its art ask for, each with the printable ASCII letters
 // measured and drawn; the two 64 px fonts are only measured, as the text layout does.
