@@ -1,8 +1,8 @@
 // The desktop shell: reads the command line, opens a window (or renders offscreen when
-// there is no display), starts the board scene on its screen and runs the frame loop until
-// quit, a frame or time limit, or a screenshot that ends the run. The game itself is driven
-// through engine::FrameLoop, fed input through the interface's event system and drawn from
-// the interface's draw list.
+// there is no display), starts the board scene on its screen and runs the frame loop, at most
+// 60 frames a second, until quit, a frame or time limit, or a screenshot that ends the run.
+// The game itself is driven through engine::FrameLoop, fed input through the interface's
+// event system and drawn from the interface's draw list.
 //
 // Until the boot scene and the account arrive, the board scene starts directly, as the
 // developer sandbox session does: no backend is asked for anything.
@@ -19,11 +19,14 @@
 #include "board/art/ArtCache.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/loop/FramePacer.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
 #include "engine/resources/Resources.h"
@@ -45,7 +48,8 @@ constexpr std::string_view kUsage =
     "                       else $XDG_DATA_HOME/pellucine, else ~/.local/share/pellucine)\n"
     "  --screenshot FILE    write a frame to FILE (PNG) once the board is on screen, then exit\n"
     "                       (with --frames or --quit-after the run goes on to that limit);\n"
-    "                       without a display a screenshot goes to the data folder anyway\n"
+    "                       without a display the picture goes to screenshot.png in the data\n"
+    "                       folder anyway, and with no limit the run ends once it is written\n"
     "  --frames N           stop after N frames\n"
     "  --quit-after SECONDS stop after that many seconds\n"
     "  --size WxH           window size in pixels (default 540x960, a phone in portrait)\n"
@@ -126,6 +130,24 @@ std::optional<Options> parse(int argc, char** argv) {
     return options;
 }
 
+// Writes the picture atomically: a reader finds the previous picture or the new one, never
+// half of one. A file asked for on the command line goes only into a folder that exists.
+bool writeScreenshot(const engine::Image& shot, const std::filesystem::path& path, bool createFolder) {
+    if (!createFolder && !path.parent_path().empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(path.parent_path(), ec)) {
+            engine::Log::error("[Screenshot] No folder " + path.parent_path().string() + " for " + path.string());
+            return false;
+        }
+    }
+    if (shot.empty()) {
+        engine::Log::error("[Screenshot] Nothing was read back from the frame for " + path.string());
+        return false;
+    }
+    const auto png = shot.encodePng();
+    return png && engine::io::writeFileAtomic(path, *png);
+}
+
 // The game's assets: $PELLUCINE_RESOURCES_DIR, else "resources" in the working folder, else
 // the folder the program was built from (so it runs from anywhere on the build machine).
 void chooseResources() {
@@ -153,6 +175,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     if (!options.dataDir.empty()) engine::io::setDataDirectory(options.dataDir);
+    // Settings the game stores (the language, ...) live beside the saves and survive a restart.
+    engine::Prefs::setStorageFile(engine::io::dataDirectory() / "prefs.json");
     chooseResources();
     // Icons drawn by an earlier run with this art come back from the data folder.
     Blendora::Game::Art::ArtCache::SetEnabled(true);
@@ -179,11 +203,15 @@ int main(int argc, char** argv) {
     engine::SceneManager::loadScene(Blendora::Game::GameRoot::SceneName);
 
     const auto started = std::chrono::steady_clock::now();
-    const bool screenshotEnds = !options.frames && !options.quitAfter;
-    // Without a display nobody sees the board: a picture of it goes to the data folder.
+    const bool asked = !options.screenshot.empty();
+    // Without a display nobody sees the board: a picture of it goes to the data folder. A run
+    // that chose --headless on a machine with a display writes only what it asked for.
+    const bool noDisplay = window.offscreen() && (!options.headless || !engine::Window::displayAvailable());
     std::string screenshotPath = options.screenshot;
-    if (screenshotPath.empty() && window.offscreen())
-        screenshotPath = (engine::io::dataDirectory() / "screenshot.png").string();
+    if (!asked && noDisplay) screenshotPath = (engine::io::dataDirectory() / "screenshot.png").string();
+    // With no frame or time limit the picture is what the run is for: it ends the run, and a
+    // picture that cannot be written fails it.
+    const bool screenshotEnds = !screenshotPath.empty() && !options.frames && !options.quitAfter;
     bool screenshotTaken = false;
     long boardShownAt = -1;
     const engine::Rgba8 background{24, 18, 38, 255};
@@ -192,8 +220,10 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     long frame = 0;
     bool running = true;
+    // A swap that waits for vsync keeps the pace by itself; offscreen, or when the driver does
+    // not wait, the pacer keeps the loop from spinning the processor.
+    engine::FramePacer pacer;
     while (running && !g_stop) {
-        const auto frameStart = std::chrono::steady_clock::now();
         for (const engine::InputEvent& event : window.pollEvents()) {
             if (event.type == engine::InputEventType::Quit) running = false;
             if (event.type == engine::InputEventType::Resize) engine::ui::UISystem::setScreenSize({event.x, event.y});
@@ -228,23 +258,17 @@ int main(int argc, char** argv) {
         if (!screenshotPath.empty() && !screenshotTaken && frame >= kScreenshotFrame &&
             (boardSettled || lastFrame || frame >= kBoardWaitFrames)) {
             screenshotTaken = true;
-            const bool asked = !options.screenshot.empty();
-            if (!asked) {
-                std::error_code ec;
-                std::filesystem::create_directories(std::filesystem::path(screenshotPath).parent_path(), ec);
-            }
-            const engine::Image shot = renderer->readPixels();
-            if (shot.empty() || !shot.savePng(screenshotPath)) {
+            if (!writeScreenshot(renderer->readPixels(), screenshotPath, !asked)) {
                 std::fprintf(stderr, "pellucine: could not write the screenshot %s\n", screenshotPath.c_str());
-                // Only a picture that was asked for fails the run.
-                if (asked) {
+                // A picture that was asked for, or that the run was for, fails the run.
+                if (asked || screenshotEnds) {
                     exitCode = 1;
                     running = false;
                 }
             } else {
                 std::printf("pellucine: screenshot written to %s\n", screenshotPath.c_str());
                 std::fflush(stdout);
-                if (screenshotEnds && asked) running = false;
+                if (screenshotEnds) running = false;
             }
         }
         window.present();
@@ -252,11 +276,7 @@ int main(int argc, char** argv) {
         if (options.frames && frame >= *options.frames) running = false;
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
         if (options.quitAfter && elapsed.count() >= *options.quitAfter) running = false;
-        if (window.offscreen() && running) {
-            // No vsync offscreen: hold the pace near 60 frames a second instead of spinning,
-            // going on with work that workers hand back meanwhile.
-            engine::FrameLoop::idleUntil(frameStart + std::chrono::microseconds(16667));
-        }
+        if (running) pacer.waitForNextFrame();
     }
     engine::Device::notifyQuit();
     engine::FrameLoop::quit();

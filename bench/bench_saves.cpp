@@ -1,7 +1,12 @@
 // Saving the five board records (gather, compact JSON, seal, atomic write of each file)
 // against the floor: encrypting and MACing the same bytes with libcrypto alone, no files.
+// What a save costs the main loop (gathering and sealing, then the hand-over to the writer
+// thread) is measured apart from what the writer spends on the disk (the files, their
+// flushes and the one folder flush of the batch).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <openssl/evp.h>
@@ -15,6 +20,7 @@
 #include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
+#include "engine/tasks/SerialWorker.h"
 #include "tests/board/save_services/SaveTestSupport.h"
 
 namespace {
@@ -64,25 +70,72 @@ private:
     fs::path _path;
 };
 
-void BM_SaveAllFiveRecords(benchmark::State& state) {
-    engine::Log::setConsoleEnabled(false);
+// A played-size board's five records saved into a scratch data folder.
+struct SaveRig {
+    SaveRig() {
+        engine::Log::setConsoleEnabled(false);
+        engine::io::setDataDirectory(folder.path());
+        strategy.Initialize();
+        fillBoard(f.field);
+    }
+    ~SaveRig() { engine::io::setDataDirectory({}); }
+
     ScratchFolder folder;
-    engine::io::setDataDirectory(folder.path());
     AesEncryptedJsonStrategy strategy;
-    strategy.Initialize();
     Fakes f;
-    fillBoard(f.field);
     const GameSaveRecords::Sources sources{&f.field, &f.user, &f.inventory, &f.stock, &f.evolutions, &strategy};
+};
+
+void BM_SaveAllFiveRecords(benchmark::State& state) {
+    SaveRig rig;
+    const auto& sources = rig.sources;
     size_t bytes = 0;
-    for (const auto& t : recordTexts(f)) bytes += t.size();
+    for (const auto& t : recordTexts(rig.f)) bytes += t.size();
     for (auto _ : state) {
         auto failed = GameSaveRecords::Write(sources, GameSaveType::All, "bench");
         benchmark::DoNotOptimize(failed);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    engine::io::setDataDirectory({});
 }
 BENCHMARK(BM_SaveAllFiveRecords)->Unit(benchmark::kMicrosecond);
+
+// The main loop's share of an interval save: gather and seal the five records and hand the
+// batch to the writer thread. The writer's work is waited for outside the timing. "worst_us"
+// is the slowest single save seen.
+void BM_SaveMainLoopCost(benchmark::State& state) {
+    SaveRig rig;
+    const auto& sources = rig.sources;
+    engine::SerialWorker writer("bench");
+    double worst = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto batch = GameSaveRecords::Prepare(sources, GameSaveType::All, "bench");
+        writer.post([batch = std::move(batch)]() mutable { benchmark::DoNotOptimize(batch.Run()); });
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(spent.count());
+        worst = std::max(worst, spent.count() * 1e6);
+        writer.drain();
+    }
+    state.counters["worst_us"] = worst;
+}
+BENCHMARK(BM_SaveMainLoopCost)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The writer thread's share: the five sealed files written atomically, one folder flush.
+void BM_SaveDiskTime(benchmark::State& state) {
+    SaveRig rig;
+    const auto& sources = rig.sources;
+    double worst = 0.0;
+    for (auto _ : state) {
+        auto batch = GameSaveRecords::Prepare(sources, GameSaveType::All, "bench");
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(batch.Run());
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(spent.count());
+        worst = std::max(worst, spent.count() * 1e6);
+    }
+    state.counters["worst_us"] = worst;
+}
+BENCHMARK(BM_SaveDiskTime)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Our envelope without the files: JSON text already made, sealed in memory.
 void BM_SealAllFiveRecords(benchmark::State& state) {

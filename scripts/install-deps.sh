@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config git
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the sanitizer pass and the fuzz targets (clang, its sanitizer and libFuzzer run-times, the symbolizer)
+  clang libclang-rt-14-dev llvm
   # libraries
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libglm-dev
   libstb-dev libtinygltf-dev libcpp-httplib-dev

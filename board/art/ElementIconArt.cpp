@@ -517,6 +517,28 @@ void drawBadge(PixelCanvas& canvas, int tier, const Colour& accent) {
     ArtText::DrawCentred(canvas, std::to_string(tier), c, tier >= 10 ? 15 * k : 19 * k, accent.darker(0.5f));
 }
 
+// A gold coin seen face on, filling its square: price tags show it a few pixels tall.
+void coin(Ink& k) {
+    const Colour gold = Colour::hex(0xFFC83A);
+    k.part(k.circle(64, 64, 56), gold, 4.0f);
+    k.flat(k.ring(64, 64, 43, 3.5f), gold.darker(0.22f));
+    k.flat(k.star(64, 66, 26, 11, 5), gold.darker(0.16f));
+    k.flat(k.star(62, 63, 24, 10, 5), gold.lighter(0.45f));
+}
+
+// The opaque bounds of a canvas, in design units; empty when nothing was drawn.
+engine::RectF opaqueBounds(const engine::Image& image, float k) {
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y).a > 24) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    return {left / k, top / k, (right - left + 1) / k, (bottom - top + 1) / k};
+}
+
 }  // namespace
 
 IconName IconName::Parse(std::string_view path) {
@@ -570,6 +592,35 @@ engine::Image ElementIconArt::Draw(const IconName& name, int size, bool withBadg
     }
     if (withBadge) drawBadge(canvas, t, accent);
     return canvas.take();
+}
+
+std::optional<engine::Image> ElementIconArt::DrawCurrency(std::string_view currency, int size) {
+    PixelCanvas canvas(size, size);
+    Ink ink(canvas);
+    if (currency == "Gold") {
+        coin(ink);
+        return canvas.take();
+    }
+    // The rest draw like the consumables that pay them, blown up to fill the square: the
+    // motifs leave room for a tier badge and a shadow that a currency icon has no use for.
+    const struct {
+        std::string_view currency, chain;
+        int tier;
+    } motifOf[] = {{"Energy", "energy", 1}, {"vTarnel", "vtarnel", 2}, {"Splitter", "splitter", 1}};
+    const auto* entry =
+        std::find_if(std::begin(motifOf), std::end(motifOf), [&](const auto& m) { return m.currency == currency; });
+    if (entry == std::end(motifOf)) return std::nullopt;
+    const Motif& motif = motifs().find(entry->chain)->second;
+    motif(ink, entry->tier);
+    const engine::RectF bounds = opaqueBounds(canvas.image(), ink.pixel());
+    if (bounds.width <= 0 || bounds.height <= 0) return canvas.take();
+    const float zoom = 0.94f * kDesign / std::max(bounds.width, bounds.height);
+    const glm::vec2 centre(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    PixelCanvas fitted(size, size);
+    Ink fit(fitted);
+    fit.setZoom(zoom, (glm::vec2(64.0f) - centre) * zoom);
+    motif(fit, entry->tier);
+    return fitted.take();
 }
 
 engine::Image ElementIconArt::Blocked(const engine::Image& icon) {

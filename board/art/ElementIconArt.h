@@ -4,6 +4,7 @@
 // tier grows the motif's detail and size and is shown on a small badge, so every kind reads
 // apart at phone size. Generators stand on a cog-edged plate. An unknown chain still gets
 // an icon of its own (a faceted orb in a colour taken from its name).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ class ElementIconArt {
 public:
     // An icon of size × size pixels (transparent around the motif); the badge shows the tier.
     static engine::Image Draw(const IconName& name, int size, bool withBadge = true);
+    // A currency's icon ("Gold", "Energy", "vTarnel", "Splitter"), filling the square so it
+    // reads at the size of a price; nothing for another name.
+    static std::optional<engine::Image> DrawCurrency(std::string_view currency, int size);
     // The same icon in the blocked look: greyed and dimmed.
     static engine::Image Blocked(const engine::Image& icon);
     // Whether the chain's kinds are generators (they stand on a plate).

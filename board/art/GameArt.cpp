@@ -87,15 +87,6 @@ void drawIcon(std::string_view path) {
     lib.blocked[key] = lib.icons.add(ElementIconArt::Blocked(icon), key + " (blocked)");
 }
 
-// The four currencies draw like the consumables that pay them, without a tier badge.
-std::optional<IconName> currencyMotif(std::string_view name) {
-    if (name == "Gold") return IconName{"gold", 1};
-    if (name == "Energy") return IconName{"energy", 1};
-    if (name == "vTarnel") return IconName{"vtarnel", 2};
-    if (name == "Splitter") return IconName{"splitter", 1};
-    return std::nullopt;
-}
-
 void buildUiPage() {
     Library& lib = library();
     // Shelf packing of every piece into one page, with a pixel of air around each.
@@ -173,9 +164,10 @@ std::optional<engine::Sprite> GameArt::SpriteAt(std::string_view path) {
     if (startsWith(path, CurrencyPrefix)) {
         auto it = lib.normal.find(path);
         if (it != lib.normal.end()) return it->second;
-        if (auto motif = currencyMotif(path.substr(std::string_view(CurrencyPrefix).size()))) {
+        const std::string_view currency = path.substr(std::string_view(CurrencyPrefix).size());
+        if (auto icon = ElementIconArt::DrawCurrency(currency, IconPixels)) {
             const std::string key(path);
-            return lib.normal[key] = lib.icons.add(drawnIcon(*motif, IconPixels, false), key);
+            return lib.normal[key] = lib.icons.add(*icon, key);
         }
     }
     if (startsWith(path, UiPrefix)) {

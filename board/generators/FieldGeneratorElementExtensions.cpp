@@ -106,11 +106,11 @@ void FieldGeneratorElementExtensions::UpdateGenerator(const ElementPtr& element)
 
     if (const auto& opening = element->GeneratorOpenParameters(); opening && opening->StartOpeningTime() != 0) {
         const std::int64_t opened = std::max<std::int64_t>(0, now - opening->StartOpeningTime());
-        if (opened < settings.OpenTime) {
+        // Still opening: its charge, if it charges meanwhile, is caught up all the same.
+        if (opened < settings.OpenTime)
             opening->RemainingTime().SetValue(static_cast<float>(settings.OpenTime - opened));
-            return;
-        }
-        element->SetGeneratorOpenParameters(nullptr);
+        else
+            element->SetGeneratorOpenParameters(nullptr);
     }
 
     IGeneratorParameters& p = generator->parameters;

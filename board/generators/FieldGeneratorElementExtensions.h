@@ -42,7 +42,8 @@ public:
     // Replaces the provider; an empty one restores the device clock.
     static void SetCurrentTimeProvider(TimeProvider provider);
 
-    // Brings opening and charge state up to the clock.
+    // Brings opening and charge state up to the clock (both, for a generator that charges
+    // while it opens).
     static void UpdateGenerator(const ElementPtr& element);
     // Spends one ready drop: none for a non-generator (or one with nothing ready), false
     // when a limited generator has just made its last drop, true otherwise.

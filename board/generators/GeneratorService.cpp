@@ -1,6 +1,7 @@
 #include "board/generators/GeneratorService.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/generators/FieldGeneratorElementExtensions.h"
 #include "board/messages/CheckGeneratorMessage.h"
@@ -72,7 +73,8 @@ void GeneratorService::Dispose() { _subscriptions.Clear(); }
 
 void GeneratorService::Update() {
     if (!_fieldLogicModel) return;
-    const float dt = engine::Time::unscaledDeltaTime();
+    // Real time, never the frame clock's cut step: a stalled frame counts every second.
+    const double dt = engine::Time::realDeltaTime();
     auto& generators = _fieldLogicModel->AllGenerators;
     // Last to first, re-reading the list: a listener of the messages below may change it.
     for (std::size_t i = generators.size(); i-- > 0;) {
@@ -80,27 +82,41 @@ void GeneratorService::Update() {
         FieldElementPtr generator = generators[i];
         const auto& parameters = generator ? generator->GeneratorParameters() : nullptr;
         if (!parameters) continue;
-
-        if (parameters->Charging()) {
-            auto& minDrop = parameters->MinDropChargeTime();
-            if (minDrop.Value() > 0.0f) {
-                minDrop.SetValue(minDrop.Value() - dt);
-                if (minDrop.Value() <= 0.0f) FireAt<Messages::GeneratorRestoredMessage>(generator);
-            }
-            parameters->SetRemainChargeTime(parameters->RemainChargeTime() - dt);
-            // The overshoot below 0 is dropped: the new period starts in full.
-            if (parameters->RemainChargeTime() <= 0.0f) FieldGeneratorElementExtensions::ChargeGenerator(generator, 1);
-            continue;
-        }
+        if (parameters->Charging()) CountChargeDown(generator, dt);
+        // An uncharged generator that must be opened charges and opens at the same time.
         const auto& opening = generator->GeneratorOpenParameters();
         if (opening && opening->StartOpeningTime() != 0) {
-            opening->RemainingTime().SetValue(opening->RemainingTime().Value() - dt);
+            opening->RemainingTime().SetValue(static_cast<float>(opening->RemainingTime().Value() - dt));
             if (opening->RemainingTime().Value() <= 0.0f) {
                 ClearOpenableGenerator(generator);
                 FireAt<Messages::GeneratorOpenedMessage>(generator);
             }
         }
     }
+}
+
+void GeneratorService::CountChargeDown(const FieldElementPtr& generator, double dt) {
+    const auto& parameters = generator->GeneratorParameters();
+    auto& minDrop = parameters->MinDropChargeTime();
+    if (minDrop.Value() > 0.0f) {
+        minDrop.SetValue(static_cast<float>(minDrop.Value() - dt));
+        if (minDrop.Value() <= 0.0f) FireAt<Messages::GeneratorRestoredMessage>(generator);
+    }
+    const double left = parameters->RemainChargeTime() - dt;
+    if (left > 0.0) {
+        parameters->SetRemainChargeTime(static_cast<float>(left));
+        return;
+    }
+    const auto* settings = settingsOf(generator);
+    if (!settings || settings->ChargeTime <= 0) return FieldGeneratorElementExtensions::ChargeGenerator(generator, 1);
+    // One charge for the period that ended and one for each further period a stall covered.
+    // The new period keeps the whole seconds it has already run; a frame's fraction of a
+    // second is dropped.
+    const double over = -left;
+    const double periods = std::floor(over / settings->ChargeTime);
+    const double ran = over - periods * settings->ChargeTime;
+    const auto charges = static_cast<std::int32_t>(std::min(periods + 1.0, 1.0e9));
+    FieldGeneratorElementExtensions::ChargeGenerator(*parameters, *settings, charges, static_cast<std::int32_t>(ran));
 }
 
 void GeneratorService::TryOpen(const FieldElementPtr& generator) {
@@ -132,6 +148,11 @@ void GeneratorService::TrySkipOpening(const FieldElementPtr& generator) {
 void GeneratorService::TrySkipCharging(const FieldElementPtr& generator) {
     const auto* settings = settingsOf(generator);
     if (!settings || !_currencyService) return;
+    // Its drops would wait behind the opening: nothing to sell yet.
+    if (generator->GeneratorOpenParameters()) {
+        engine::Log::info("[GeneratorService] A generator that is not open yet cannot be refilled.");
+        return;
+    }
     if (!_currencyService->TryPay(settings->SkipChargeCostSettings)) return;
     FieldGeneratorElementExtensions::SkipCharging(generator);
     FireAt<Messages::GeneratorRestoredMessage>(generator);

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the board's list of generators (FieldLogicModel.AllGenerators) in step with the board
 // messages, counts every generator's timers down each frame on real time, lets one generator
-// open at a time and sells skips of opening and charging.
+// open at a time and sells skips of opening and charging. A generator that charges while it
+// opens counts both down; a generator that is not open yet is not refilled.
 //
 // The lists are rebuilt from the board at LoadedGameMessage and then follow creations,
 // merges, splits and removals. It requests no save: its changes reach the record with the
@@ -40,12 +41,13 @@ public:
     void TryOpen(const Core::FieldElements::FieldElementPtr& generator) override;
     // Pays the kind's opening skip and opens it at once.
     void TrySkipOpening(const Core::FieldElements::FieldElementPtr& generator) override;
-    // Pays the kind's charging skip for a minimum batch ready at once.
+    // Pays the kind's charging skip for a minimum batch ready at once; refused (logged) while
+    // the generator is not open.
     void TrySkipCharging(const Core::FieldElements::FieldElementPtr& generator) override;
 
     void Initialize() override;
     void Dispose() override;
-    // Counts charge and opening timers down by the real frame time.
+    // Counts charge and opening timers down by the real time of the frame.
     void Update() override;
 
 private:
@@ -56,6 +58,8 @@ private:
     void OnCreateElement(const Messages::CreateElementMessage& message);
     void OnSkipTime(const Messages::SkipTimeMessage& message);
 
+    // The charge timers of a charging generator, dt seconds on.
+    void CountChargeDown(const Core::FieldElements::FieldElementPtr& generator, double dt);
     // Catches a new generator up with the clock and lists it; other elements are ignored.
     void AddGenerator(const Core::FieldElements::FieldElementPtr& element);
     // Ends the opening: no opening state, and no generator counts as opening.

@@ -82,13 +82,16 @@ engine::Task<> EnergyComponent::Countdown(std::uint64_t generation) {
         FireRestored();
         co_return;
     }
-    // Steps against the real-time clock, so late frames never make the countdown drift.
-    double next = engine::Time::unscaledTime() + 1.0;
+    // Steps against real time, never the cut frame clock: late frames never make the countdown
+    // drift, and a stalled frame counts every second it stalled.
+    double next = engine::Time::realTime() + 1.0;
     for (;;) {
-        co_await engine::waitUntil([next] { return engine::Time::unscaledTime() >= next; });
+        co_await engine::waitUntil([next] { return engine::Time::realTime() >= next; });
         if (generation != _generation) co_return;
-        --_remainingTime;
-        next += 1.0;
+        while (_remainingTime > 0 && engine::Time::realTime() >= next) {
+            --_remainingTime;
+            next += 1.0;
+        }
         ShowTime();
         if (_remainingTime <= 0) {
             FireRestored();

@@ -1,9 +1,10 @@
 #pragma once
 // The energy panel, and the clock of energy regeneration in play: after a
-// StartChargingMessage it counts the seconds to the next point down once per real second
-// (the game's time scale does not touch it) and fires EnergyRestoredMessage at 0, which the
-// energy service answers with the next period. -1 means energy is full: the countdown stops
-// and the timer hides. Only one countdown ever runs; a new message restarts it.
+// StartChargingMessage it counts the seconds to the next point down by real time (neither
+// the game's time scale nor the frame clock's cut of a stalled frame touch it) and fires
+// EnergyRestoredMessage at 0, which the energy service answers with the next period. -1
+// means energy is full: the countdown stops and the timer hides. Only one countdown ever
+// runs; a new message restarts it.
 #include <cstdint>
 
 #include "board/hud/HudPanelBase.h"

@@ -7,10 +7,13 @@
 #include "board/messages/LevelUpdatedMessage.h"
 #include "board/messages/LoadedGameMessage.h"
 #include "board/services/user/UserServiceModel.h"
+#include "board/windows/CurrencyIcon.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/IMessageBus.h"
+#include "core/services/IConfigsService.h"
 #include "core/services/IUserProgressService.h"
 #include "core/windows/IWindowSystem.h"
+#include "engine/scene/GameObject.h"
 
 namespace Blendora::Game::HUD {
 
@@ -30,6 +33,13 @@ HudComponent::HudComponent(ProgressComponent* progress, SoftCurrencyComponent* s
       _hardCurrency(handleOf(hardCurrency)),
       _energy(handleOf(energy)) {}
 
+void HudComponent::SetCurrencyIcons(
+    std::vector<std::pair<engine::GameObject*, Core::Configs::Types::CurrencyType>> icons) {
+    _currencyIcons.clear();
+    for (const auto& [container, currency] : icons)
+        if (container) _currencyIcons.emplace_back(container->handle(), currency);
+}
+
 void HudComponent::start() {
     _messageBus = DiContainer::TryGet<Core::Messages::IMessageBus>();
     if (!_messageBus) return;
@@ -43,6 +53,10 @@ void HudComponent::OnLoadedGame(const Messages::LoadedGameMessage&) {
     _userServiceModel = DiContainer::TryGet<Services::UserServiceModel>();
     _userProgressService = DiContainer::TryGet<Core::Services::IUserProgressService>();
     auto* windowSystem = DiContainer::TryGet<Core::WindowSystem::IWindowSystem>();
+    auto* configs = DiContainer::TryGet<Core::Services::IConfigsService>();
+    for (const auto& [container, currency] : _currencyIcons)
+        if (auto* object = container.lock())
+            Windows::CurrencyIcon::Show(*object, configs ? configs->GetCurrencyIcon(currency) : std::nullopt);
 
     if (auto* progress = Progress()) {
         progress->Initialize(windowSystem);

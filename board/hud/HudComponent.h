@@ -1,7 +1,12 @@
 #pragma once
 // Hands the HUD panels the player profile once the game has loaded, and tells the level bar
 // the new requirement after a level-up (the experience left over raises no change event).
-// Each panel may be absent.
+// Each panel may be absent. Once loaded, the counters show the icons the configs name for
+// their currencies, the same ones the price buttons show.
+#include <utility>
+#include <vector>
+
+#include "core/config/types/CurrencyType.h"
 #include "core/messages/Subscriptions.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -36,6 +41,8 @@ public:
     SoftCurrencyComponent* SoftCurrency() const { return _softCurrency.lock(); }
     HardCurrencyComponent* HardCurrency() const { return _hardCurrency.lock(); }
     EnergyComponent* Energy() const { return _energy.lock(); }
+    // The containers the counters' currency icons go into.
+    void SetCurrencyIcons(std::vector<std::pair<engine::GameObject*, Core::Configs::Types::CurrencyType>> icons);
 
 protected:
     void start() override;
@@ -50,6 +57,7 @@ private:
     engine::Handle<SoftCurrencyComponent> _softCurrency;
     engine::Handle<HardCurrencyComponent> _hardCurrency;
     engine::Handle<EnergyComponent> _energy;
+    std::vector<std::pair<engine::Handle<engine::GameObject>, Core::Configs::Types::CurrencyType>> _currencyIcons;
     // From the container:
     Services::UserServiceModel* _userServiceModel = nullptr;
     Core::Services::IUserProgressService* _userProgressService = nullptr;

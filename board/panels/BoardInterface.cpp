@@ -1,5 +1,6 @@
 #include "board/panels/BoardInterface.h"
 
+#include "board/art/GameArt.h"
 #include "board/hud/EnergyComponent.h"
 #include "board/hud/HardCurrencyComponent.h"
 #include "board/hud/HudComponent.h"
@@ -41,18 +42,21 @@ GameObject& band(GameObject& parent, const std::string& name, Color color) {
     return object;
 }
 
-// A HUD counter: a rounded plate with an icon badge and a value label.
-Label& counter(GameObject& parent, const std::string& name, float x, float width, Color badge, const std::string& mark) {
+// A HUD counter: a rounded plate with the slot of its currency's icon and a value label.
+struct Counter {
+    Label* Value = nullptr;
+    GameObject* Icon = nullptr;
+};
+
+Counter counter(GameObject& parent, const std::string& name, float x, float width) {
     auto& plate = band(parent, name, UiStyle::PanelEdgeColor());
     plate.get<RectTransform>()->anchor({0, 0.5f}).size(width, 110).position(x, 20);
     auto& icon = createChild(plate, "Icon");
-    icon.get<RectTransform>()->anchor({0, 0.5f}).size(80, 80).position(10, 0);
-    icon.add<Image>(badge).setRaycastTarget(false);
-    UiStyle::AddLabel(icon, "Mark", mark, 40, true, TextAnchor::MiddleCenter, UiStyle::DarkTextColor());
+    icon.get<RectTransform>()->anchor({0, 0.5f}).size(84, 84).position(8, 0);
     auto& value = UiStyle::AddLabel(plate, "Value", "", 48, true, TextAnchor::MiddleLeft);
     value.rect().stretch().inset(98, 8, 0, 0);
     value.setAutoSize(22, 48);  // large balances shrink rather than being cut
-    return value;
+    return {&value, &icon};
 }
 
 void buildTopPanel(GameObject& safeArea) {
@@ -75,16 +79,21 @@ void buildTopPanel(GameObject& safeArea) {
     gifts.get<RectTransform>()->anchor({1, 1}).size(1, 1);
     auto& progress = level.add<HUD::ProgressComponent>(&levelLabel, &fill, &gifts, &levelButton);
 
-    auto& energyValue = counter(top, "EnergyPanel", 335, 200, UiStyle::BarFillColor(), "E");
+    const Counter energyCounter = counter(top, "EnergyPanel", 335, 200);
+    auto& energyValue = *energyCounter.Value;
     auto& timer = UiStyle::AddLabel(*energyValue.gameObject().parent(), "Timer", "", 30, false);
     timer.rect().setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 1}).setSizeDelta({0, 44}).setAnchoredPosition({0, -4});
     timer.gameObject().setActive(false);
     auto& energy = energyValue.gameObject().parent()->add<HUD::EnergyComponent>(&energyValue, &timer);
-    auto& goldValue = counter(top, "SoftCurrencyPanel", 550, 200, UiStyle::AccentColor(), "G");
-    auto& gold = goldValue.gameObject().parent()->add<HUD::SoftCurrencyComponent>(&goldValue);
-    auto& tarnelValue = counter(top, "HardCurrencyPanel", 765, 180, UiStyle::SelectedColor(), "V");
-    auto& tarnel = tarnelValue.gameObject().parent()->add<HUD::HardCurrencyComponent>(&tarnelValue);
-    top.add<HUD::HudComponent>(&progress, &gold, &tarnel, &energy);
+    const Counter goldCounter = counter(top, "SoftCurrencyPanel", 550, 200);
+    auto& gold = goldCounter.Value->gameObject().parent()->add<HUD::SoftCurrencyComponent>(goldCounter.Value);
+    const Counter tarnelCounter = counter(top, "HardCurrencyPanel", 765, 180);
+    auto& tarnel = tarnelCounter.Value->gameObject().parent()->add<HUD::HardCurrencyComponent>(tarnelCounter.Value);
+    auto& hud = top.add<HUD::HudComponent>(&progress, &gold, &tarnel, &energy);
+    using Core::Configs::Types::CurrencyType;
+    hud.SetCurrencyIcons({{energyCounter.Icon, CurrencyType::Energy},
+                          {goldCounter.Icon, CurrencyType::Soft},
+                          {tarnelCounter.Icon, CurrencyType::Hard}});
 
     // The stock button at the right end; the slot stays while the button hides.
     auto& slot = createChild(top, "StockSlot");
@@ -108,24 +117,42 @@ void buildBoardPanel(GameObject& safeArea) {
     if (!container->find("BoardViewPanel")) createChild(*container, "BoardViewPanel").get<RectTransform>()->stretch().inset(20);
 }
 
-// A sub-panel row of the info panel: a caption and, when given, an action button with a price.
+// A sub-panel row of the info panel: a caption and, when given, an action button with a
+// price at the right end. A row with a detail (a countdown, the player's own count) puts the
+// caption over it, so neither runs into the other whatever their lengths.
 struct ActionRow {
     GameObject* Row = nullptr;
     Label* Cost = nullptr;
     GameObject* CostIcon = nullptr;
     Button* Action = nullptr;
+    GameObject* Detail = nullptr;
 };
 
-ActionRow actionRow(GameObject& parent, const std::string& name, const std::string& caption) {
+constexpr float kRowHeight = 96.0f;
+constexpr float kRowButtonWidth = 220.0f;
+constexpr float kRowTextLeft = 20.0f;
+constexpr float kRowTextRight = kRowButtonWidth + 30.0f;  // the button and a gap
+
+ActionRow actionRow(GameObject& parent, const std::string& name, const std::string& caption,
+                    const std::string& detail = "") {
+    const bool withDetail = !detail.empty();
     ActionRow row;
     auto& object = createChild(parent, name);
-    object.add<LayoutElement>().setPreferredHeight(96).setPreferredWidth(480);
+    object.add<LayoutElement>().setPreferredHeight(kRowHeight).setPreferredWidth(480);
     object.add<Image>(UiStyle::PanelEdgeColor()).setRaycastTarget(false);
     row.Row = &object;
-    auto& label = UiStyle::AddLabel(object, "Caption", caption, 34, true, TextAnchor::MiddleLeft);
-    label.rect().stretch().inset(20, 240, 0, 0);
+    auto& label = UiStyle::AddLabel(object, "Caption", caption, withDetail ? 30 : 34, true, TextAnchor::MiddleLeft);
+    label.setWrapping(false).setAutoSize(20, withDetail ? 30 : 34);
+    if (withDetail) {
+        label.rect().setAnchors({0, 0.5f}, {1, 1}).setOffsetMin({kRowTextLeft, 0}).setOffsetMax({-kRowTextRight, -6});
+        row.Detail = &createChild(object, detail);
+        row.Detail->get<RectTransform>()->setAnchors({0, 0}, {1, 0.5f}).setOffsetMin({kRowTextLeft, 6}).setOffsetMax(
+            {-kRowTextRight, 0});
+    } else {
+        label.rect().stretch().inset(kRowTextLeft, kRowTextRight, 0, 0);
+    }
     row.Action = &UiStyle::AddButton(object, "Button", UiStyle::ButtonKind::Green);
-    row.Action->rect().anchor({1, 0.5f}).size(220, 76).position(-10, 0);
+    row.Action->rect().anchor({1, 0.5f}).size(kRowButtonWidth, 76).position(-10, 0);
     auto& icon = createChild(row.Action->gameObject(), "CostIcon");
     icon.get<RectTransform>()->anchor({0, 0.5f}).size(48, 48).position(12, 0);
     row.CostIcon = &icon;
@@ -133,6 +160,15 @@ ActionRow actionRow(GameObject& parent, const std::string& name, const std::stri
     row.Cost->rect().stretch().inset(70, 10, 0, 0);
     object.setActive(false);
     return row;
+}
+
+// An image of the currency's sprite filling the container (the split price's splitter,
+// which no config names).
+void currencyImage(GameObject& container, const char* currency) {
+    auto& image = container.add<Image>();
+    if (auto sprite = Art::GameArt::SpriteAt(std::string(Art::GameArt::CurrencyPrefix) + currency))
+        image.setSprite(*sprite);
+    image.setPreserveAspect(true).setRaycastTarget(false);
 }
 
 void buildInfoPanel(GameObject& safeArea) {
@@ -163,17 +199,27 @@ void buildInfoPanel(GameObject& safeArea) {
 
     auto sell = actionRow(actions, "Sell", "Sell");
     auto& sellInfo = sell.Row->add<InfoPanel::ElementSellInfo>(sell.Cost, sell.CostIcon, sell.Action);
-    auto split = actionRow(actions, "Split", "Split");
-    auto& splitters = UiStyle::AddLabel(*split.Row, "Splitters", "", 30, false, TextAnchor::MiddleRight);
-    splitters.rect().stretch().inset(0, 250, 0, 0);
+    auto split = actionRow(actions, "Split", "Split", "Owned");
+    currencyImage(*split.CostIcon, "Splitter");
+    // "You have [splitter] N": the count the price is paid from.
+    auto& ownedCaption = UiStyle::AddLabel(*split.Detail, "Caption", "You have", 26, false, TextAnchor::MiddleLeft);
+    ownedCaption.setWrapping(false).setAutoSize(18, 26);
+    ownedCaption.rect().setAnchors({0, 0}, {0, 1}).setPivot({0, 0.5f}).setSizeDelta({130, 0});
+    ownedCaption.rect().setAnchoredPosition({0, 0});
+    auto& ownedIcon = createChild(*split.Detail, "Icon");
+    ownedIcon.get<RectTransform>()->anchor({0, 0.5f}).size(36, 36).position(134, 0);
+    currencyImage(ownedIcon, "Splitter");
+    auto& splitters = UiStyle::AddLabel(*split.Detail, "Splitters", "", 28, true, TextAnchor::MiddleLeft);
+    splitters.rect().stretch().inset(176, 0, 0, 0);
     auto& splitInfo = split.Row->add<InfoPanel::ElementSplitInfo>(split.Cost, &splitters, split.Action);
     auto unlock = actionRow(actions, "Unlock", "Unlock");
     auto& unlockInfo = unlock.Row->add<InfoPanel::ElementUnlockInfo>(unlock.Cost, unlock.CostIcon, unlock.Action);
     auto open = actionRow(actions, "Open", "Open");
     auto& openInfo = open.Row->add<InfoPanel::ElementOpenInfo>(open.Cost, open.Action);
-    auto skipOpening = actionRow(actions, "SkipOpening", "Opening");
-    auto& timer = UiStyle::AddLabel(*skipOpening.Row, "Timer", "", 34, true, TextAnchor::MiddleRight);
-    timer.rect().stretch().inset(0, 250, 0, 0);
+    auto skipOpening = actionRow(actions, "SkipOpening", "Opening", "Timer");
+    auto& timer = skipOpening.Detail->add<Label>("", 30.0f, engine::FontStyle::Bold);
+    timer.setAlignment(TextAnchor::MiddleLeft).setWrapping(false).setColor(UiStyle::AccentColor());
+    timer.setRaycastTarget(false);
     auto& skipOpeningInfo = skipOpening.Row->add<InfoPanel::ElementSpeedUpOpeningInfo>(skipOpening.Cost, &timer,
                                                                                        skipOpening.CostIcon,
                                                                                        skipOpening.Action);
@@ -198,8 +244,10 @@ void buildInventoryPanel(GameObject& safeArea) {
     strip.get<RectTransform>()->bottom(kStripHeight);
     auto& open = UiStyle::AddButton(strip, "OpenButton", UiStyle::ButtonKind::Orange, "Bag", 36);
     open.rect().anchor({0, 0.5f}).size(150, 150).position(20, 0);
+    // Items are squares of the row's height: at 130 the six cells a new inventory has fit
+    // the row of a phone in portrait.
     auto& row = createChild(strip, "Items");
-    row.get<RectTransform>()->stretch().inset(190, 20, 30, 30);
+    row.get<RectTransform>()->stretch().inset(180, 20, 40, 40);
     row.add<Image>(UiStyle::PanelColor()).setRaycastTarget(false);
     row.add<Mask>(true);
     auto& content = createChild(row, "Content");

@@ -9,13 +9,14 @@
 #include "board/messages/ResetHintsMessage.h"
 #include "board/messages/ResetSelectionMessage.h"
 #include "board/processors/FieldHooks.h"
+#include "board/services/user/CurrencyService.h"
 #include "board/services/user/UserServiceModel.h"
 #include "core/di/DiContainer.h"
 #include "engine/log/Log.h"
 
 namespace Blendora::Game::Field::Actions {
 
-using Core::Configs::Types::ConsumableOperationType;
+using Core::Configs::Types::CurrencyType;
 using Core::Configs::Types::ConsumableTargetType;
 using Core::Saves::GameSaveType;
 using Enums::HudPanelType;
@@ -23,6 +24,7 @@ using SimpleDI::DiContainer;
 
 FieldConsumableProcessor::FieldConsumableProcessor()
     : _userServiceModel(DiContainer::Get<Services::UserServiceModel>()),
+      _currencyService(DiContainer::Get<Core::Services::ICurrencyService>()),
       _effectsFactory(DiContainer::TryGet<Effects::IEffectsFactory>()) {}
 
 std::optional<std::int32_t> FieldConsumableProcessor::ConfirmationThreshold(ConsumableTargetType target) {
@@ -46,6 +48,16 @@ std::string FieldConsumableProcessor::ClaimName(ConsumableTargetType target) {
         case ConsumableTargetType::Splitter: return "Splitter";
     }
     return std::to_string(static_cast<int>(target));
+}
+
+HudPanelType FieldConsumableProcessor::CounterOf(CurrencyType currency) {
+    switch (currency) {
+        case CurrencyType::Soft: return HudPanelType::SoftCurrency;
+        case CurrencyType::Hard: return HudPanelType::HardCurrency;
+        case CurrencyType::Energy: return HudPanelType::Energy;
+        case CurrencyType::Splitter: return HudPanelType::UserProgress;
+    }
+    return HudPanelType::None;
 }
 
 HudPanelType FieldConsumableProcessor::CounterOf(ConsumableTargetType target) {
@@ -114,21 +126,22 @@ void FieldConsumableProcessor::Use(const Tap& tap, const Core::Configs::Elements
 }
 
 void FieldConsumableProcessor::QuickSell(const Tap& tap, const Core::Configs::Elements::ElementCommonSettings& settings) {
-    const std::int32_t amount = settings.SellCostSettings.Amount;
-    if (amount <= 0) return;
-    if (amount < SellConfirmationAmount) return Sell(tap, settings);
+    const auto& price = settings.SellCostSettings;
+    if (price.Amount <= 0) return;
+    if (price.Amount < SellConfirmationAmount) return Sell(tap, settings);
     Confirm("Sell Item?",
-            "Are you sure you want to sell " + settings.Name + " for " + std::to_string(amount) + " Gold?", "Sell", tap,
-            [this, tap, settings] { Sell(tap, settings); });
+            "Are you sure you want to sell " + settings.Name + " for " + std::to_string(price.Amount) + " " +
+                Services::CurrencyService::CurrencyName(price.Currency) + "?",
+            "Sell", tap, [this, tap, settings] { Sell(tap, settings); });
 }
 
 void FieldConsumableProcessor::Sell(const Tap& tap, const Core::Configs::Elements::ElementCommonSettings& settings) {
-    const std::int32_t amount = settings.SellCostSettings.Amount;
-    Services::FieldHooks::ShowToast("Sold " + settings.Name + " for +" + std::to_string(amount) + " Gold!");
-    FlyToCounter(tap, HudPanelType::SoftCurrency, [this, tap, amount] {
-        Land(tap, [this, amount] {
-            if (_userServiceModel)
-                _userServiceModel->SoftCurrency().ApplyOperation(ConsumableOperationType::Add, amount, false);
+    const auto price = settings.SellCostSettings;
+    Services::FieldHooks::ShowToast("Sold " + settings.Name + " for +" + std::to_string(price.Amount) + " " +
+                                    Services::CurrencyService::CurrencyName(price.Currency) + "!");
+    FlyToCounter(tap, CounterOf(price.Currency), [this, tap, price] {
+        Land(tap, [this, &price] {
+            if (_currencyService) _currencyService->Sell(price);
         });
     });
 }

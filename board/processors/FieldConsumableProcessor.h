@@ -1,7 +1,8 @@
 #pragma once
 // The second tap on a selected element: a consumable is used (its value goes to the
-// profile balance it names), any other element with a sell price is sold for gold. Large
-// amounts ask the player first when the shell offers confirmations.
+// profile balance it names), any other element with a sell price is sold for that price, in
+// the currency the price names. Large amounts ask the player first when the shell offers
+// confirmations.
 //
 // The element flies to its HUD counter and the reward is credited when it lands, together
 // with its removal from the board, and the board and the profile are saved as one request:
@@ -15,6 +16,7 @@
 #include "board/processors/FieldActionProcessorBase.h"
 #include "board/processors/HudPanelType.h"
 #include "core/config/elements/ElementCommonSettings.h"
+#include "core/services/ICurrencyService.h"
 
 namespace Blendora::Core::FieldElements {
 class IFieldElementPresenter;
@@ -58,6 +60,7 @@ private:
     bool StillThere(const Tap& tap) const;
     Services::ProtectedBindableInt* BalanceOf(Core::Configs::Types::ConsumableTargetType target) const;
     static Enums::HudPanelType CounterOf(Core::Configs::Types::ConsumableTargetType target);
+    static Enums::HudPanelType CounterOf(Core::Configs::Types::CurrencyType currency);
     // Flies the element's view to the counter, then runs landed. The view is busy in flight.
     // A view with no rectangle (a board without a screen) lands at once.
     void FlyToCounter(const Tap& tap, Enums::HudPanelType counter, std::function<void()> landed);
@@ -70,6 +73,7 @@ private:
 
     // From the container (the effects only with a screen):
     Services::UserServiceModel* _userServiceModel = nullptr;
+    Core::Services::ICurrencyService* _currencyService = nullptr;
     Effects::IEffectsFactory* _effectsFactory = nullptr;
 };
 

@@ -39,16 +39,11 @@
 #include "board/services/user/UserService.h"
 #include "board/services/user/UserServiceModel.h"
 #include "board/windows/ElementInfo/ElementInfoFactory.h"
-#include "board/windows/ElementInfo/ElementInfoPresenter.h"
-#include "board/windows/Inventory/InventoryPresenter.h"
-#include "board/windows/UserProgress/UserInfoPresenter.h"
+#include "board/windows/WindowTemplates.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/MessageBus.h"
 #include "core/messages/MessageTypes.h"
 #include "core/windows/messages/CloseWindowMessage.h"
-#include "core/windows/SortingLayers.h"
-#include "core/windows/WindowName.h"
-#include "core/windows/WindowsStorage.h"
 #include "core/windows/WindowsSystem.h"
 #include "core/windows/factory/WindowFactory.h"
 #include "engine/scene/SceneManager.h"
@@ -127,17 +122,7 @@ void GameRoot::Run() {
     if (auto* bus = DiContainer::Get<Core::Messages::IMessageBus>()) bus->Fire<Messages::StartGameMessage>();
 }
 
-void GameRoot::RegisterWindows() {
-    using Core::WindowSystem::SortingLayers;
-    using Core::WindowSystem::WindowName;
-    using Core::WindowSystem::WindowsStorage;
-    WindowsStorage::Register<Windows::Inventory::InventoryPresenter, Windows::Inventory::InventoryWindow>(
-        WindowName::Inventory, SortingLayers::Main);
-    WindowsStorage::Register<Windows::UserProgress::UserInfoPresenter, Windows::UserProgress::UserInfoWindow>(
-        WindowName::UserInfo, SortingLayers::Main);
-    WindowsStorage::Register<Windows::ElementInfo::ElementInfoPresenter, Windows::ElementInfo::ElementInfoWindow>(
-        WindowName::ElementInfo, SortingLayers::Popup);
-}
+void GameRoot::RegisterWindows() { Windows::WindowTemplates::RegisterWindows(); }
 
 void GameRoot::onDestroy() {
     // A start-up step may still be working on its worker thread with these services.

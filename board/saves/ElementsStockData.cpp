@@ -42,4 +42,10 @@ std::optional<ElementsStockData> ElementsStockData::FromJsonText(std::string_vie
     return FromJson(*json);
 }
 
+std::optional<ElementsStockData> ElementsStockData::FromFileText(std::string_view text) {
+    auto json = RecordJson::ParseRecord(text, "ElementsStockData", {"e"});
+    if (!json) return std::nullopt;
+    return FromJson(*json);
+}
+
 }  // namespace Blendora::Game::ElementsStock

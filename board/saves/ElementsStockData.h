@@ -25,6 +25,9 @@ public:
     std::string ToJsonText() const;
     static std::optional<ElementsStockData> FromJson(const Saves::RecordJson::Json& json);
     static std::optional<ElementsStockData> FromJsonText(std::string_view text);
+    // The record as read from its file: FromJsonText, but none (logged) for the JSON of another
+    // record (RecordJson::ParseRecord).
+    static std::optional<ElementsStockData> FromFileText(std::string_view text);
 
 private:
     // Saved:

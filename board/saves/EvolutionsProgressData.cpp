@@ -33,4 +33,10 @@ std::optional<EvolutionsProgressData> EvolutionsProgressData::FromJsonText(std::
     return FromJson(*json);
 }
 
+std::optional<EvolutionsProgressData> EvolutionsProgressData::FromFileText(std::string_view text) {
+    auto json = RecordJson::ParseRecord(text, "EvolutionsProgressData", {"ep"});
+    if (!json) return std::nullopt;
+    return FromJson(*json);
+}
+
 }  // namespace Blendora::Game::Evolutions

@@ -26,6 +26,9 @@ public:
     // A null or absent list reads as empty.
     static std::optional<EvolutionsProgressData> FromJson(const Saves::RecordJson::Json& json);
     static std::optional<EvolutionsProgressData> FromJsonText(std::string_view text);
+    // The record as read from its file: FromJsonText, but none (logged) for the JSON of another
+    // record (RecordJson::ParseRecord).
+    static std::optional<EvolutionsProgressData> FromFileText(std::string_view text);
 
 private:
     // Saved:

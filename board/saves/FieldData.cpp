@@ -38,4 +38,10 @@ std::optional<FieldData> FieldData::FromJsonText(std::string_view text) {
     return FromJson(*json);
 }
 
+std::optional<FieldData> FieldData::FromFileText(std::string_view text) {
+    auto json = RecordJson::ParseRecord(text, "FieldData", {"w", "h", "e", "u"});
+    if (!json) return std::nullopt;
+    return FromJson(*json);
+}
+
 }  // namespace Blendora::Game::Field

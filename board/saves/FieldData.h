@@ -28,6 +28,9 @@ struct FieldData final : public Core::Saves::ISavable {
     std::string ToJsonText() const;
     static std::optional<FieldData> FromJson(const Saves::RecordJson::Json& json);
     static std::optional<FieldData> FromJsonText(std::string_view text);
+    // The record as read from its file: FromJsonText, but none (logged) for the JSON of another
+    // record (RecordJson::ParseRecord).
+    static std::optional<FieldData> FromFileText(std::string_view text);
 };
 
 }  // namespace Blendora::Game::Field

@@ -39,4 +39,10 @@ std::optional<InventoryData> InventoryData::FromJsonText(std::string_view text) 
     return FromJson(*json);
 }
 
+std::optional<InventoryData> InventoryData::FromFileText(std::string_view text) {
+    auto json = RecordJson::ParseRecord(text, "InventoryData", {"s", "e"});
+    if (!json) return std::nullopt;
+    return FromJson(*json);
+}
+
 }  // namespace Blendora::Game::Factories::Inventory

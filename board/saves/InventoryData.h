@@ -30,6 +30,9 @@ public:
     std::string ToJsonText() const;
     static std::optional<InventoryData> FromJson(const Saves::RecordJson::Json& json);
     static std::optional<InventoryData> FromJsonText(std::string_view text);
+    // The record as read from its file: FromJsonText, but none (logged) for the JSON of another
+    // record (RecordJson::ParseRecord).
+    static std::optional<InventoryData> FromFileText(std::string_view text);
 
 private:
     // Saved, in key order:

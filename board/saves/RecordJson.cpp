@@ -1,5 +1,7 @@
 #include "board/saves/RecordJson.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 
 namespace Blendora::Game::Saves {
@@ -10,6 +12,25 @@ std::optional<RecordJson::Json> RecordJson::ParseObject(std::string_view text, s
     auto json = SavedJson::Parse(text);
     if (!json || !json->is_object()) {
         engine::Log::error("[" + std::string(recordName) + "] The saved record is not a readable JSON object.");
+        return std::nullopt;
+    }
+    return json;
+}
+
+std::optional<RecordJson::Json> RecordJson::ParseRecord(std::string_view text, std::string_view recordName,
+                                                       std::initializer_list<std::string_view> keys) {
+    auto json = ParseObject(text, recordName);
+    if (!json) return std::nullopt;
+    std::size_t own = 0;
+    bool foreign = false;
+    for (const auto& item : json->items()) {
+        const bool mine = std::find(keys.begin(), keys.end(), std::string_view(item.key())) != keys.end();
+        own += mine ? 1 : 0;
+        foreign = foreign || !mine;
+    }
+    if (own == 0 || (foreign && own < keys.size())) {
+        engine::Log::error("[" + std::string(recordName) + "] The saved record is not a " + std::string(recordName) +
+                           ": its keys belong to another record.");
         return std::nullopt;
     }
     return json;

@@ -6,6 +6,7 @@
 // kind) reads as none, logged with the record's "[ClassName] " prefix, so the start-up
 // builds a fresh record and later writes go on. Writing never fails on a name that is not
 // valid UTF-8: such bytes are written as U+FFFD.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ public:
 
     // The parsed object; nothing (logged as "[recordName] ...") when the text is no JSON object.
     static std::optional<Json> ParseObject(std::string_view text, std::string_view recordName);
+    // ParseObject for a record read from its file, whose writer always writes every key: also
+    // nothing (logged) when the object holds none of the record's keys, or lacks some of them
+    // while holding keys the record does not have. Such a text is another record's (a file
+    // copied over this one), and reading it leniently would replace real progress by blanks.
+    static std::optional<Json> ParseRecord(std::string_view text, std::string_view recordName,
+                                           std::initializer_list<std::string_view> keys);
     static void LogUnreadable(std::string_view recordName, std::string_view member);
 
     // A list written as null when absent.

@@ -15,6 +15,7 @@ RecordJson::Json UserData::ToJson() const {
     json["l"] = _level;
     json["ex"] = _experience;
     json["er"] = _energyRestoringStartTime;
+    json["t"] = _tarnelToken;
     return json;
 }
 
@@ -32,6 +33,7 @@ std::optional<UserData> UserData::FromJson(const RecordJson::Json& json) {
     else if (!SavedJson::Read(json, "l", data._level)) bad = "l";
     else if (!SavedJson::Read(json, "ex", data._experience)) bad = "ex";
     else if (!SavedJson::Read(json, "er", data._energyRestoringStartTime)) bad = "er";
+    else if (!SavedJson::Read(json, "t", data._tarnelToken)) bad = "t";
     if (bad) {
         RecordJson::LogUnreadable("UserData", bad);
         return std::nullopt;
@@ -41,6 +43,12 @@ std::optional<UserData> UserData::FromJson(const RecordJson::Json& json) {
 
 std::optional<UserData> UserData::FromJsonText(std::string_view text) {
     auto json = RecordJson::ParseObject(text, "UserData");
+    if (!json) return std::nullopt;
+    return FromJson(*json);
+}
+
+std::optional<UserData> UserData::FromFileText(std::string_view text) {
+    auto json = RecordJson::ParseRecord(text, "UserData", {"n", "e", "s", "h", "sp", "l", "ex", "er"});
     if (!json) return std::nullopt;
     return FromJson(*json);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The saved player profile, "user.dat":
-//   {"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0}
-// The live profile's TARNEL balance is not part of it.
+//   {"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0,"t":0}
+// "t", the TARNEL balance, came last and later: a record without it holds no tokens.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,12 +34,17 @@ public:
     void SetExperience(std::int32_t value) override { _experience = value; }
     std::int64_t EnergyRestoringStartTime() const override { return _energyRestoringStartTime; }
     void SetEnergyRestoringStartTime(std::int64_t value) override { _energyRestoringStartTime = value; }
+    std::int32_t TarnelToken() const override { return _tarnelToken; }
+    void SetTarnelToken(std::int32_t value) override { _tarnelToken = value; }
 
     Saves::RecordJson::Json ToJson() const;
     std::string ToJsonText() const;
     // Nothing (logged) when the value is unreadable; absent keys keep their defaults.
     static std::optional<UserData> FromJson(const Saves::RecordJson::Json& json);
     static std::optional<UserData> FromJsonText(std::string_view text);
+    // The record as read from its file: FromJsonText, but none (logged) for the JSON of another
+    // record (RecordJson::ParseRecord).
+    static std::optional<UserData> FromFileText(std::string_view text);
 
 private:
     // Saved, in key order:
@@ -51,6 +56,7 @@ private:
     std::int32_t _level = 0;                    // "l"
     std::int32_t _experience = 0;               // "ex"
     std::int64_t _energyRestoringStartTime = 0;  // "er"
+    std::int32_t _tarnelToken = 0;               // "t"
 };
 
 }  // namespace Blendora::Game::User

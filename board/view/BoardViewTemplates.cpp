@@ -64,7 +64,7 @@ void buildCell(GameObject& root, bool odd) {
     overlay.get<RectTransform>()->stretch();
     image(overlay, UiPiece::LockedCell);
     GameObject& tag = engine::ui::createChild(overlay, "PriceTag");
-    tag.get<RectTransform>()->setAnchors({0.12f, 0.06f}, {0.88f, 0.36f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
+    tag.get<RectTransform>()->setAnchors({0.06f, 0.06f}, {0.94f, 0.36f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
     image(tag, UiPiece::PriceTag, true).setPixelsPerUnitMultiplier(1.6f);
     GameObject& coin = engine::ui::createChild(tag, "Coin");
     coin.get<RectTransform>()->setAnchors({0.0f, 0.5f}, {0.0f, 0.5f}).setPivot({0.0f, 0.5f});
@@ -73,7 +73,7 @@ void buildCell(GameObject& root, bool odd) {
     if (auto sprite = GameArt::SpriteAt("Sprites/Currency/Gold")) coinImage.setSprite(*sprite);
     coinImage.setPreserveAspect(true).setRaycastTarget(false);
     GameObject& cost = engine::ui::createChild(tag, "Cost");
-    cost.get<RectTransform>()->stretch().inset(30, 4, 0, 0);
+    cost.get<RectTransform>()->stretch().inset(34, 4, 0, 0);  // clear of the coin
     auto& label = cost.add<engine::ui::Label>("", 30.0f, engine::FontStyle::Bold);
     label.setAlignment(engine::ui::TextAnchor::MiddleCenter);
     label.setWrapping(false);

@@ -1,6 +1,6 @@
 #pragma once
 // Reads a stored board record. The generic form reads the record type's file
-// (SavesHelper) and parses it with the type's FromJsonText:
+// (SavesHelper) and parses it with the type's FromFileText:
 //   std::optional<UserData> user = loadService->Load<UserData>();
 #include <optional>
 #include <string>
@@ -16,13 +16,19 @@ public:
 
     // The stored record's JSON text; nothing when none is stored or it cannot be read.
     virtual std::optional<std::string> LoadRecordText(std::string_view fileNameWithExtension) = 0;
+    // The text read is no record of the file's type: the store keeps the file aside, so the
+    // fresh record that replaces it does not destroy it.
+    virtual void RecordDoesNotFit(std::string_view fileNameWithExtension) { (void)fileNameWithExtension; }
 
     template <class T>
     std::optional<T> Load() {
         static_assert(Saves::SavesHelper::IsSavable<T>(), "Load takes a saved record type");
-        auto text = LoadRecordText(Saves::SavesHelper::GetFileNameWithExtension<T>());
+        const auto fileName = Saves::SavesHelper::GetFileNameWithExtension<T>();
+        auto text = LoadRecordText(fileName);
         if (!text) return std::nullopt;
-        return T::FromJsonText(*text);
+        auto record = T::FromFileText(*text);
+        if (!record) RecordDoesNotFit(fileName);
+        return record;
     }
 };
 

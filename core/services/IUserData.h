@@ -27,6 +27,9 @@ public:
     // Unix seconds; -1 while energy is not restoring.
     virtual std::int64_t EnergyRestoringStartTime() const = 0;
     virtual void SetEnergyRestoringStartTime(std::int64_t value) = 0;
+    // The TARNEL token balance.
+    virtual std::int32_t TarnelToken() const = 0;
+    virtual void SetTarnelToken(std::int32_t value) = 0;
 };
 
 }  // namespace Blendora::Core::User

@@ -34,6 +34,13 @@ Windows::WindowCreateInfo WindowsStorage::GetWindowInfo(std::type_index presente
     return it == presenters.end() ? Windows::WindowCreateInfo{} : it->second.info;
 }
 
+std::optional<std::type_index> WindowsStorage::FindPresenterType(std::string_view templateName) {
+    const std::string path = std::string(WindowsBasePath) + "/" + std::string(templateName);
+    for (const auto& [type, entry] : registry().presenters)
+        if (entry.info.PrefabPath == path) return type;
+    return std::nullopt;
+}
+
 std::shared_ptr<Windows::IWindowPresenter> WindowsStorage::CreatePresenter(std::type_index presenterType) {
     auto& presenters = registry().presenters;
     auto it = presenters.find(presenterType);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,6 +50,10 @@ public:
         return GetWindowInfo(typeid(TPresenter));
     }
     static Windows::WindowCreateInfo GetWindowInfo(std::type_index presenterType);
+
+    // The presenter type registered for the template name (WindowName), for callers that
+    // cannot see the presenter's class; nothing when no window uses that template.
+    static std::optional<std::type_index> FindPresenterType(std::string_view templateName);
 
     // A new presenter of a registered type; null for an unknown one.
     static std::shared_ptr<Windows::IWindowPresenter> CreatePresenter(std::type_index presenterType);

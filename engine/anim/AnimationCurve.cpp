@@ -39,6 +39,16 @@ bool tangentFromJson(const nlohmann::json& key, const char* name, float& out) {
     return false;
 }
 
+// A finite number that fits a float; anything larger would be written back as null, which no
+// reader takes.
+bool floatFromJson(const nlohmann::json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 }  // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { setKeys(std::move(keys)); }
@@ -126,10 +136,8 @@ std::optional<AnimationCurve> AnimationCurve::fromJson(const nlohmann::json& jso
         if (ok) {
             k.time = item["time"].get<float>();
             k.value = item["value"].get<float>();
-            if (item.contains("inWeight")) ok = item["inWeight"].is_number();
-            if (ok && item.contains("inWeight")) k.inWeight = item["inWeight"].get<float>();
-            if (ok && item.contains("outWeight")) ok = item["outWeight"].is_number();
-            if (ok && item.contains("outWeight")) k.outWeight = item["outWeight"].get<float>();
+            if (item.contains("inWeight")) ok = floatFromJson(item["inWeight"], k.inWeight);
+            if (ok && item.contains("outWeight")) ok = floatFromJson(item["outWeight"], k.outWeight);
             if (ok && item.contains("weightedMode")) {
                 const auto& mode = item["weightedMode"];
                 ok = mode.is_number_integer() && mode.get<int64_t>() >= 0 && mode.get<int64_t>() <= 3;

@@ -60,6 +60,9 @@ bool keepEncoded(tinygltf::Image* image, const int, std::string*, std::string*, 
 
 // An accessor without a buffer view reads as zeros; a count beyond this is not a real model.
 constexpr size_t MaxUnbackedElements = size_t{1} << 24;
+// What all the accessors a model reads hold together (each read counted); far above any
+// real model, far below what would exhaust memory.
+constexpr size_t MaxTotalElements = size_t{1} << 22;
 
 struct AccessorView {
     const unsigned char* data = nullptr;  // null: every element is zero
@@ -210,6 +213,74 @@ bool readMatrices(const tinygltf::Model& m, int accessor, std::vector<glm::mat4>
     if (!v->data) return true;
     for (size_t i = 0; i < v->count; ++i) std::memcpy(glm::value_ptr(out[i]), v->data + i * v->stride, 64);
     return true;
+}
+
+// The elements converting the model reads, each accessor counted at every use, saturating.
+// Accessors refused on their own are not read, so they do not count.
+size_t elementsToRead(const tinygltf::Model& m) {
+    size_t total = 0;
+    const auto add = [&](int accessor) {
+        std::string why;
+        if (accessor < 0) return;
+        const auto v = viewAccessor(m, accessor, why);
+        if (!v) return;
+        total = v->count > MaxTotalElements - std::min(total, MaxTotalElements) ? MaxTotalElements + 1
+                                                                                 : total + v->count;
+    };
+    for (const tinygltf::Mesh& mesh : m.meshes)
+        for (const tinygltf::Primitive& prim : mesh.primitives) {
+            for (const auto& [name, accessor] : prim.attributes) add(accessor);
+            add(prim.indices);
+            if (prim.indices < 0) {  // an unindexed primitive numbers its vertices
+                const auto position = prim.attributes.find("POSITION");
+                if (position != prim.attributes.end()) add(position->second);
+            }
+        }
+    for (const tinygltf::Skin& skin : m.skins) add(skin.inverseBindMatrices);
+    for (const tinygltf::Animation& a : m.animations)
+        for (const tinygltf::AnimationSampler& sampler : a.samplers) {
+            add(sampler.input);
+            add(sampler.output);
+        }
+    return total;
+}
+
+// ---- the text before the glTF library sees it ----------------------------------------------
+
+// No real model nests its JSON this deep; the glTF library reads extras recursively.
+constexpr int MaxJsonDepth = 64;
+// Larger than any model the game ships by far (its files are tens of kilobytes).
+constexpr uintmax_t MaxFileBytes = uintmax_t{64} << 20;
+
+// The deepest nesting of arrays and objects in the JSON text, strings skipped; stops counting
+// past MaxJsonDepth. Malformed text is left to the parser.
+int jsonDepth(const unsigned char* text, size_t size) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > MaxJsonDepth) return deepest;
+        } else if (c == ']' || c == '}') {
+            depth = std::max(0, depth - 1);
+        }
+    }
+    return deepest;
+}
+
+// The JSON chunk of a binary glTF, as the library finds it: right after the 20-byte header.
+std::pair<const unsigned char*, size_t> glbJson(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 20) return {bytes.data(), 0};
+    uint32_t chunkLength = 0;
+    std::memcpy(&chunkLength, bytes.data() + 12, 4);
+    return {bytes.data() + 20, std::min<size_t>(chunkLength, bytes.size() - 20)};
 }
 
 // ---- pieces --------------------------------------------------------------------------------
@@ -568,19 +639,55 @@ std::optional<GltfModel> GltfLoader::loadFile(const fs::path& path) {
         Log::error("[GltfLoader] No model at " + file + ".");
         return std::nullopt;
     }
-    FolderGuard guard{fs::weakly_canonical(fs::absolute(path).parent_path(), ec)};
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > MaxFileBytes) {
+        Log::error("[GltfLoader] " + file + " refused: it is larger than any model.");
+        return std::nullopt;
+    }
+    std::vector<unsigned char> bytes;
+    std::string err;
+    if (!tinygltf::ReadWholeFile(&bytes, &err, file, nullptr)) {
+        Log::error("[GltfLoader] Cannot read " + file + ": " + err);
+        return std::nullopt;
+    }
+    const Format format = path.extension() == ".glb" ? Format::Binary : Format::Text;
+    return loadBytes(bytes, format, fs::absolute(path).parent_path(), file);
+}
+
+std::optional<GltfModel> GltfLoader::loadBytes(const std::vector<unsigned char>& bytes, Format format,
+                                               const fs::path& folder, const std::string& file) {
+    if (bytes.size() > MaxFileBytes) {
+        Log::error("[GltfLoader] " + file + " refused: it is larger than any model.");
+        return std::nullopt;
+    }
+    const auto [json, jsonSize] =
+        format == Format::Binary ? glbJson(bytes) : std::pair{bytes.data(), bytes.size()};
+    if (jsonDepth(json, jsonSize) > MaxJsonDepth) {
+        Log::error("[GltfLoader] " + file + " refused: its JSON nests deeper than " + std::to_string(MaxJsonDepth) +
+                   " levels.");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    FolderGuard guard{fs::weakly_canonical(fs::absolute(folder), ec)};
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&keepEncoded, nullptr);
     loader.SetFsCallbacks(tinygltf::FsCallbacks{&guardedExists, &tinygltf::ExpandFilePath, &guardedRead, &refuseWrite,
                                                 &guard});
     tinygltf::Model model;
     std::string err, warn;
-    const bool binary = path.extension() == ".glb";
-    const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
-                           : loader.LoadASCIIFromFile(&model, &err, &warn, file);
+    const auto length = static_cast<unsigned int>(bytes.size());
+    const bool ok = format == Format::Binary
+                        ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), length, guard.folder.string())
+                        : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                                     length, guard.folder.string());
     if (!warn.empty()) Log::warning("[GltfLoader] " + file + ": " + warn);
     if (!ok) {
         Log::error("[GltfLoader] Cannot read " + file + ": " + (err.empty() ? std::string("unknown error") : err));
+        return std::nullopt;
+    }
+    if (elementsToRead(model) > MaxTotalElements) {
+        Log::error("[GltfLoader] " + file + " refused: its accessors hold more than " +
+                   std::to_string(MaxTotalElements) + " elements together.");
         return std::nullopt;
     }
     return convert(model, file);

@@ -133,6 +133,9 @@ void Prefs::setStorageFile(const fs::path& path) {
     auto& s = store();
     std::lock_guard lock(s.mutex);
     s.file = path;
+    // A write cut short by a crash leaves its temporary file beside the store.
+    if (!path.empty()) io::removeStaleTemporaryFiles(path.parent_path().empty() ? fs::path(".") : path.parent_path(),
+                                                     path.filename().string());
     loadLocked(s);
 }
 

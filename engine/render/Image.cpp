@@ -1,14 +1,15 @@
 #include "engine/render/Image.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <limits>
+#include <fstream>
+#include <iterator>
 
 #include "engine/log/Log.h"
+#include "engine/render/PngCodec.h"
 
 namespace engine {
 
@@ -16,8 +17,19 @@ namespace {
 // Guards the width * height products below against overflow on absurd sizes.
 constexpr int kMaxSide = 16384;
 
+// A decoded image never takes more than 64 MiB; a header that declares more is refused before
+// anything is allocated for it.
+constexpr size_t kMaxDecodedPixels = size_t{4096} * 4096;
+// No PNG of that many pixels is larger than this (even stored uncompressed).
+constexpr uintmax_t kMaxFileBytes = uintmax_t{80} << 20;
+
 bool validSize(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+bool decodableSize(int width, int height) {
+    return validSize(width, height) &&
+           static_cast<size_t>(width) * static_cast<size_t>(height) <= kMaxDecodedPixels;
 }
 }  // namespace
 
@@ -33,24 +45,32 @@ Image::Image(int width, int height, Rgba8 fill) {
 }
 
 std::optional<Image> Image::decode(const uint8_t* bytes, size_t size) {
-    if (bytes == nullptr || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    if (bytes == nullptr || size == 0) {
         Log::warning("[Image] Nothing to decode.");
         return std::nullopt;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
-    if (data == nullptr) {
-        Log::warning(std::string("[Image] Cannot decode image: ") + stbi_failure_reason());
+    int w = 0, h = 0;
+    if (!PngCodec::readSize(bytes, size, w, h)) {
+        Log::warning(std::string("[Image] Cannot decode image: ") + PngCodec::failureReason());
         return std::nullopt;
     }
-    if (!validSize(w, h)) {
-        stbi_image_free(data);
+    if (!decodableSize(w, h)) {
+        Log::warning("[Image] Image of " + std::to_string(w) + "x" + std::to_string(h) + " is too large.");
+        return std::nullopt;
+    }
+    uint8_t* data = PngCodec::decodeRgba(bytes, size, w, h);
+    if (data == nullptr) {
+        Log::warning(std::string("[Image] Cannot decode image: ") + PngCodec::failureReason());
+        return std::nullopt;
+    }
+    if (!decodableSize(w, h)) {  // the header read above said otherwise; never trust either alone
+        PngCodec::freePixels(data);
         Log::warning("[Image] Image of " + std::to_string(w) + "x" + std::to_string(h) + " is too large.");
         return std::nullopt;
     }
     Image image(w, h);
     std::memcpy(image.data(), data, image._pixels.size() * sizeof(Rgba8));
-    stbi_image_free(data);
+    PngCodec::freePixels(data);
     return image;
 }
 
@@ -60,20 +80,19 @@ std::optional<Image> Image::loadPng(const std::string& path) {
         Log::warning("[Image] No image at " + path + ".");
         return std::nullopt;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (data == nullptr) {
-        Log::warning("[Image] Cannot read " + path + ": " + stbi_failure_reason());
-        return std::nullopt;
-    }
-    if (!validSize(w, h)) {
-        stbi_image_free(data);
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
         Log::warning("[Image] " + path + " is too large.");
         return std::nullopt;
     }
-    Image image(w, h);
-    std::memcpy(image.data(), data, image._pixels.size() * sizeof(Rgba8));
-    stbi_image_free(data);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        Log::warning("[Image] Cannot read " + path + ".");
+        return std::nullopt;
+    }
+    auto image = decode(bytes.data(), bytes.size());
+    if (!image) Log::warning("[Image] Cannot read " + path + ".");
     return image;
 }
 
@@ -87,6 +106,22 @@ bool Image::savePng(const std::string& path) const {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> Image::encodePng() const {
+    if (empty()) {
+        Log::error("[Image] Cannot encode an empty image.");
+        return std::nullopt;
+    }
+    std::string bytes;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &bytes, _width, _height, 4, data(), _width * 4) == 0) {
+        Log::error("[Image] Cannot encode a " + std::to_string(_width) + "x" + std::to_string(_height) + " image as PNG.");
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 Rgba8 Image::pixel(int x, int y) const {

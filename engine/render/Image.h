@@ -34,6 +34,9 @@ public:
     static std::optional<Image> decode(const uint8_t* bytes, size_t size);
     // Writes a PNG; false (logged) when the image is empty or the file cannot be written.
     bool savePng(const std::string& path) const;
+    // The PNG file's bytes, for writers that put them in place themselves (atomically, say);
+    // nothing (logged) when the image is empty or cannot be encoded.
+    std::optional<std::string> encodePng() const;
 
     int width() const { return _width; }
     int height() const { return _height; }

@@ -13,6 +13,8 @@ struct TimeState {
     float unscaledDelta = 0.f;
     double time = 0.0;
     double unscaledTime = 0.0;
+    double realDelta = 0.0;
+    double realTime = 0.0;
     int64_t frames = 0;
     float scale = 1.f;
     float maxDelta = 1.f / 3.f;
@@ -29,6 +31,8 @@ float Time::deltaTime() { return state().delta; }
 float Time::unscaledDeltaTime() { return state().unscaledDelta; }
 double Time::time() { return state().time; }
 double Time::unscaledTime() { return state().unscaledTime; }
+double Time::realDeltaTime() { return state().realDelta; }
+double Time::realTime() { return state().realTime; }
 int64_t Time::frameCount() { return state().frames; }
 float Time::timeScale() { return state().scale; }
 void Time::setTimeScale(float scale) { state().scale = std::max(0.f, scale); }
@@ -55,10 +59,12 @@ void Time::setClock(std::shared_ptr<IClock> clock) {
 void Time::beginFrame() {
     auto& s = state();
     double now = s.clock->monotonicSeconds();
-    double step = s.started ? now - s.lastReading : 0.0;
+    const double real = std::max(0.0, s.started ? now - s.lastReading : 0.0);
     s.started = true;
     s.lastReading = now;
-    step = std::clamp(step, 0.0, static_cast<double>(s.maxDelta));
+    s.realDelta = real;
+    s.realTime += real;
+    const double step = std::min(real, static_cast<double>(s.maxDelta));
     s.unscaledDelta = static_cast<float>(step);
     s.delta = static_cast<float>(step * s.scale);
     s.unscaledTime += step;

@@ -1,6 +1,10 @@
 #pragma once
 // The frame clock: scaled and unscaled step of the current frame, read by everyone on the
 // main loop. The frame loop calls beginFrame once per frame.
+//
+// Frame steps are cut at maximumDeltaTime so that a stall does not teleport animations and
+// tweens. Countdowns of real time read the real step instead, which is never cut: after a
+// 60 s stall they have moved 60 s.
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +21,10 @@ public:
     // Seconds of scaled and unscaled time since the clock was installed.
     static double time();
     static double unscaledTime();
+    // Real step of this frame and real seconds since the clock was installed, from the
+    // clock's monotonic reading: never cut, never scaled, never negative.
+    static double realDeltaTime();
+    static double realTime();
     static int64_t frameCount();
 
     static float timeScale();

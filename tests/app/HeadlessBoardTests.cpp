@@ -1,37 +1,28 @@
 // The headless run plays the board's start-up, saves, and on the next run loads what it saved.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "board/saves/UserData.h"
 #include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
+#include "tests/app/AppRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
+using RunResult = app_tests::AppRun;
 
 RunResult runHeadless(const testing_support::TempDir& dir, const std::string& arguments) {
-    const std::string command = "cd '" + dir.str() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u PELLUCINE_DATA_DIR " +
-                                "LIBGL_ALWAYS_SOFTWARE=1 '" + PELLUCINE_EXECUTABLE + "' --headless " + arguments +
-                                " > run.txt 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir.path() / "run.txt");
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+    return app_tests::runPellucine(dir, "--headless " + arguments);
 }
 
 std::optional<Blendora::Game::User::UserData> savedUser(const fs::path& dataDir) {
@@ -46,7 +37,9 @@ std::optional<Blendora::Game::User::UserData> savedUser(const fs::path& dataDir)
 TEST(PellucineHeadless, TheSecondRunLoadsWhatTheFirstSaved) {
     testing_support::TempDir dir;
     const fs::path data = dir.path() / "my data";
-    const std::string args = "--data-dir '" + data.string() + "' --quit-after 3";
+    // No limit: without a display each run ends by itself once the board is on screen and
+    // photographed, however long the start-up takes on a loaded machine.
+    const std::string args = "--data-dir '" + data.string() + "'";
 
     const RunResult first = runHeadless(dir, args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -65,6 +58,35 @@ TEST(PellucineHeadless, TheSecondRunLoadsWhatTheFirstSaved) {
     const auto again = savedUser(data);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->ToJsonText(), user->ToJsonText());
+}
+
+// The game keeps its stored preferences in "<data dir>/prefs.json": the language it chose on
+// the first run is there, and what the file holds is what the next run starts from.
+TEST(PellucineHeadless, StoredPreferencesSurviveARestart) {
+    testing_support::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    const fs::path prefs = data / "prefs.json";
+    const std::string args = "--data-dir '" + data.string() + "' --frames 5";
+
+    const RunResult first = runHeadless(dir, args);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_TRUE(fs::exists(prefs)) << first.output;
+    auto stored = nlohmann::json::parse(*engine::io::readFile(prefs));
+    EXPECT_EQ(stored.value("tarnel_app_language_v2", ""), "en");
+
+    // A preference set in an earlier run, and the old language key the game clears on start.
+    stored["kept.between.runs"] = "yes";
+    stored["tarnel_app_language"] = "de";
+    ASSERT_TRUE(engine::io::writeFileAtomic(prefs, stored.dump()));
+    const RunResult second = runHeadless(dir, args);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const auto again = nlohmann::json::parse(*engine::io::readFile(prefs));
+    EXPECT_EQ(again.value("kept.between.runs", ""), "yes");
+    EXPECT_EQ(again.value("tarnel_app_language_v2", ""), "en");
+    EXPECT_FALSE(again.contains("tarnel_app_language")) << "the second run read the file and wrote it back";
+    // Written atomically: no temporary file is left beside it.
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
 TEST(PellucineHeadless, HelpNamesTheDataFolderOption) {

@@ -33,11 +33,24 @@ void EngineFixture::TearDown() {
     engine::Time::setClock(nullptr);
 }
 
-void EngineFixture::step(int frames, double secondsPerFrame) {
-    for (int i = 0; i < frames; ++i) {
-        clock->advance(secondsPerFrame);
-        engine::FrameLoop::tick();
+bool stepFramesUntil(const std::function<bool()>& done, const std::function<void()>& frame,
+                     std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frame();
     }
+    return true;
+}
+
+void stepFrame(engine::ManualClock& clock, double secondsPerFrame) {
+    clock.advance(secondsPerFrame);
+    engine::FrameLoop::tick();
+}
+
+void EngineFixture::step(int frames, double secondsPerFrame) {
+    for (int i = 0; i < frames; ++i) stepFrame(*clock, secondsPerFrame);
 }
 
 void EngineFixture::runFor(double seconds, double secondsPerFrame) {
@@ -46,13 +59,8 @@ void EngineFixture::runFor(double seconds, double secondsPerFrame) {
     step(frames, secondsPerFrame);
 }
 
-bool EngineFixture::stepUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        step();
-    }
-    return done();
+bool EngineFixture::stepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    return stepFramesUntil(done, [this] { step(); }, timeout);
 }
 
 }  // namespace testing_support

@@ -6,12 +6,26 @@
 // fixture member, not a local of the test body.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 #include "engine/time/Clock.h"
 
 namespace testing_support {
+
+// How long a test waits for work on other threads (the board's start-up, loading) on a
+// machine however loaded, before it gives up.
+inline constexpr std::chrono::milliseconds kWaitTimeout{30'000};
+
+// Runs frame() until done() holds, yielding to other threads between frames so work on the
+// worker pool gets its turn. False when `timeout` of real time ran out first. The number of
+// frames is not bounded: how many a worker needs depends on the machine's load.
+bool stepFramesUntil(const std::function<bool()>& done, const std::function<void()>& frame,
+                     std::chrono::milliseconds timeout = kWaitTimeout);
+
+// One frame of the engine after advancing the clock.
+void stepFrame(engine::ManualClock& clock, double secondsPerFrame = 1.0 / 60);
 
 class EngineFixture : public ::testing::Test {
 protected:
@@ -22,9 +36,8 @@ protected:
     void step(int frames = 1, double secondsPerFrame = 1.0 / 60);
     // Runs frames of secondsPerFrame until at least `seconds` have passed.
     void runFor(double seconds, double secondsPerFrame = 1.0 / 60);
-    // Runs frames until done() holds, yielding to other threads between frames (for work
-    // on the worker pool). False when maxFrames ran out first.
-    bool stepUntil(const std::function<bool()>& done, int maxFrames = 5000);
+    // Runs frames until done() holds (see stepFramesUntil).
+    bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kWaitTimeout);
 
     std::shared_ptr<engine::ManualClock> clock;
 };

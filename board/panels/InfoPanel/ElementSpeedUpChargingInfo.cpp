@@ -17,6 +17,8 @@ bool ElementSpeedUpChargingInfo::OnTrySetup() {
     if (!config || !IsGenerator(element) || IsBlocked(element)) return false;
     const auto& charge = element->GeneratorParameters();
     if (!charge || charge->AvailableToDrop() != 0) return false;
+    // A generator that is not open yet cannot be refilled.
+    if (element->GeneratorOpenParameters()) return false;
     const auto& price = config->GeneratorSettings.SkipChargeCostSettings;
     if (price.Amount <= 0) return false;
     Show();

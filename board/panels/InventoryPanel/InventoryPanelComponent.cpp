@@ -96,6 +96,8 @@ void InventoryPanelComponent::OnEndDragElement(const Messages::EndDragElementMes
         removed.RemoveAtPoint = message.FromPoint;
         _messageBus->Fire(removed);
     }
+    // The element left the board: both records together, or a crash keeps it in both places.
+    if (_saveService) engine::Tasks::run(_saveService->Save(GameSaveType::Field | GameSaveType::Inventory));
 }
 
 void InventoryPanelComponent::OnItemClick(InventoryPanelItemComponent* item) {

@@ -2,8 +2,8 @@
 // The inventory strip beside the board: a row of the stored elements (squares as high as the
 // row), a drop area that stores a board element dropped on it while the inventory has room,
 // and the button that opens the inventory window. Tapping an item puts its element back on a
-// free board cell; the element leaves the inventory first, so a tap can never copy it, and
-// the board and the inventory are saved together.
+// free board cell; the element leaves the inventory first, so a tap can never copy it. A drop
+// and a tap each save the board and the inventory together.
 #include <vector>
 
 #include "board/panels/InventoryPanel/InventoryPanelItemPair.h"

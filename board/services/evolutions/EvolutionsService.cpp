@@ -38,6 +38,11 @@ std::vector<ElementConfigPtr> EvolutionsService::GetGenerates(const ElementConfi
 void EvolutionsService::SetupEvolutionsProgress(const Core::Evolutions::IEvolutionsProgressData& data) {
     for (const auto& entry : data.EvolutionsProgress())
         if (entry.EvolutionId) _model.Set(*entry.EvolutionId, entry.Progress);
+    // A chain the level gained since the record was written starts as it would for a new
+    // player; left out, merges could never raise it.
+    if (const auto* chains = LevelChains())
+        for (const auto& chain : *chains)
+            if (chain && !_model.Find(chain->Id)) _model.Set(chain->Id, StartingProgress(*chain));
 }
 
 std::shared_ptr<Core::Evolutions::IEvolutionsProgressData> EvolutionsService::GetData() {
@@ -47,16 +52,21 @@ std::shared_ptr<Core::Evolutions::IEvolutionsProgressData> EvolutionsService::Ge
     return data;
 }
 
-void EvolutionsService::CreateEvolutionsProgress() {
+const std::vector<Core::Configs::Data::EvolutionDataPtr>* EvolutionsService::LevelChains() const {
     auto level = _configsService ? _configsService->LevelConfig() : nullptr;
-    const auto* chains = level && level->EvolutionsScheme ? level->EvolutionsScheme->Evolution() : nullptr;
-    if (!chains) {
-        engine::Log::error("[EvolutionsService] No evolution scheme loaded; the evolution progress starts empty.");
+    return level && level->EvolutionsScheme ? level->EvolutionsScheme->Evolution() : nullptr;
+}
+
+std::int32_t EvolutionsService::StartingProgress(const Core::Configs::Data::EvolutionData& chain) {
+    return chain.Discovered ? static_cast<std::int32_t>(chain.Chain.size()) : 1;
+}
+
+void EvolutionsService::CreateEvolutionsProgress() {
+    if (const auto* chains = LevelChains()) {
+        for (const auto& chain : *chains)
+            if (chain) _model.Set(chain->Id, StartingProgress(*chain));
     } else {
-        for (const auto& chain : *chains) {
-            if (!chain) continue;
-            _model.Set(chain->Id, chain->Discovered ? static_cast<std::int32_t>(chain->Chain.size()) : 1);
-        }
+        engine::Log::error("[EvolutionsService] No evolution scheme loaded; the evolution progress starts empty.");
     }
     if (_gameSaveService) engine::Tasks::run(_gameSaveService->Save(Core::Saves::GameSaveType::EvolutionsProgress));
 }

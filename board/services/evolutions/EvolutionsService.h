@@ -29,7 +29,8 @@ public:
     // The kinds of config's drop table, in table order.
     std::vector<Core::Configs::Elements::ElementConfigPtr> GetGenerates(
         const Core::Configs::Elements::ElementConfigPtr& config) override;
-    // Takes the record's entries; chains not in the record keep their progress.
+    // Takes the record's entries; chains not in the record keep their progress, and a chain of
+    // the level that neither holds starts as it would for a new player.
     void SetupEvolutionsProgress(const Core::Evolutions::IEvolutionsProgressData& data) override;
     std::shared_ptr<Core::Evolutions::IEvolutionsProgressData> GetData() override;
     // A new player's table (a discovered chain whole, any other at its first kind), then a save.
@@ -40,6 +41,11 @@ public:
     std::int32_t GetEvolutionProgress(std::string_view id) override;
 
 private:
+    // The chains of the level's scheme; none without a scheme.
+    const std::vector<Core::Configs::Data::EvolutionDataPtr>* LevelChains() const;
+    // A discovered chain whole, any other at its first kind.
+    static std::int32_t StartingProgress(const Core::Configs::Data::EvolutionData& chain);
+
     // From the container:
     Core::Services::IConfigsService* _configsService = nullptr;
     Core::Services::IGameSaveService* _gameSaveService = nullptr;

@@ -6,6 +6,7 @@
 #include "board/messages/SplitElementMessage.h"
 #include "board/messages/UnlockElementMessage.h"
 #include "board/processors/FieldHooks.h"
+#include "board/services/user/CurrencyService.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/Tasks.h"
 
@@ -52,7 +53,8 @@ void ElementService::TrySell(const FieldElementPtr& fieldElement) {
     const std::string name = kind->CommonSettings.Name.empty() ? "Item" : kind->CommonSettings.Name;
     std::weak_ptr<ElementService> self = weak_from_this();
     notifications->RequestConfirmation(
-        "Sell Item?", "Are you sure you want to sell " + name + " for " + std::to_string(price.Amount) + " Gold?",
+        "Sell Item?", "Are you sure you want to sell " + name + " for " + std::to_string(price.Amount) + " " +
+                         CurrencyService::CurrencyName(price.Currency) + "?",
         "Sell", [self, fieldElement] {
             if (auto service = self.lock()) service->ExecuteSell(fieldElement);
         });

@@ -5,6 +5,8 @@
 
 #include "board/saves/InventoryData.h"
 #include "board/services/configs/IConfigProcessor.h"
+#include "core/windows/WindowName.h"
+#include "core/windows/WindowsStorage.h"
 #include "engine/log/Log.h"
 
 namespace Blendora::Game::Services {
@@ -86,9 +88,15 @@ void InventoryService::OpenWindow() {
         engine::Log::error("[InventoryService] No window system; the inventory window cannot open.");
         return;
     }
-    // The inventory window's presenter comes with the inventory screens; until then the
-    // request is refused openly rather than opening something else.
-    engine::Log::warning("[InventoryService] The inventory window is not part of this build yet.");
+    // The window's presenter lives with the board's windows, above this service: it is found
+    // by the template the board root registered it under.
+    using Core::WindowSystem::WindowsStorage;
+    const auto presenter = WindowsStorage::FindPresenterType(Core::WindowSystem::WindowName::Inventory);
+    if (!presenter) {
+        engine::Log::error("[InventoryService] No window is registered as the inventory window.");
+        return;
+    }
+    _windowSystem->OpenWindow(*presenter, false, true, nullptr);
 }
 
 }  // namespace Blendora::Game::Services

@@ -165,6 +165,8 @@ std::optional<std::string> LocalizationService::Format(std::string_view text, co
         const std::string& value = args[*index];
         const size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
         const size_t pad = width > value.size() ? width - value.size() : 0;
+        if (out.size() > MaxFormattedLength || pad + value.size() > MaxFormattedLength - out.size())
+            return std::nullopt;
         if (alignment > 0) out.append(pad, ' ');
         out += value;
         if (alignment < 0) out.append(pad, ' ');

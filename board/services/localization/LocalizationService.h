@@ -44,7 +44,9 @@ public:
 
     // Composite formatting of text: "{index}", "{index,alignment}", "{index:format}" (the format
     // does not apply to texts), "{{" and "}}" for braces. Nothing when the text is malformed or
-    // names an index beyond args.
+    // names an index beyond args, or when the result would be longer than MaxFormattedLength
+    // (widths up to a million each would otherwise let a small table fill memory).
+    static constexpr size_t MaxFormattedLength = 64 * 1024;
     static std::optional<std::string> Format(std::string_view text, const std::vector<std::string>& args);
 
 private:

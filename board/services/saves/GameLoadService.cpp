@@ -13,4 +13,8 @@ std::optional<std::string> GameLoadService::LoadRecordText(std::string_view file
     return _serializeStrategy->LoadRecordText(fileNameWithExtension);
 }
 
+void GameLoadService::RecordDoesNotFit(std::string_view fileNameWithExtension) {
+    if (_serializeStrategy) _serializeStrategy->RecordDoesNotFit(fileNameWithExtension);
+}
+
 }  // namespace Blendora::Game::Services::Saves

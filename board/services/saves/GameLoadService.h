@@ -14,6 +14,7 @@ public:
     static constexpr auto Inject() { return SimpleDI::injectList(&GameLoadService::_serializeStrategy); }
 
     std::optional<std::string> LoadRecordText(std::string_view fileNameWithExtension) override;
+    void RecordDoesNotFit(std::string_view fileNameWithExtension) override;
 
 private:
     // From the container:

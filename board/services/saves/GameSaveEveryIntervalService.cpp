@@ -53,7 +53,7 @@ void GameSaveEveryIntervalService::OnLoadedGameMessageHandler(const Messages::Lo
 
 void GameSaveEveryIntervalService::Update() {
     if (!_canSave) return;
-    _time += engine::Time::unscaledDeltaTime();
+    _time += static_cast<float>(engine::Time::realDeltaTime());
     if (_time >= _interval) {
         _canSave = false;
         TrySave();
@@ -66,7 +66,11 @@ void GameSaveEveryIntervalService::OnApplicationQuit() {
     // Before the board loaded the records are half built: the files on disk are the better copy.
     if (!_loaded) return;
     TrySave(GameSaveType::All);
+    // Nothing may be lost at quit: the process ends soon after.
+    WaitForWrites();
 }
+
+void GameSaveEveryIntervalService::WaitForWrites() { _writer.drain(); }
 
 std::vector<GameSaveType> GameSaveEveryIntervalService::QueuedValues() const {
     std::lock_guard lock(_queueMutex);
@@ -84,24 +88,35 @@ void GameSaveEveryIntervalService::TrySave() {
         std::lock_guard lock(_queueMutex);
         values = _saveQueue;
     }
+    // One batch per flush: one hand-over to the writer and one folder flush.
+    GameSaveRecords::Batch batch;
     for (GameSaveType value : values) {
         {
             std::lock_guard lock(_queueMutex);
             auto it = std::find(_saveQueue.begin(), _saveQueue.end(), value);
             if (it != _saveQueue.end()) _saveQueue.erase(it);
         }
-        TrySave(value);
+        batch.Append(GameSaveRecords::Prepare(GatherSources(), value, "GameSaveEveryIntervalService"));
     }
+    if (!batch.Empty()) Post(std::move(batch));
 }
 
 void GameSaveEveryIntervalService::TrySave(GameSaveType value) {
-    const GameSaveRecords::Sources sources{_fieldSource,  _userSource,       _inventoryService,
-                                           _stockService, _evolutionsService, _serializeStrategy};
-    const GameSaveType failed = GameSaveRecords::Write(sources, value, "GameSaveEveryIntervalService");
-    if (failed != GameSaveRecords::None) {
+    auto batch = GameSaveRecords::Prepare(GatherSources(), value, "GameSaveEveryIntervalService");
+    if (!batch.Empty()) Post(std::move(batch));
+}
+
+GameSaveRecords::Sources GameSaveEveryIntervalService::GatherSources() const {
+    return {_fieldSource, _userSource, _inventoryService, _stockService, _evolutionsService, _serializeStrategy};
+}
+
+void GameSaveEveryIntervalService::Post(GameSaveRecords::Batch batch) {
+    _writer.post([this, batch = std::move(batch)]() mutable {
+        const GameSaveType failed = batch.Run();
+        if (failed == GameSaveRecords::None) return;
         engine::Log::warning("[GameSaveEveryIntervalService] Will try the failed records again at the next interval.");
         Enqueue(failed);
-    }
+    });
 }
 
 }  // namespace Blendora::Game::Services::Saves

@@ -6,11 +6,17 @@
 //
 // A value whose write fails goes back into the queue for the next interval, so a full disk or
 // a read-only folder loses no request. Requests may come from the start-up worker thread; the
-// queue is locked. Writes run on the main loop inside Update, the loaded message or the quit.
+// queue is locked.
+//
+// A flush gathers and seals its records on the main loop (inside Update, the loaded message
+// or the quit), so each batch holds that moment's state, and hands the bytes to one writer
+// thread of its own that writes the batches in order: the disk never stalls a frame, and the
+// newest state is always the one written last. The quit waits until every batch is written.
 #include <mutex>
 #include <vector>
 
 #include "board/messages/LoadedGameMessage.h"
+#include "board/services/saves/GameSaveRecords.h"
 #include "board/services/saves/IFieldSaveSource.h"
 #include "board/services/saves/IUserSaveSource.h"
 #include "board/services/saves/strategies/ISerializeStrategy.h"
@@ -26,6 +32,7 @@
 #include "core/services/IGameSaveService.h"
 #include "core/services/IInventoryService.h"
 #include "core/utils/IDisposable.h"
+#include "engine/tasks/SerialWorker.h"
 
 namespace Blendora::Game::Services::Saves {
 
@@ -55,6 +62,10 @@ public:
 
     // The values waiting, in writing order (tests and diagnostics).
     std::vector<Core::Saves::GameSaveType> QueuedValues() const;
+    // Blocks until every batch handed to the writer so far is on disk (tests, diagnostics).
+    void WaitForWrites();
+    // Batches handed to the writer and not yet written.
+    std::size_t PendingWrites() const { return _writer.pending(); }
 
 private:
     void OnLoadedGameMessageHandler(const Messages::LoadedGameMessage& message);
@@ -63,6 +74,9 @@ private:
     void TrySave();
     // Writes the records the value names; the failed ones are queued again.
     void TrySave(Core::Saves::GameSaveType value);
+    // Hands a batch to the writer; its failed records are queued again once it ran.
+    void Post(GameSaveRecords::Batch batch);
+    GameSaveRecords::Sources GatherSources() const;
 
     // From the container:
     Core::Services::IConfigsService* _configsService = nullptr;
@@ -83,6 +97,8 @@ private:
     float _interval = DefaultInterval;
     Core::Messages::ListenerId _loadedListener;
     bool _quitSubscribed = false;
+    // Last: it is stopped (after writing what it holds) before the queue it refills goes.
+    engine::SerialWorker _writer{"GameSaveEveryIntervalService"};
 };
 
 }  // namespace Blendora::Game::Services::Saves

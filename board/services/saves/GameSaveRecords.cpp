@@ -28,6 +28,7 @@ User::UserData userRecord(const Core::User::IUserData& data) {
     r.SetLevel(data.Level());
     r.SetExperience(data.Experience());
     r.SetEnergyRestoringStartTime(data.EnergyRestoringStartTime());
+    r.SetTarnelToken(data.TarnelToken());
     return r;
 }
 
@@ -53,54 +54,64 @@ Evolutions::EvolutionsProgressData evolutionsRecord(const Core::Evolutions::IEvo
     return r;
 }
 
-class Writer {
+using Strategies::ISerializeStrategy;
+
+class Gatherer {
 public:
-    Writer(const GameSaveRecords::Sources& sources, std::string_view speaker)
+    Gatherer(const GameSaveRecords::Sources& sources, std::string_view speaker)
         : _sources(sources), _speaker(speaker) {}
 
-    // True when written, or when there was nothing that could be written.
-    bool write(GameSaveType flag) {
+    // The record's write made ready; Failed when it could not be, nothing to write (Refused)
+    // when there was nothing that could be written.
+    ISerializeStrategy::PreparedWrite prepare(GameSaveType flag) {
         switch (flag) {
             case GameSaveType::Field: {
                 if (!_sources.field) return missing("Field", "the board");
                 auto level = _sources.field->RefreshedLevel();
                 if (!level) return missing("Field", "the board record");
-                return _sources.strategy->Save(*level);
+                return prepare(*level);
             }
             case GameSaveType::User: {
                 if (!_sources.user) return missing("User", "the player profile");
                 auto data = _sources.user->GetData();
                 if (!data) return missing("User", "the player profile record");
-                return _sources.strategy->Save(userRecord(*data));
+                return prepare(userRecord(*data));
             }
             case GameSaveType::Inventory: {
                 if (!_sources.inventory) return missing("Inventory", "the inventory service");
                 auto data = _sources.inventory->GetData();
                 if (!data) return missing("Inventory", "the inventory record");
-                return _sources.strategy->Save(inventoryRecord(*data));
+                return prepare(inventoryRecord(*data));
             }
             case GameSaveType::Stock: {
                 if (!_sources.stock) return missing("Stock", "the stock service");
                 auto data = _sources.stock->GetData();
                 if (!data) return missing("Stock", "the stock record");
-                return _sources.strategy->Save(stockRecord(*data));
+                return prepare(stockRecord(*data));
             }
             case GameSaveType::EvolutionsProgress: {
                 if (!_sources.evolutions) return missing("EvolutionsProgress", "the evolutions service");
                 auto data = _sources.evolutions->GetData();
                 if (!data) return missing("EvolutionsProgress", "the evolution progress record");
-                return _sources.strategy->Save(evolutionsRecord(*data));
+                return prepare(evolutionsRecord(*data));
             }
             default:
-                return true;
+                return {ISerializeStrategy::PreparedWrite::State::Refused, {}};
         }
     }
 
 private:
-    bool missing(const char* record, const char* what) {
+    template <class T>
+    ISerializeStrategy::PreparedWrite prepare(const T& record) {
+        return _sources.strategy->PrepareRecordText(ISerializeStrategy::ShortTypeName<T>(),
+                                                    Core::Saves::SavesHelper::GetFileNameWithExtension<T>(),
+                                                    record.ToJsonText());
+    }
+
+    ISerializeStrategy::PreparedWrite missing(const char* record, const char* what) {
         engine::Log::error("[" + std::string(_speaker) + "] Cannot save " + record + ": " + what +
                            " is not available.");
-        return true;
+        return {ISerializeStrategy::PreparedWrite::State::Refused, {}};
     }
 
     const GameSaveRecords::Sources& _sources;
@@ -109,18 +120,48 @@ private:
 
 }  // namespace
 
-GameSaveType GameSaveRecords::Write(const Sources& sources, GameSaveType value, std::string_view speaker) {
+GameSaveType GameSaveRecords::Batch::Run() {
+    GameSaveType failed = _failed;
+    for (Write& write : _writes)
+        if (!write.write()) failed = failed | write.flag;
+    if (_finish) _finish();
+    return failed;
+}
+
+void GameSaveRecords::Batch::Append(Batch&& other) {
+    for (Write& write : other._writes) _writes.push_back(std::move(write));
+    _failed = _failed | other._failed;
+    if (!_finish) _finish = std::move(other._finish);
+    other = Batch();
+}
+
+GameSaveRecords::Batch GameSaveRecords::Prepare(const Sources& sources, GameSaveType value, std::string_view speaker) {
+    Batch batch;
     if (!sources.strategy) {
         engine::Log::error("[" + std::string(speaker) + "] Cannot save: no serialize strategy is bound.");
-        return None;
+        return batch;
     }
-    Writer writer(sources, speaker);
-    GameSaveType failed = None;
+    Gatherer gatherer(sources, speaker);
     for (GameSaveType flag : WritingOrder) {
         if (!HasFlag(value, flag)) continue;
-        if (!writer.write(flag)) failed = failed | flag;
+        auto prepared = gatherer.prepare(flag);
+        switch (prepared.state) {
+            case ISerializeStrategy::PreparedWrite::State::Ready:
+                if (prepared.write) batch._writes.push_back({flag, std::move(prepared.write)});
+                break;
+            case ISerializeStrategy::PreparedWrite::State::Failed:
+                batch._failed = batch._failed | flag;
+                break;
+            case ISerializeStrategy::PreparedWrite::State::Refused:
+                break;
+        }
     }
-    return failed;
+    if (!batch._writes.empty()) batch._finish = sources.strategy->FinishWrites();
+    return batch;
+}
+
+GameSaveType GameSaveRecords::Write(const Sources& sources, GameSaveType value, std::string_view speaker) {
+    return Prepare(sources, value, speaker).Run();
 }
 
 }  // namespace Blendora::Game::Services::Saves

@@ -2,7 +2,13 @@
 // Gathers the records a save value names from the live services and writes them, always in
 // the order Field, User, Inventory, Stock, EvolutionsProgress (not the order of the flags).
 // Shared by the three save policies so they gather exactly alike.
+//
+// Gathering (Prepare) runs where the live services are, on the main loop: each record is
+// turned into its text and sealed at once, so the batch holds that moment's state. The batch
+// may then be run on any thread (Run): its files are written in order and flushed once.
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "board/saves/FieldData.h"
 #include "board/services/saves/IFieldSaveSource.h"
@@ -32,9 +38,33 @@ public:
         Core::Saves::GameSaveType::Field, Core::Saves::GameSaveType::User, Core::Saves::GameSaveType::Inventory,
         Core::Saves::GameSaveType::Stock, Core::Saves::GameSaveType::EvolutionsProgress};
 
-    // Writes every record value names. Gives the flags whose write failed, to be tried again;
-    // a record that cannot be gathered (its service is missing or has nothing yet) is logged
-    // with the speaker's prefix and not counted as failed, since trying again cannot help.
+    // The writes of one or more save values, ready to run.
+    class Batch {
+    public:
+        // Writes every file in order, then finishes the batch. Gives the flags whose write
+        // failed, those that could not be made ready included, to be tried again.
+        Core::Saves::GameSaveType Run();
+        // Appends another batch's writes after this one's.
+        void Append(Batch&& other);
+        bool Empty() const { return _writes.empty() && _failed == None; }
+
+    private:
+        friend class GameSaveRecords;
+        struct Write {
+            Core::Saves::GameSaveType flag;
+            std::function<bool()> write;
+        };
+        std::vector<Write> _writes;
+        std::function<void()> _finish;
+        Core::Saves::GameSaveType _failed = None;
+    };
+
+    // Gathers and seals every record value names. A record that cannot be gathered (its
+    // service is missing or has nothing yet) or that the strategy refuses is logged with the
+    // speaker's prefix and left out, since trying again cannot help.
+    static Batch Prepare(const Sources& sources, Core::Saves::GameSaveType value, std::string_view speaker);
+
+    // Prepare and Run at once, before it returns. Gives the flags whose write failed.
     static Core::Saves::GameSaveType Write(const Sources& sources, Core::Saves::GameSaveType value,
                                            std::string_view speaker);
 

@@ -34,4 +34,14 @@ void CurrencyService::Sell(const Core::Configs::Elements::CurrencySettings& curr
     balance->SetValue(ProtectedBindableInt::Clamp(std::int64_t{balance->Value()} + currencySettings.Amount));
 }
 
+std::string CurrencyService::CurrencyName(CurrencyType currency) {
+    switch (currency) {
+        case CurrencyType::Soft: return "Gold";
+        case CurrencyType::Hard: return "vTARNEL";
+        case CurrencyType::Splitter: return "Splitters";
+        case CurrencyType::Energy: return "Energy";
+    }
+    return std::to_string(static_cast<int>(currency));
+}
+
 }  // namespace Blendora::Game::Services

@@ -78,6 +78,19 @@ void EnergyService::AddEnergy(std::int64_t gained) {
 
 void EnergyService::OnEnergyRestored(const Messages::EnergyRestoredMessage&) {
     if (!_gameConfig || !_userServiceModel) return;
+    // A countdown that fired late (the game stalled or slept) counts every whole period since
+    // the restore start; the next countdown then shows what is left of the running one.
+    const std::int64_t start = _userServiceModel->EnergyRestoringStartTime();
+    const std::int32_t energy = _userServiceModel->Energy().Value();
+    if (start >= 0 && !RegenerationOff()) {
+        const auto caught = EnergyRegeneration::CatchUp({energy, start}, _gameConfig->EnergyCap,
+                                                        _gameConfig->EnergyRestoreTime, engine::Time::utcUnixSeconds());
+        if (caught.Energy > energy) {
+            _userServiceModel->SetEnergyRestoringStartTime(caught.RestoringStartTime);
+            _userServiceModel->Energy().SetValue(caught.Energy);
+            return;
+        }
+    }
     _userServiceModel->SetEnergyRestoringStartTime(UserServiceModel::NotRestoring);
     AddEnergy(1);
 }

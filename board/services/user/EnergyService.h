@@ -3,7 +3,7 @@
 // a point spent from a full bar starts a period now, reaching the cap ends it. Each change
 // re-announces the countdown to the HUD (StartChargingMessage, -1 when full) and requests a
 // save of the user record. The HUD's countdown reaching 0 (EnergyRestoredMessage) adds a
-// point; SkipTimeMessage adds the whole periods skipped and moves the running period on.
+// point, or every period that passed by the clock when it fired late; SkipTimeMessage adds the whole periods skipped and moves the running period on.
 //
 // An EnergyRestoreTime of 0 or less turns regeneration off (logged once): the countdown stays
 // hidden and skips are ignored. Main loop only.

@@ -11,6 +11,7 @@ void UserServiceModel::Set(const Core::User::IUserData& data) {
     _level.SetValue(data.Level());
     _experience.SetValue(data.Experience());
     _energyRestoringStartTime = data.EnergyRestoringStartTime();
+    _tarnelToken.SetValue(data.TarnelToken());
 }
 
 std::shared_ptr<User::UserData> UserServiceModel::GetData() const {
@@ -23,6 +24,7 @@ std::shared_ptr<User::UserData> UserServiceModel::GetData() const {
     data->SetLevel(_level.Value());
     data->SetExperience(_experience.Value());
     data->SetEnergyRestoringStartTime(_energyRestoringStartTime);
+    data->SetTarnelToken(_tarnelToken.Value());
     return data;
 }
 

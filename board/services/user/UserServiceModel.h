@@ -44,7 +44,7 @@ public:
     void SetEnergyRestoringStartTime(std::int64_t value) { _energyRestoringStartTime = value; }
 
     // Name, the six balances in record order through their setters (each change raises its
-    // events), then the restore start. The token balance is left alone.
+    // events), the restore start, then the token balance through its setter.
     void Set(const Core::User::IUserData& data);
     // A new record of the profile, for the user saver.
     std::shared_ptr<User::UserData> GetData() const;
@@ -59,7 +59,6 @@ private:
     ProtectedBindableInt _level{0};
     ProtectedBindableInt _experience{0};
     std::int64_t _energyRestoringStartTime = 0;
-    // Not saved: lives as long as the board scene.
     ProtectedBindableInt _tarnelToken{0};
 };
 

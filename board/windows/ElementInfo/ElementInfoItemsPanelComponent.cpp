@@ -1,5 +1,7 @@
 #include "board/windows/ElementInfo/ElementInfoItemsPanelComponent.h"
 
+#include <algorithm>
+
 #include "board/windows/ElementInfo/ElementInfoItemComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +18,7 @@ ElementInfoItemsPanelComponent::ElementInfoItemsPanelComponent(engine::ui::Label
                            : engine::Handle<engine::ui::GridLayoutGroup>()) {}
 
 void ElementInfoItemsPanelComponent::awake() {
+    if (auto* label = _panelTitle.lock()) _titleMinHeight = label->rect().height();
     if (auto* group = gameObject().get<engine::ui::VerticalLayoutGroup>())
         _layoutGroup = group->handleAs<engine::ui::VerticalLayoutGroup>();
 }
@@ -32,7 +35,12 @@ void ElementInfoItemsPanelComponent::SetSpacing(float spacing) {
 }
 
 void ElementInfoItemsPanelComponent::SetTitle(const std::string& title) {
-    if (auto* label = _panelTitle.lock()) label->setText(title);
+    auto* label = _panelTitle.lock();
+    if (!label) return;
+    label->setText(title);
+    label->calculateLayoutInputVertical();  // the wrapped height at the title's width
+    label->rect().setSizeWithCurrentAnchors(engine::ui::Axis::Vertical,
+                                            std::max(_titleMinHeight, label->preferredHeight()));
 }
 
 void ElementInfoItemsPanelComponent::SetItem(ElementInfoItemComponent& item) {

@@ -1,6 +1,7 @@
 #pragma once
 // One titled panel of the element info window: a title above a grid of element items, in
-// a vertical layout.
+// a vertical layout. A title longer than a line wraps and the title grows to hold it (never
+// below its template height), so the panel's height counts every line.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -40,6 +41,7 @@ private:
     // Found when made, and on first use:
     engine::Handle<engine::ui::VerticalLayoutGroup> _layoutGroup;
     engine::Handle<engine::ui::RectTransform> _rectTransform;
+    float _titleMinHeight = 0.0f;
 };
 
 }  // namespace Blendora::Game::Windows::ElementInfo

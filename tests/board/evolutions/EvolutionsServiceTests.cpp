@@ -75,19 +75,30 @@ TEST_F(EvolutionsServiceTest, ProgressRisesToTheProducedKindAndNeverFalls) {
     service->UpdateProgress(tools[2]);
     EXPECT_EQ(service->GetEvolutionProgress("tools"), 1);
     EXPECT_TRUE(saves->requested.empty());
-    // And the raised value is what the record gets.
-    EXPECT_EQ(table(), (std::vector<EvolutionProgressData>{{"bakery", 4}, {"tools", 1}}));
+    // And the raised value is what the record gets; "mills", missing from the record, joined it.
+    EXPECT_EQ(table(), (std::vector<EvolutionProgressData>{{"bakery", 4}, {"tools", 1}, {"mills", 1}}));
 }
 
-TEST_F(EvolutionsServiceTest, AChainMissingFromTheRecordStaysOut) {
+TEST_F(EvolutionsServiceTest, AChainMissingFromTheRecordEntersAtItsStartAndMergesRaiseIt) {
+    // A record from before "mills" and "tools" were added to the level.
     Game::Evolutions::EvolutionsProgressData record;
-    record.EvolutionsProgress() = {{"bakery", 2}, {"bakery", 3}, {std::nullopt, 9}};
+    record.EvolutionsProgress() = {{"bakery", 2}, {"bakery", 3}, {std::nullopt, 9}, {"retired", 4}};
     service->SetupEvolutionsProgress(record);
+    EXPECT_EQ(service->GetEvolutionProgress("bakery"), 3);  // the later entry wins
+    EXPECT_EQ(service->GetEvolutionProgress("tools"), 3);   // discovered: whole
+    EXPECT_EQ(service->GetEvolutionProgress("mills"), 1);
     service->UpdateProgress(mill);
     service->UpdateProgress(regular("stray"));
-    EXPECT_EQ(service->GetEvolutionProgress("mills"), 0);
-    EXPECT_EQ(service->GetEvolutionProgress("bakery"), 3);  // the later entry wins
-    EXPECT_EQ(table(), (std::vector<EvolutionProgressData>{{"bakery", 3}}));
+    // A chain the level no longer has keeps its entry; the new chains follow the record's.
+    EXPECT_EQ(table(), (std::vector<EvolutionProgressData>{{"bakery", 3}, {"retired", 4}, {"tools", 3}, {"mills", 1}}));
+    EXPECT_TRUE(saves->requested.empty()) << "the start-up saves the table once, after raising it";
+}
+
+TEST_F(EvolutionsServiceTest, AChainTheRecordHoldsKeepsItsProgressAtSetUp) {
+    Game::Evolutions::EvolutionsProgressData record;
+    record.EvolutionsProgress() = {{"mills", 1}, {"tools", 2}, {"bakery", 5}};
+    service->SetupEvolutionsProgress(record);
+    EXPECT_EQ(table(), (std::vector<EvolutionProgressData>{{"mills", 1}, {"tools", 2}, {"bakery", 5}}));
 }
 
 TEST_F(EvolutionsServiceTest, DropTablesAnswerWhatAGeneratorDropsAndWhoDropsAKind) {

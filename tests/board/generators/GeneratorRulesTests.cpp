@@ -119,6 +119,15 @@ TEST(GeneratorRules, OpeningEndsAtCatchUpOnceTheOpenTimeHasPassed) {
     ASSERT_NE(waiting->GeneratorOpenParameters(), nullptr);  // still waiting to be opened
     EXPECT_EQ(charge(waiting).ChargedCount(), 2);             // and charging meanwhile
 
+    // Opening and charging at once: the catch-up brings both up to the clock.
+    auto both = makeGenerator(kind, {.startCharging = Now - 130});
+    addOpening(both, Now - 100);
+    Rules::UpdateGenerator(both);
+    ASSERT_NE(both->GeneratorOpenParameters(), nullptr);
+    EXPECT_FLOAT_EQ(both->GeneratorOpenParameters()->RemainingTime().Value(), 200.0f);
+    EXPECT_EQ(charge(both).ChargedCount(), 2);
+    EXPECT_EQ(charge(both).StartChargingTime(), Now - 10);
+
     auto backwards = makeGenerator(kind, {.available = 6});
     addOpening(backwards, Now + 1000);
     Rules::UpdateGenerator(backwards);

@@ -168,15 +168,61 @@ TEST_F(GeneratorServiceTest, OneGeneratorOpensAtATimeAndOpensWhenItsTimeRunsOut)
     EXPECT_EQ(model->OpeningGenerator, second);
 }
 
-TEST_F(GeneratorServiceTest, AnOpeningGeneratorThatAlsoChargesCountsOnlyItsCharge) {
+TEST_F(GeneratorServiceTest, AnOpeningGeneratorThatAlsoChargesCountsBothDown) {
     auto g = place(makeGenerator(oven(), {.startCharging = Now}));
     addOpening(g, 0);
     FieldGeneratorElementExtensions::UpdateGenerator(g);
     bus->Fire<Msg::LoadedGameMessage>();
     service->TryOpen(g);
     frames(60.0);
-    EXPECT_FLOAT_EQ(g->GeneratorOpenParameters()->RemainingTime().Value(), 300.0f);
+    EXPECT_FLOAT_EQ(g->GeneratorOpenParameters()->RemainingTime().Value(), 240.0f);
     EXPECT_EQ(charge(g).ChargedCount(), 1);
+    frames(240.25);
+    EXPECT_EQ(g->GeneratorOpenParameters(), nullptr);
+    EXPECT_EQ(model->OpeningGenerator, nullptr);
+    EXPECT_TRUE(charge(g).Charging());
+    EXPECT_EQ(events, (std::vector<std::string>{"open-start (Row: 3, Column: 3)", "restored (Row: 3, Column: 3)",
+                                                "opened (Row: 3, Column: 3)"}));
+}
+
+TEST_F(GeneratorServiceTest, AStalledFrameCountsEveryChargePeriodAndOpeningSecondItCovered) {
+    auto g = place(makeGenerator(board_test::generator("mill"), {.startCharging = Now}, GridPoint(1, 1)));
+    auto o = place(makeGenerator(oven(), {.available = 6}, GridPoint(2, 2)));
+    addOpening(o, 0);
+    FieldGeneratorElementExtensions::UpdateGenerator(g);
+    bus->Fire<Msg::LoadedGameMessage>();
+    service->TryOpen(o);
+
+    frames(130.0, 130.0);
+    EXPECT_EQ(charge(g).ChargedCount(), 2);
+    EXPECT_EQ(charge(g).AvailableToDrop(), 0);
+    EXPECT_FLOAT_EQ(charge(g).RemainChargeTime(), 50.0f);
+    EXPECT_FLOAT_EQ(charge(g).MinDropChargeTime().Value(), 50.0f);
+    EXPECT_FLOAT_EQ(o->GeneratorOpenParameters()->RemainingTime().Value(), 170.0f);
+    frames(50.0, 50.0);
+    EXPECT_EQ(charge(g).AvailableToDrop(), 3);
+    frames(170.0, 170.0);
+    EXPECT_EQ(o->GeneratorOpenParameters(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"open-start (Row: 2, Column: 2)", "restored (Row: 1, Column: 1)",
+                                                "opened (Row: 2, Column: 2)"}));
+}
+
+TEST_F(GeneratorServiceTest, AGeneratorThatIsNotOpenYetIsNotRefilled) {
+    auto waiting = place(makeGenerator(oven(), {.startCharging = Now}, GridPoint(2, 2)));
+    addOpening(waiting, 0);
+    auto opening = place(makeGenerator(oven(), {.startCharging = Now}, GridPoint(2, 3)));
+    addOpening(opening, Now);
+    for (const auto& g : {waiting, opening}) FieldGeneratorElementExtensions::UpdateGenerator(g);
+    bus->Fire<Msg::LoadedGameMessage>();
+
+    engine::LogCapture log;
+    service->TrySkipCharging(waiting);
+    service->TrySkipCharging(opening);
+    EXPECT_TRUE(currency->paid.empty()) << "nothing is taken";
+    EXPECT_EQ(charge(waiting).AvailableToDrop(), 0);
+    EXPECT_EQ(charge(opening).AvailableToDrop(), 0);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(log.contains("[GeneratorService] A generator that is not open yet cannot be refilled."));
 }
 
 TEST_F(GeneratorServiceTest, RemovingTheOpeningGeneratorLetsAnotherOpen) {
@@ -197,21 +243,25 @@ TEST_F(GeneratorServiceTest, SkipsArePaidFirstAndDoNothingWhenRefused) {
     bus->Fire<Msg::LoadedGameMessage>();
 
     currency->canPay = false;
-    service->TrySkipCharging(g);
     service->TrySkipOpening(g);
-    EXPECT_EQ(charge(g).AvailableToDrop(), 0);
     EXPECT_NE(g->GeneratorOpenParameters(), nullptr);
+    service->TrySkipCharging(g);
+    EXPECT_EQ(charge(g).AvailableToDrop(), 0);
     EXPECT_TRUE(events.empty());
 
     currency->canPay = true;
-    service->TrySkipCharging(g);
-    EXPECT_EQ(charge(g).AvailableToDrop(), 3);
     service->TrySkipOpening(g);
     EXPECT_EQ(g->GeneratorOpenParameters(), nullptr);
     EXPECT_EQ(model->OpeningGenerator, nullptr);
-    EXPECT_EQ(currency->paid, (std::vector{5, 7, 5, 7}));
-    EXPECT_EQ(events, (std::vector<std::string>{"restored (Row: 2, Column: 2)", "check (Row: 2, Column: 2)",
-                                                "opened (Row: 2, Column: 2)"}));
+    currency->canPay = false;
+    service->TrySkipCharging(g);
+    EXPECT_EQ(charge(g).AvailableToDrop(), 0);
+    currency->canPay = true;
+    service->TrySkipCharging(g);
+    EXPECT_EQ(charge(g).AvailableToDrop(), 3);
+    EXPECT_EQ(currency->paid, (std::vector{7, 7, 5, 5}));
+    EXPECT_EQ(events, (std::vector<std::string>{"opened (Row: 2, Column: 2)", "restored (Row: 2, Column: 2)",
+                                                "check (Row: 2, Column: 2)"}));
 }
 
 TEST_F(GeneratorServiceTest, SkipTimeAdvancesChargingAndOpeningGenerators) {

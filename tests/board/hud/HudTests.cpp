@@ -100,6 +100,23 @@ TEST_F(HudTest, EnergyCountdownStepsOncePerRealSecondAndFiresAtZero) {
     EXPECT_EQ(restored.size(), 1u);
 }
 
+TEST_F(HudTest, AStalledFrameMovesTheEnergyCountdownByAllTheTimeItStalled) {
+    auto& restored = recordMessages<Blendora::Game::Messages::EnergyRestoredMessage>();
+    load();
+    EnergyComponent* energy = hud->Energy();
+    charge(125);
+    step(1, 60.0);
+    EXPECT_EQ(energy->TimerLabel()->text(), "01:05");
+    EXPECT_TRUE(restored.empty());
+    runFor(1.05);
+    EXPECT_EQ(energy->TimerLabel()->text(), "01:04");
+    // A stall past the end of the period restores the point once.
+    step(1, 600.0);
+    EXPECT_EQ(energy->TimerLabel()->text(), "00:00");
+    EXPECT_EQ(restored.size(), 1u);
+    EXPECT_FALSE(energy->CountingDown());
+}
+
 TEST_F(HudTest, ANewPeriodRestartsTheOneCountdownAndMinusOneStopsIt) {
     auto& restored = recordMessages<Blendora::Game::Messages::EnergyRestoredMessage>();
     load();

@@ -10,7 +10,11 @@
 #include "board/services/configs/ConfigProcessor.h"
 #include "board/services/inventory/InventoryService.h"
 #include "board/services/inventory/InventoryServiceModel.h"
+#include "board/windows/WindowTemplates.h"
+#include "board/windows/Inventory/InventoryPresenter.h"
 #include "core/di/DiContainer.h"
+#include "core/windows/WindowsStorage.h"
+#include "engine/log/Log.h"
 #include "tests/board/profile_support/ProfileFakes.h"
 
 namespace {
@@ -55,7 +59,10 @@ protected:
         processor = DiContainer::Get<Game::Converters::IConfigProcessor>();
         model = DiContainer::Get<InventoryServiceModel>();
     }
-    void TearDown() override { DiContainer::Clear(); }
+    void TearDown() override {
+        DiContainer::Clear();
+        Core::WindowSystem::WindowsStorage::Clear();
+    }
 
     FieldElementPtr element(const std::string& id) { return processor->ConvertToFieldElement(saved(id, {0, 0})); }
     std::string record() {
@@ -64,9 +71,17 @@ protected:
     }
 
     struct NoWindows final : Core::WindowSystem::IWindowSystem {
+        struct Opened {
+            std::type_index presenter;
+            bool closePrevious, blackout, withArgs;
+        };
         using IWindowSystem::OpenWindow;
-        void OpenWindow(std::type_index, bool, bool, std::shared_ptr<Core::WindowSystem::Data::IWindowArgs>) override {}
+        void OpenWindow(std::type_index presenter, bool closePrevious, bool blackout,
+                        std::shared_ptr<Core::WindowSystem::Data::IWindowArgs> args) override {
+            opened.push_back({presenter, closePrevious, blackout, args != nullptr});
+        }
         void CloseWindow(Core::WindowSystem::Windows::IWindowPresenter*) override {}
+        std::vector<Opened> opened;
     };
 
     std::shared_ptr<profile_tests::FakeConfigs> configs = std::make_shared<profile_tests::FakeConfigs>();
@@ -167,6 +182,25 @@ TEST_F(Inventory, TheNextCellPriceFollowsTheCellsBoughtAndNeverIndexesOutsideThe
         model->SetInventorySize(c.size);
         EXPECT_EQ(model->GetNextCellPrice(*configs->inventory), c.price) << c.size;
     }
+}
+
+TEST_F(Inventory, OpenWindowOpensTheRegisteredInventoryWindowOverTheOthersWithTheBlackout) {
+    Game::Windows::WindowTemplates::RegisterWindows();
+    inventory->OpenWindow();
+    ASSERT_EQ(windows->opened.size(), 1u);
+    EXPECT_EQ(windows->opened[0].presenter, std::type_index(typeid(Game::Windows::Inventory::InventoryPresenter)));
+    EXPECT_FALSE(windows->opened[0].closePrevious);
+    EXPECT_TRUE(windows->opened[0].blackout);
+    EXPECT_FALSE(windows->opened[0].withArgs);
+}
+
+TEST_F(Inventory, OpenWindowWithNoInventoryWindowRegisteredOpensNothingAndSaysSo) {
+    Core::WindowSystem::WindowsStorage::Clear();
+    engine::LogCapture log;
+    inventory->OpenWindow();
+    EXPECT_TRUE(windows->opened.empty());
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error, "[InventoryService] No window is registered as the inventory window."));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/FuzzInputs.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -155,8 +156,21 @@ TEST(LocalizationFormat, CompositeFormatting) {
         {"0}", {"a"}, std::nullopt},
         {"{x}", {"a"}, std::nullopt},
         {"{99999999999999999999}", {"a"}, std::nullopt},
+        {"{0,65536}", {"a"}, std::string(65535, ' ') + "a"},
+        {"{0,65537}", {"a"}, std::nullopt},
+        {"{0,40000}{0,-40000}", {"a"}, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(LocalizationService::Format(c.text, c.args), c.expected) << c.text;
+}
+
+// Four hundred widths of a million each in a 4 KB table made one Get allocate 400 MB.
+TEST_F(Localization, AFormattedTextIsCappedInWidthAndFallsBackToTheStoredText) {
+    const std::string wide = testing_support::readText(testing_support::reproducerPath("localization", "wide-alignments.json"));
+    ASSERT_LT(wide.size(), 5000u);
+    table("en", wide);
+    auto& service = start();
+    const std::string stored = nlohmann::json::parse(wide)["WIDE"].get<std::string>();
+    EXPECT_EQ(service.Get("WIDE", {"x"}), stored);
 }
 
 TEST_F(Localization, ANullTableIsEmptyAndABrokenOneChangesNothing) {

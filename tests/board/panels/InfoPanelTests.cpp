@@ -109,6 +109,9 @@ TEST_F(InfoPanelTest, EachElementShowsTheActionsThatApplyToIt) {
         {"closed generator", generator(mills->Chain[0], {1, 0}, 3, true, false), {T::Common, T::Open}},
         {"opening generator", generator(mills->Chain[0], {1, 1}, 3, true, true, 600), {T::Common, T::SkipOpening}},
         {"empty generator", generator(mills->Chain[0], {1, 2}, 0, false, false), {T::Common, T::SkipCharging}},
+        // Closed and empty (an uncharged generator that must be opened): no refill is offered.
+        {"closed empty generator", generator(mills->Chain[0], {2, 0}, 0, true, false), {T::Common, T::Open}},
+        {"opening empty generator", generator(mills->Chain[0], {2, 1}, 0, true, true, 30), {T::Common, T::SkipOpening}},
         {"later generator", generator(mills->Chain[1], {1, 3}, 2, false, false), {T::Common, T::Split}},
     };
     for (const auto& c : cases) {

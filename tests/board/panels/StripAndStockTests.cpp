@@ -140,8 +140,9 @@ TEST_F(StripAndStockTest, ADropOnTheStripStoresTheElementWhileThereIsRoom) {
             EXPECT_EQ(removed[0].RemoveAtPoint, (GridPoint{1, 1}));
         }
     }
-    // Storing asks only the inventory's own save.
-    EXPECT_TRUE(saves.requests.empty());
+    // Only the stored drop saves, and it saves the board with the inventory: the element left
+    // the board, so an inventory written alone would keep it in both places after a crash.
+    EXPECT_EQ(saves.requests, std::vector<GameSaveType>{GameSaveType::Field | GameSaveType::Inventory});
 }
 
 TEST_F(StripAndStockTest, TappingAStripItemTakesItOutFirstThenFliesItToAFreeCell) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/factories/headless/HeadlessFieldCell.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/messages/LoadedGameMessage.h"
 #include "board/messages/RemoveElementMessage.h"
@@ -24,6 +26,7 @@
 #include "board/services/field/GameFieldService.h"
 #include "board/services/game/GameServiceModel.h"
 #include "board/services/inventory/InventoryServiceModel.h"
+#include "board/services/saves/GameSaveEveryIntervalService.h"
 #include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
 #include "board/services/stock/ElementsStockServiceModel.h"
 #include "board/services/user/UserServiceModel.h"
@@ -32,8 +35,10 @@
 #include "core/services/IConfigsService.h"
 #include "core/services/ICurrencyService.h"
 #include "core/services/IGameFieldService.h"
+#include "core/services/IGameSaveService.h"
 #include "core/services/IElementsStockService.h"
 #include "core/services/IEvolutionsService.h"
+#include "core/services/IGeneratorsService.h"
 #include "core/services/IInventoryService.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
@@ -74,8 +79,9 @@ protected:
         engine::Resources::setRoot(testing_support::resourcesDir());
     }
 
-    // Loads the board scene and plays frames until the board has loaded; false when it did not.
-    bool start(int maxFrames = 2000) {
+    // Loads the board scene and plays frames until the board has loaded; false when it did not
+    // (the start-up gave up, or the wait timed out).
+    bool start(const std::function<bool()>& gaveUp = [] { return false; }) {
         loaded = 0;
         EXPECT_TRUE(engine::SceneManager::loadSceneNow(Game::GameRoot::SceneName));
         bus = DiContainer::Get<Core::Messages::IMessageBus>();
@@ -83,9 +89,16 @@ protected:
         bus->AddListener<Game::Messages::LoadedGameMessage>([this](const Game::Messages::LoadedGameMessage&) {
             ++loaded;
         });
-        const bool done = stepUntil([this] { return loaded > 0; }, maxFrames);
+        stepUntil([&] { return loaded > 0 || gaveUp(); });
         step(5);
-        return done;
+        savesWritten();
+        return loaded > 0;
+    }
+    // The saver writes on its own thread: what it was handed so far is on disk.
+    void savesWritten() {
+        if (auto* saver = dynamic_cast<Game::Services::Saves::GameSaveEveryIntervalService*>(
+                DiContainer::Get<Core::Services::IGameSaveService>()))
+            saver->WaitForWrites();
     }
     // The application quits (all five records written) and the scene ends.
     void quit() {
@@ -219,6 +232,7 @@ TEST_F(BoardStartup, AReturningPlayerGetsBackExactlyWhatWasSaved) {
     remove.RemoveAtPoint = cell;
     bus->Fire(remove);
     const size_t onBoard = board->FieldElements.size();
+    get<Game::Services::UserServiceModel>()->TarnelToken().SetValue(9);
     const std::string userBefore = get<Game::Services::UserServiceModel>()->GetData()->ToJsonText();
     quit();
     const Texts saved = storedTexts();
@@ -230,6 +244,7 @@ TEST_F(BoardStartup, AReturningPlayerGetsBackExactlyWhatWasSaved) {
     EXPECT_EQ(loaded, 1);
     auto* user = get<Game::Services::UserServiceModel>();
     EXPECT_EQ(user->GetData()->ToJsonText(), userBefore);
+    EXPECT_EQ(user->TarnelToken().Value(), 9);
     EXPECT_EQ(get<Game::Services::ElementsStockServiceModel>()->Elements.size(), 1u);
     EXPECT_EQ(get<Game::Services::ElementsStockServiceModel>()->Elements.front()->Id(), kinds[1]->Id());
     ASSERT_EQ(get<Game::Services::InventoryServiceModel>()->InventoryElements().size(), 1u);
@@ -294,11 +309,73 @@ TEST_F(BoardStartup, TwoElementsSavedOnOneCellKeepTheFirstAndStartUpGoesOn) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "[PrepareFieldCommand] Two elements were saved on"));
 }
 
+TEST_F(BoardStartup, AChainAddedSinceTheLastRunEntersTheProgressTable) {
+    ASSERT_TRUE(start());
+    quit();
+    AesEncryptedJsonStrategy strategy;
+    strategy.Initialize();
+    auto progress = strategy.Load<Game::Evolutions::EvolutionsProgressData>();
+    ASSERT_TRUE(progress.has_value());
+    ASSERT_GE(progress->EvolutionsProgress().size(), 2u);
+    // The saved table from before the level had its last chain.
+    const auto added = progress->EvolutionsProgress().back();
+    ASSERT_TRUE(added.EvolutionId.has_value());
+    progress->EvolutionsProgress().pop_back();
+    ASSERT_TRUE(strategy.Save(*progress));
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(get<Core::Services::IEvolutionsService>()->GetEvolutionProgress(*added.EvolutionId), added.Progress);
+    auto stored = strategy.Load<Game::Evolutions::EvolutionsProgressData>();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->EvolutionsProgress().back(), added) << "the start-up writes it back";
+}
+
+TEST_F(BoardStartup, TheShippedGardenShedChargesWhileItOpensInItsStatedTimeAndThenDrops) {
+    ASSERT_TRUE(start());
+    auto* board = get<Game::Field::FieldLogicModel>();
+    auto* user = get<Game::Services::UserServiceModel>();
+    auto* generators = get<Core::Services::IGeneratorsService>();
+    auto found = std::find_if(board->FieldElements.begin(), board->FieldElements.end(), [](const auto& entry) {
+        return entry.second->ConfigParameters()->ElementConfig()->CommonSettings.Name == "Garden Shed";
+    });
+    ASSERT_NE(found, board->FieldElements.end());
+    const auto [point, shed] = *found;
+    const auto& settings = shed->ConfigParameters()->ElementConfig()->GeneratorSettings;
+    ASSERT_TRUE(settings.NeedOpen && !settings.Charged && settings.OpenTime > 0);
+    ASSERT_NE(shed->GeneratorOpenParameters(), nullptr);
+    EXPECT_TRUE(shed->GeneratorParameters()->Charging());
+    EXPECT_EQ(shed->GeneratorParameters()->AvailableToDrop(), 0);
+
+    // Closed and empty: a refill is refused and costs nothing.
+    user->HardCurrency().SetValue(100);
+    generators->TrySkipCharging(shed);
+    EXPECT_EQ(user->HardCurrency().Value(), 100);
+    EXPECT_EQ(shed->GeneratorParameters()->AvailableToDrop(), 0);
+
+    generators->TryOpen(shed);
+    runFor(settings.OpenTime / 2.0, 0.25);
+    ASSERT_NE(shed->GeneratorOpenParameters(), nullptr);
+    EXPECT_NEAR(shed->GeneratorOpenParameters()->RemainingTime().Value(), settings.OpenTime / 2.0, 0.5);
+    runFor(settings.OpenTime / 2.0 + 0.5, 0.25);
+    EXPECT_EQ(shed->GeneratorOpenParameters(), nullptr) << "open in its stated time";
+
+    // Its first batch gathers from the first run on; then a tap drops an element.
+    runFor(settings.MinDrop * settings.ChargeTime, 0.25);
+    EXPECT_EQ(shed->GeneratorParameters()->AvailableToDrop(), settings.MinDrop);
+    const auto before = board->FieldElements.size();
+    const auto energy = user->Energy().Value();
+    auto* cell = dynamic_cast<Game::Field::Headless::HeadlessFieldCell*>(board->CellComponents.at(point).lock());
+    ASSERT_NE(cell, nullptr);
+    cell->Tap();
+    EXPECT_EQ(board->FieldElements.size(), before + 1);
+    EXPECT_EQ(user->Energy().Value(), energy - 1);
+}
+
 TEST_F(BoardStartup, WithoutTheConfigsTheStartUpStopsAndTheSceneKeepsRunning) {
     testing_support::TempDir noResources;
     engine::Resources::setRoot(noResources.path());
     engine::LogCapture log;
-    EXPECT_FALSE(start(120));
+    EXPECT_FALSE(start([&log] { return log.contains(engine::LogLevel::Error, "[GameService] The start-up stopped: "); }));
     EXPECT_EQ(loaded, 0);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[GameService] The start-up stopped: "));
     EXPECT_NE(engine::SceneManager::findObject("GameRoot"), nullptr);

@@ -55,6 +55,19 @@ TEST_F(ElementActions, ADearSaleWaitsForTheConfirmationAndChecksTheElementIsStil
     EXPECT_EQ(user->SoftCurrency().Value(), 40) << "sold once";
 }
 
+TEST_F(ElementActions, TheConfirmationNamesTheCurrencyThePricePaysIn) {
+    items->Chain[1]->CommonSettings.SellCostSettings = {CurrencyType::Hard, 35};
+    auto element = place(items->Chain[1], GridPoint(3, 3));
+    auto hook = plugNotifications();
+    start();
+    user->HardCurrency().SetValue(0);
+    elementService->TrySell(element);
+    ASSERT_EQ(hook->confirmations.size(), 1u);
+    EXPECT_EQ(hook->confirmations[0].message, "Are you sure you want to sell item.2 for 35 vTARNEL?");
+    hook->confirmLast();
+    EXPECT_EQ(user->HardCurrency().Value(), 35);
+}
+
 TEST_F(ElementActions, GeneratorsAreNeverSold) {
     auto generator = place(mills->Chain[0], GridPoint(3, 3));
     start();

@@ -44,28 +44,35 @@ public:
     EvolutionDataPtr items, mills;
 };
 
-TEST_F(TapRules, TheFirstTapSelectsAndTheSecondSellsForItsPrice) {
+TEST_F(TapRules, TheFirstTapSelectsAndTheSecondSellsForItsPriceInItsCurrency) {
+    using Core::Configs::Types::CurrencyType;
     const struct {
         const char* name;
+        CurrencyType currency;
         int price;
         bool withHook;
         bool asks;
         bool sold;
+        const char* currencyName;
     } cases[] = {
-        {"no price", 0, true, false, false},
-        {"cheap, with the shell", 29, true, false, true},
-        {"dear, with the shell", 30, true, true, true},
-        {"dear, without the shell", 500, false, false, true},
+        {"no price", CurrencyType::Hard, 0, true, false, false, ""},
+        {"cheap gold, with the shell", CurrencyType::Soft, 29, true, false, true, "Gold"},
+        {"dear vTARNEL, with the shell", CurrencyType::Hard, 30, true, true, true, "vTARNEL"},
+        {"dear vTARNEL, without the shell", CurrencyType::Hard, 500, false, false, true, "vTARNEL"},
+        {"splitters", CurrencyType::Splitter, 2, true, false, true, "Splitters"},
+        {"energy", CurrencyType::Energy, 3, true, false, true, "Energy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
-        items->Chain[1]->CommonSettings.SellCostSettings = {Core::Configs::Types::CurrencyType::Hard, c.price};
+        items->Chain[1]->CommonSettings.SellCostSettings = {c.currency, c.price};
         auto element = place(items->Chain[1], GridPoint(3, 3));
         std::shared_ptr<RecordingNotifications> hook;
         if (c.withHook) hook = plugNotifications();
         start();
-        user->SoftCurrency().SetValue(10);
+        Game::Services::ProtectedBindableInt* balances[] = {&user->SoftCurrency(), &user->HardCurrency(), &user->Splitters(),
+                                            &user->Energy()};
+        for (auto* balance : balances) balance->SetValue(10);
         auto selected = record<Game::Messages::SelectedElementMessage>();
 
         tap(GridPoint(3, 3));
@@ -75,10 +82,11 @@ TEST_F(TapRules, TheFirstTapSelectsAndTheSecondSellsForItsPrice) {
         EXPECT_EQ(at(GridPoint(3, 3)), element) << "the first tap only selects";
 
         tap(GridPoint(3, 3));
+        const std::string priceText = std::to_string(c.price) + " " + c.currencyName;
         if (c.asks) {
             ASSERT_EQ(hook->confirmations.size(), 1u);
             EXPECT_EQ(hook->confirmations[0].title, "Sell Item?");
-            EXPECT_EQ(hook->confirmations[0].message, "Are you sure you want to sell item.2 for 30 Gold?");
+            EXPECT_EQ(hook->confirmations[0].message, "Are you sure you want to sell item.2 for " + priceText + "?");
             EXPECT_EQ(hook->confirmations[0].confirmLabel, "Sell");
             EXPECT_EQ(at(GridPoint(3, 3)), element) << "nothing happens before the player confirms";
             hook->confirmLast();
@@ -86,9 +94,12 @@ TEST_F(TapRules, TheFirstTapSelectsAndTheSecondSellsForItsPrice) {
             EXPECT_TRUE(hook->confirmations.empty());
         }
         EXPECT_EQ(at(GridPoint(3, 3)) == nullptr, c.sold);
-        EXPECT_EQ(user->SoftCurrency().Value(), c.sold ? 10 + c.price : 10) << "gold, whatever the price names";
+        for (int i = 0; i < 4; ++i) {
+            const bool paid = c.sold && static_cast<int>(c.currency) == i;
+            EXPECT_EQ(balances[i]->Value(), paid ? 10 + c.price : 10) << "balance " << i;
+        }
         if (c.sold && hook) {
-            EXPECT_EQ(hook->toasts.back(), "Sold item.2 for +" + std::to_string(c.price) + " Gold!");
+            EXPECT_EQ(hook->toasts.back(), "Sold item.2 for +" + priceText + "!");
         }
     }
 }

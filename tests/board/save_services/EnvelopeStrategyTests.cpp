@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -9,6 +18,7 @@
 #include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
 #include "board/services/saves/strategies/JsonSerializeStrategy.h"
 #include "board/services/saves/strategies/SaveEnvelopeSettings.h"
+#include "core/di/DiContainer.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
@@ -236,30 +246,229 @@ TEST_F(EnvelopeStrategy, AnAuthenticFileThatDoesNotDecryptIsAnErrorNotAThrow) {
     }
 }
 
-TEST_F(EnvelopeStrategy, SealedTextThatIsNotJsonIsAnErrorAndNullIsNone) {
+TEST_F(EnvelopeStrategy, SealedTextThatIsNotJsonIsAnErrorAndKeptAside) {
     writeRaw("user.dat", bytesToString(*AesEncryptedJsonStrategy::EncryptStringToBytes("not json {")));
     engine::LogCapture log;
     EXPECT_FALSE(strategy.Load<Game::User::UserData>());
     EXPECT_TRUE(log.contains(LogLevel::Error, "[AesEncryptedJsonStrategy] Error deserializing user.dat: "));
     EXPECT_FALSE(log.contains("not json"));  // the record's content stays out of the log
     EXPECT_EQ(keptAside("user.dat").size(), 1u);
-
-    log.clear();
-    writeRaw("field.dat", bytesToString(*AesEncryptedJsonStrategy::EncryptStringToBytes("null")));
-    EXPECT_FALSE(strategy.Load<Game::Field::FieldData>());
-    EXPECT_EQ(log.count(LogLevel::Error), 0u);
 }
 
-TEST_F(EnvelopeStrategy, AnEnvelopeCopiedOntoAnotherRecordPassesTheTagButNotTheType) {
+// An authentic envelope whose JSON is no record of the file's type holds no progress of that
+// record: it is kept aside like any unusable file, so the fresh record does not destroy it.
+TEST_F(EnvelopeStrategy, AuthenticJsonOfTheWrongShapeIsAnErrorAndKeptAside) {
+    const auto user = save_tests::sampleUser().ToJsonText();
+    const auto field = save_tests::sampleField().ToJsonText();
+    save_tests::FakeInventory inventory;
+    save_tests::FakeEvolutions evolutions;
+    const auto inv =
+        std::dynamic_pointer_cast<Game::Factories::Inventory::InventoryData>(inventory.GetData())->ToJsonText();
+    const auto evo =
+        std::dynamic_pointer_cast<Game::Evolutions::EvolutionsProgressData>(evolutions.GetData())->ToJsonText();
+    using Loads = std::function<bool(AesEncryptedJsonStrategy&)>;
+    const Loads loadsUser = [](AesEncryptedJsonStrategy& s) { return s.Load<Game::User::UserData>().has_value(); };
+    const Loads loadsField = [](AesEncryptedJsonStrategy& s) { return s.Load<Game::Field::FieldData>().has_value(); };
+    const Loads loadsInventory = [](AesEncryptedJsonStrategy& s) {
+        return s.Load<Game::Factories::Inventory::InventoryData>().has_value();
+    };
+    const Loads loadsEvolutions = [](AesEncryptedJsonStrategy& s) {
+        return s.Load<Game::Evolutions::EvolutionsProgressData>().has_value();
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string json;
+        Loads loads;
+    };
+    const Case cases[] = {
+        {"the user record in the evolution file", "evoprogress.dat", user, loadsEvolutions},
+        {"the evolution record in the user file", "user.dat", evo, loadsUser},
+        {"the board record in the inventory file", "inventory.dat", field, loadsInventory},
+        {"the inventory record in the board file", "field.dat", inv, loadsField},
+        {"the user record in the board file", "field.dat", user, loadsField},
+        {"a list", "user.dat", "[]", loadsUser},
+        {"null", "field.dat", "null", loadsField},
+        {"a number", "user.dat", "7", loadsUser},
+        {"an empty object", "evoprogress.dat", "{}", loadsEvolutions},
+        {"a member of the wrong kind", "user.dat",
+         R"({"n":"Ana","e":"full","s":0,"h":0,"sp":0,"l":1,"ex":0,"er":-1})", loadsUser},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string sealedText = bytesToString(*AesEncryptedJsonStrategy::EncryptStringToBytes(c.json));
+        writeRaw(c.file, sealedText);
+        engine::LogCapture log;
+        EXPECT_FALSE(c.loads(strategy));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "[AesEncryptedJsonStrategy] Error deserializing " + c.file + ": "));
+        EXPECT_FALSE(log.contains("Security Alert"));
+        EXPECT_FALSE(fs::exists(saves() / c.file));
+        const auto aside = keptAside(c.file);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(*engine::io::readFile(saves() / aside[0]), sealedText);
+        fs::remove(saves() / aside[0]);
+    }
+    // A record of the right type with keys it does not know still reads, as records always have.
+    writeRaw("user.dat", bytesToString(*AesEncryptedJsonStrategy::EncryptStringToBytes(
+                             R"({"n":"Ana","e":1,"s":2,"h":3,"sp":4,"l":5,"ex":6,"er":-1,"later":true})")));
+    const auto read = strategy.Load<Game::User::UserData>();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Level(), 5);
+    EXPECT_TRUE(keptAside("user.dat").empty());
+}
+
+TEST_F(EnvelopeStrategy, TheStartUpLoadKeepsAsideARecordOfTheWrongShapeToo) {
     ASSERT_TRUE(strategy.Save(save_tests::sampleUser()));
     fs::copy_file(saves() / "user.dat", saves() / "evoprogress.dat");
-    EXPECT_TRUE(strategy.LoadRecordText("evoprogress.dat"));
+    Blendora::SimpleDI::DiContainer::Clear();
+    Blendora::SimpleDI::DiContainer::RegisterInstance<Game::Services::Saves::Strategies::ISerializeStrategy>(strategy);
+    Blendora::SimpleDI::DiContainer::RegisterInterfacesFor<Game::Services::Saves::GameLoadService>().AsSingleton();
+    Blendora::SimpleDI::DiContainer::PostProcess();
+    auto* load = Blendora::SimpleDI::DiContainer::Get<Core::Services::IGameLoadService>();
     engine::LogCapture log;
-    // {"n":…,"e":7,…} has no "ep" list: the evolution record keeps its empty list.
-    const auto evo = strategy.Load<Game::Evolutions::EvolutionsProgressData>();
-    ASSERT_TRUE(evo);
-    EXPECT_TRUE(evo->EvolutionsProgress().empty());
-    EXPECT_FALSE(log.contains("Security Alert"));
+    EXPECT_FALSE(load->Load<Game::Evolutions::EvolutionsProgressData>());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "[AesEncryptedJsonStrategy] Error deserializing evoprogress.dat: "));
+    EXPECT_EQ(keptAside("evoprogress.dat").size(), 1u);
+    EXPECT_TRUE(load->Load<Game::User::UserData>());
+    Blendora::SimpleDI::DiContainer::Clear();
+}
+
+void makeSocket(const fs::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+    ::close(fd);
+}
+
+// Something in the file's place that cannot be read at all: nothing is known of what it holds,
+// so it stays where it is and the game does not write over it.
+TEST_F(EnvelopeStrategy, AFileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> stillThere;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         [](const fs::path& p) { return fs::is_directory(p / "inside"); }},
+        {"a socket", makeSocket, [](const fs::path& p) { return fs::is_socket(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AesEncryptedJsonStrategy fresh;
+        fresh.Initialize();
+        fs::create_directories(saves());
+        c.make(saves() / "user.dat");
+        engine::LogCapture log;
+        EXPECT_FALSE(fresh.Load<Game::User::UserData>());
+        EXPECT_TRUE(log.contains(LogLevel::Error, "[AesEncryptedJsonStrategy] Error deserializing user.dat: the file "
+                                                  "could not be read"));
+        EXPECT_TRUE(keptAside("user.dat").empty());
+        EXPECT_TRUE(c.stillThere(saves() / "user.dat"));
+
+        // The fresh record the start-up builds is not written over it, and that is said once.
+        log.clear();
+        EXPECT_FALSE(fresh.Save(save_tests::sampleUser()));
+        EXPECT_FALSE(fresh.Save(save_tests::sampleUser()));
+        EXPECT_TRUE(c.stillThere(saves() / "user.dat"));
+        EXPECT_EQ(log.lines(LogLevel::Error).size(), 1u);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "[AesEncryptedJsonStrategy] Failed to save UserData: user.dat could "
+                                                  "not be read at start"));
+        // The other records are saved as ever.
+        EXPECT_TRUE(fresh.Save(save_tests::sampleField()));
+        fs::remove_all(saves());
+    }
+}
+
+// Permissions do not bind the superuser, so as root the game runs in a child that gives its
+// rights up first, in a folder it may write to, over a record it may not read.
+TEST_F(EnvelopeStrategy, ARecordWeMayNotReadIsNotWrittenOver) {
+    ASSERT_TRUE(strategy.Save(save_tests::sampleUser()));
+    const auto original = *engine::io::readFile(saves() / "user.dat");
+    const bool root = ::geteuid() == 0;
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(saves(), fs::perms::all);
+    fs::permissions(saves() / "user.dat", root ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
+    // Exit codes: 0 refused and not written, 2 no privileges to drop, 3 it loaded, 4 it saved.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        engine::Log::setConsoleEnabled(false);
+        AesEncryptedJsonStrategy game;
+        game.Initialize();
+        if (game.Load<Game::User::UserData>()) ::_exit(3);
+        if (game.Save(save_tests::sampleUser())) ::_exit(4);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(saves() / "user.dat", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(*engine::io::readFile(saves() / "user.dat"), original);
+    EXPECT_TRUE(keptAside("user.dat").empty());
+}
+
+TEST_F(EnvelopeStrategy, AFileLargerThanAnyRecordIsRefusedUnreadAndKeptAside) {
+    fs::create_directories(saves());
+    // Sparse: its size says 16 MiB and a byte, but it takes no room and is never read.
+    {
+        const int fd = ::open((saves() / "field.dat").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(AesEncryptedJsonStrategy::MaxRecordBytes + 1)), 0);
+        ::close(fd);
+    }
+    // A device has no size and no end: the read stops at the limit.
+    fs::create_symlink("/dev/zero", saves() / "user.dat");
+    engine::LogCapture log;
+    EXPECT_FALSE(strategy.Load<Game::Field::FieldData>());
+    EXPECT_FALSE(strategy.Load<Game::User::UserData>());
+    for (const char* name : {"field.dat", "user.dat"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(log.contains(LogLevel::Error, std::string("[AesEncryptedJsonStrategy] Error deserializing ") +
+                                                      name + ": the file is larger than any record (16 MiB)"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(saves() / name)));
+        EXPECT_EQ(keptAside(name).size(), 1u);
+    }
+    ASSERT_EQ(keptAside("user.dat").size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(saves() / keptAside("user.dat")[0]));
+    // The fresh records are written in their place.
+    EXPECT_TRUE(strategy.Save(save_tests::sampleUser()));
+    EXPECT_TRUE(strategy.Load<Game::User::UserData>());
+}
+
+TEST_F(EnvelopeStrategy, OnlyTheNewestFilesKeptAsideStayPerRecord) {
+    std::vector<std::string> bad;
+    writeRaw("stock.dat", "bad stock file");
+    EXPECT_FALSE(strategy.Load<Game::ElementsStock::ElementsStockData>());
+    for (int i = 0; i < 6; ++i) {
+        bad.push_back("bad user file " + std::to_string(i));
+        writeRaw("user.dat", bad.back());
+        EXPECT_FALSE(strategy.Load<Game::User::UserData>());
+    }
+    auto aside = keptAside("user.dat");
+    ASSERT_EQ(aside.size(), AesEncryptedJsonStrategy::KeptAsidePerRecord);
+    std::set<std::string> contents;
+    for (const auto& name : aside) contents.insert(*engine::io::readFile(saves() / name));
+    EXPECT_EQ(contents, (std::set<std::string>{bad[3], bad[4], bad[5]}));
+    EXPECT_EQ(keptAside("stock.dat").size(), 1u) << "each record has its own files";
+}
+
+TEST_F(EnvelopeStrategy, TemporaryFilesOfAnInterruptedRunAreRemovedAtStart) {
+    writeRaw("user.dat", "kept");
+    writeRaw(".user.dat.tmp-4242-0", "left by a run that died mid-write");
+    writeRaw(".field.dat.tmp-17-3a9f-2", "and another");
+    writeRaw("notes.txt", "not ours to remove");
+    AesEncryptedJsonStrategy next;
+    next.Initialize();
+    EXPECT_FALSE(fs::exists(saves() / ".user.dat.tmp-4242-0"));
+    EXPECT_FALSE(fs::exists(saves() / ".field.dat.tmp-17-3a9f-2"));
+    EXPECT_TRUE(fs::exists(saves() / "user.dat"));
+    EXPECT_TRUE(fs::exists(saves() / "notes.txt"));
 }
 
 TEST_F(EnvelopeStrategy, WriteFailureIsReported) {
@@ -355,6 +564,25 @@ TEST_F(EnvelopeStrategy, PlainJsonStrategyWritesReadableText) {
     ASSERT_TRUE(plain.Save(save_tests::sampleUser()));
     EXPECT_EQ(*engine::io::readFile(saves() / "user.dat"), save_tests::sampleUser().ToJsonText());
     EXPECT_EQ(plain.Load<Game::User::UserData>()->ToJsonText(), save_tests::sampleUser().ToJsonText());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlainJsonStrategy, LeavesAFileItCannotReadAsItIs) {
+    testing_support::TempDir dir;
+    engine::io::setDataDirectory(dir.path());
+    JsonSerializeStrategy plain;
+    plain.Initialize();
+    fs::create_directories(dir.path() / "Saves" / "user.dat");
+    engine::LogCapture log;
+    EXPECT_FALSE(plain.Load<Game::User::UserData>());
+    EXPECT_FALSE(plain.Save(save_tests::sampleUser()));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "Saves" / "user.dat"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "[JsonSerializeStrategy] user.dat could not be read; it is left as it is."));
+    EXPECT_TRUE(plain.Save(save_tests::sampleField()));
+    engine::io::setDataDirectory({});
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "board/messages/BoardMessages.h"
 #include "board/messages/LoadedGameMessage.h"
@@ -81,7 +85,14 @@ protected:
     void request(GameSaveType value) { (void)saver->Save(value); }
     void boardLoaded() { bus->Fire<Game::Messages::LoadedGameMessage>(); }
     void quit() { Core::Helpers::MonoEventsListener::RunApplicationQuitPass(); }
-    Strings takeWritten() { return std::exchange(recorder->written, {}); }
+    // The interval policy writes on its own thread: what it was handed is on disk first.
+    void writesDone() {
+        if constexpr (std::is_same_v<Policy, GameSaveEveryIntervalService>) policy->WaitForWrites();
+    }
+    Strings takeWritten() {
+        writesDone();
+        return std::exchange(recorder->written, {});
+    }
 
     std::shared_ptr<save_tests::FakeConfigs> configs = std::make_shared<save_tests::FakeConfigs>();
     std::shared_ptr<save_tests::FakeEvolutions> evolutions = std::make_shared<save_tests::FakeEvolutions>();
@@ -101,7 +112,7 @@ TEST_F(IntervalPolicy, RequestsDuringStartUpAreWrittenWhenTheBoardHasLoaded) {
     request(GameSaveType::Stock);
     request(GameSaveType::User);
     framesFor(30);
-    EXPECT_TRUE(recorder->written.empty());
+    EXPECT_TRUE(takeWritten().empty());
     boardLoaded();
     EXPECT_EQ(takeWritten(), (Strings{"stock.dat", "user.dat"}));
     EXPECT_TRUE(policy->QueuedValues().empty());
@@ -114,7 +125,7 @@ TEST_F(IntervalPolicy, RequestsFromTheStartUpWorkerThreadAreQueued) {
     });
     worker.join();
     frame();
-    EXPECT_TRUE(recorder->written.empty());
+    EXPECT_TRUE(takeWritten().empty());
     boardLoaded();
     EXPECT_EQ(takeWritten(), (Strings{"inventory.dat", "evoprogress.dat"}));
 }
@@ -150,7 +161,7 @@ TEST_F(IntervalPolicy, WritesAtEachIntervalOfRealTimeWhateverTheTimeScale) {
     engine::Time::setTimeScale(0.0f);
     request(GameSaveType::User);
     framesFor(9.75, Frame);
-    EXPECT_TRUE(recorder->written.empty());
+    EXPECT_TRUE(takeWritten().empty());
     frame(Frame);
     EXPECT_EQ(takeWritten(), Strings{"user.dat"});
     // The clock restarts after every interval, with or without anything to write: a request
@@ -158,10 +169,17 @@ TEST_F(IntervalPolicy, WritesAtEachIntervalOfRealTimeWhateverTheTimeScale) {
     framesFor(9.0, Frame);
     request(GameSaveType::Stock);
     framesFor(0.75, Frame);
-    EXPECT_TRUE(recorder->written.empty());
+    EXPECT_TRUE(takeWritten().empty());
     frame(Frame);
     EXPECT_EQ(takeWritten(), Strings{"stock.dat"});
     engine::Time::setTimeScale(1.0f);
+}
+
+TEST_F(IntervalPolicy, AStalledFrameCountsInFullTowardsTheInterval) {
+    boardLoaded();
+    request(GameSaveType::User);
+    frame(12.0);
+    EXPECT_EQ(takeWritten(), Strings{"user.dat"});
 }
 
 TEST_F(IntervalPolicy, TheIntervalComesFromTheGameConfig) {
@@ -169,14 +187,14 @@ TEST_F(IntervalPolicy, TheIntervalComesFromTheGameConfig) {
     boardLoaded();
     request(GameSaveType::Inventory);
     framesFor(1.9);
-    EXPECT_TRUE(recorder->written.empty());
+    EXPECT_TRUE(takeWritten().empty());
     framesFor(0.2);
     EXPECT_EQ(takeWritten(), Strings{"inventory.dat"});
 }
 
 TEST_F(IntervalPolicy, QuitWritesAllFiveInOrderAndLeavesTheQueue) {
     quit();
-    EXPECT_TRUE(recorder->written.empty()) << "nothing before the board has loaded";
+    EXPECT_TRUE(takeWritten().empty()) << "nothing before the board has loaded";
     boardLoaded();
     request(GameSaveType::Stock);
     quit();
@@ -214,7 +232,107 @@ TEST_F(IntervalPolicy, DisposeStopsListening) {
     request(GameSaveType::User);
     boardLoaded();
     quit();
-    EXPECT_TRUE(recorder->written.empty());
+    EXPECT_TRUE(takeWritten().empty());
+}
+
+// A disk that takes its time: each write waits until the test opens the gate (or a time-out
+// passes) and notes the text it wrote and whether the gate was open by then.
+class SlowDisk final : public Game::Services::Saves::Strategies::ISerializeStrategy {
+public:
+    struct Written {
+        std::string file, text;
+        bool gateWasOpen;
+    };
+    std::string SaveDir() const override { return "Saves"; }
+    PreparedWrite PrepareRecordText(std::string_view, std::string_view fileName, std::string_view text) override {
+        return {PreparedWrite::State::Ready, [this, file = std::string(fileName), text = std::string(text)] {
+                    std::unique_lock lock(mutex);
+                    const bool open = gate.wait_for(lock, std::chrono::seconds(2), [this] { return gateOpen; });
+                    written.push_back({file, text, open});
+                    return true;
+                }};
+    }
+    std::function<void()> FinishWrites() override {
+        return [this] {
+            std::lock_guard lock(mutex);
+            ++finishes;
+        };
+    }
+    std::optional<std::string> LoadRecordText(std::string_view) override { return std::nullopt; }
+    void open() {
+        {
+            std::lock_guard lock(mutex);
+            gateOpen = true;
+        }
+        gate.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable gate;
+    bool gateOpen = false;
+    std::vector<Written> written;
+    int finishes = 0;
+};
+
+class IntervalPolicyOnASlowDisk : public PolicyFixture<GameSaveEveryIntervalService> {
+protected:
+    void bindStrategy() override {
+        DiContainer::RegisterInstance<Game::Services::Saves::Strategies::ISerializeStrategy>(disk);
+    }
+    void TearDown() override {
+        disk->open();
+        PolicyFixture::TearDown();
+    }
+    std::shared_ptr<SlowDisk> disk = std::make_shared<SlowDisk>();
+};
+
+TEST_F(IntervalPolicyOnASlowDisk, AFlushNeverWaitsForTheDisk) {
+    boardLoaded();
+    request(GameSaveType::Field | GameSaveType::User);
+    framesFor(10.1);  // the flush happens in here; the disk is still closed
+    EXPECT_EQ(policy->PendingWrites(), 1u);
+    disk->open();
+    policy->WaitForWrites();
+    ASSERT_EQ(disk->written.size(), 2u);
+    for (const auto& w : disk->written) EXPECT_TRUE(w.gateWasOpen) << w.file << " was written on the frame's thread";
+    EXPECT_EQ(disk->finishes, 1) << "one folder flush per batch";
+}
+
+TEST_F(IntervalPolicyOnASlowDisk, BatchesLandInOrderAndTheLastStateWins) {
+    boardLoaded();
+    for (int energy : {1, 2, 3}) {
+        user->user.SetEnergy(energy);
+        request(GameSaveType::User);
+        framesFor(10.0);  // each flush seals the profile as it is at that moment
+    }
+    disk->open();
+    policy->WaitForWrites();
+    ASSERT_EQ(disk->written.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        auto read = Game::User::UserData::FromJsonText(disk->written[static_cast<size_t>(i)].text);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Energy(), i + 1);
+    }
+    EXPECT_EQ(disk->finishes, 3);
+}
+
+TEST_F(IntervalPolicyOnASlowDisk, QuitReturnsOnlyOnceEverythingIsWritten) {
+    boardLoaded();
+    request(GameSaveType::Stock);
+    framesFor(10.1);
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        disk->open();
+    });
+    quit();
+    {
+        std::lock_guard lock(disk->mutex);
+        ASSERT_EQ(disk->written.size(), 6u) << "the stock flush and the five records of the quit";
+        EXPECT_EQ(disk->written[0].file, "stock.dat");
+        EXPECT_EQ(disk->written[5].file, "evoprogress.dat");
+    }
+    opener.join();
+    EXPECT_EQ(policy->PendingWrites(), 0u);
 }
 
 // The same policy over the real envelope in a temporary data folder.
@@ -235,18 +353,33 @@ TEST_F(IntervalPolicyOnDisk, AnUnwritableSaveFolderLosesNoRequest) {
     request(GameSaveType::User | GameSaveType::Stock);
     engine::LogCapture log;
     framesFor(10.1);
+    writesDone();
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[AesEncryptedJsonStrategy] Failed to save UserData: "));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[AesEncryptedJsonStrategy] Failed to save ElementsStockData: "));
     EXPECT_EQ(policy->QueuedValues(), std::vector{GameSaveType::User | GameSaveType::Stock});
 
     fs::remove(saves());
     framesFor(10.0);
+    writesDone();
     EXPECT_TRUE(policy->QueuedValues().empty());
     auto* strategy = DiContainer::Get<Game::Services::Saves::Strategies::ISerializeStrategy>();
     const auto saved = strategy->Load<Game::User::UserData>();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->ToJsonText(), save_tests::sampleUser().ToJsonText());
     EXPECT_TRUE(fs::exists(saves() / "stock.dat"));
+}
+
+TEST_F(IntervalPolicyOnDisk, ARecordWhoseFileCouldNotBeReadIsNeitherWrittenNorRetried) {
+    fs::create_directories(saves() / "user.dat" / "inside");
+    auto* strategy = DiContainer::Get<Game::Services::Saves::Strategies::ISerializeStrategy>();
+    EXPECT_FALSE(strategy->Load<Game::User::UserData>());
+    boardLoaded();
+    request(GameSaveType::User | GameSaveType::Stock);
+    framesFor(10.1);
+    writesDone();
+    EXPECT_TRUE(fs::exists(saves() / "user.dat" / "inside"));
+    EXPECT_TRUE(fs::exists(saves() / "stock.dat"));
+    EXPECT_TRUE(policy->QueuedValues().empty()) << "trying again cannot help";
 }
 
 TEST_F(IntervalPolicyOnDisk, QuitWritesTheFiveFilesThatReadBack) {
@@ -267,7 +400,7 @@ TEST_F(EveryActionPolicy, WritesEachRequestAtOnceInTheFixedOrder) {
     request(GameSaveType::Stock | GameSaveType::User);
     EXPECT_EQ(takeWritten(), (Strings{"user.dat", "stock.dat"}));
     quit();
-    EXPECT_TRUE(recorder->written.empty()) << "a quit before the board loaded writes nothing";
+    EXPECT_TRUE(takeWritten().empty()) << "a quit before the board loaded writes nothing";
     boardLoaded();
     quit();
     EXPECT_EQ(takeWritten(), AllFiles);
@@ -278,13 +411,13 @@ using QuitOnlyPolicy = PolicyFixture<GameSaveOnQuitService>;
 TEST_F(QuitOnlyPolicy, WritesOnlyAllAndAtQuit) {
     engine::LogCapture log;
     request(GameSaveType::User);
-    EXPECT_TRUE(recorder->written.empty());
+    EXPECT_TRUE(takeWritten().empty());
     EXPECT_TRUE(log.contains(engine::LogLevel::Info,
                              "[GameSaveOnQuitService] This save strategy works only on application quit."));
     request(GameSaveType::All);
     EXPECT_EQ(takeWritten(), AllFiles);
     quit();
-    EXPECT_TRUE(recorder->written.empty());
+    EXPECT_TRUE(takeWritten().empty());
     boardLoaded();
     quit();
     EXPECT_EQ(takeWritten(), AllFiles);

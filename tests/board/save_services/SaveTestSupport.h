@@ -139,19 +139,22 @@ public:
     Core::Configs::Elements::ElementConfigPtr GetConfig(std::string_view) const override { return nullptr; }
 };
 
-// Keeps every written file name in order; can be told to fail the next writes.
+// Keeps every written file name in order; can be told to fail the next writes. The writes
+// may run on a writer thread: read written after the policy's writes are done.
 class RecordingStrategy final : public Game::Services::Saves::Strategies::ISerializeStrategy {
 public:
     std::vector<std::string> written;
     int failNext = 0;
     std::string SaveDir() const override { return "Saves"; }
-    bool SaveRecordText(std::string_view, std::string_view fileName, std::string_view) override {
-        if (failNext > 0) {
-            --failNext;
-            return false;
-        }
-        written.emplace_back(fileName);
-        return true;
+    PreparedWrite PrepareRecordText(std::string_view, std::string_view fileName, std::string_view) override {
+        return {PreparedWrite::State::Ready, [this, name = std::string(fileName)] {
+                    if (failNext > 0) {
+                        --failNext;
+                        return false;
+                    }
+                    written.push_back(name);
+                    return true;
+                }};
     }
     std::optional<std::string> LoadRecordText(std::string_view) override { return std::nullopt; }
 };

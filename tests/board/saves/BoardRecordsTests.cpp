@@ -31,7 +31,7 @@ std::string rewrite(const std::string& text) {
 }  // namespace
 
 TEST(BoardRecords, NewRecordsHaveTheirDocumentedForms) {
-    EXPECT_EQ(UserData().ToJsonText(), R"({"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0})");
+    EXPECT_EQ(UserData().ToJsonText(), R"({"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0,"t":0})");
     EXPECT_EQ(FieldData().ToJsonText(), R"({"w":0,"h":0,"e":null,"u":null})");
     EXPECT_EQ(InventoryData().ToJsonText(), R"({"s":0,"e":null})");
     EXPECT_EQ(ElementsStockData().ToJsonText(), R"({"e":null})");
@@ -51,9 +51,9 @@ TEST(BoardRecords, WrittenRecordsRoundTripByteForByte) {
         R"({"cp":{"id":"a1","eid":"c1"},"ip":{"p":{"X":2,"Y":3},"b":false},"gp":{"a":6,"s":4102444800,"d":3,"c":1},"go":{"s":0}})";
     const std::string regular = R"({"cp":{"id":"a2","eid":""},"ip":{"p":{"X":4,"Y":3},"b":true},"gp":null,"go":null})";
     const std::string users[] = {
-        R"({"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0})",
-        R"({"n":"User4711","e":100,"s":250,"h":20,"sp":2,"l":7,"ex":35,"er":-1})",
-        R"({"n":"Zoë \"the\" Baker","e":-3,"s":2147483647,"h":0,"sp":0,"l":1,"ex":0,"er":4102444800})",
+        R"({"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0,"t":0})",
+        R"({"n":"User4711","e":100,"s":250,"h":20,"sp":2,"l":7,"ex":35,"er":-1,"t":12})",
+        R"({"n":"Zoë \"the\" Baker","e":-3,"s":2147483647,"h":0,"sp":0,"l":1,"ex":0,"er":4102444800,"t":2147483647})",
     };
     for (const auto& text : users) EXPECT_EQ(rewrite<UserData>(text), text);
     const std::string fields[] = {
@@ -76,9 +76,12 @@ TEST(BoardRecords, ReadingIgnoresUnknownKeysAndKeepsDefaultsForAbsentOnes) {
         std::string out;
     };
     const Case users[] = {
-        {R"({"l":3,"zz":{"deep":[1]},"ex":9})", R"({"n":null,"e":0,"s":0,"h":0,"sp":0,"l":3,"ex":9,"er":0})"},
-        {R"({})", R"({"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0})"},
-        {R"({"n":null,"e":null})", R"({"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0})"},
+        {R"({"l":3,"zz":{"deep":[1]},"ex":9})", R"({"n":null,"e":0,"s":0,"h":0,"sp":0,"l":3,"ex":9,"er":0,"t":0})"},
+        {R"({})", R"({"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0,"t":0})"},
+        {R"({"n":null,"e":null})", R"({"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0,"t":0})"},
+        // A record written before the token balance was saved holds none.
+        {R"({"n":"Ana","e":7,"s":9,"h":1,"sp":2,"l":3,"ex":4,"er":-1})",
+         R"({"n":"Ana","e":7,"s":9,"h":1,"sp":2,"l":3,"ex":4,"er":-1,"t":0})"},
     };
     for (const auto& c : users) EXPECT_EQ(rewrite<UserData>(c.in), c.out) << c.in;
     EXPECT_EQ(rewrite<FieldData>(R"({"h":9,"x":1})"), R"({"w":0,"h":9,"e":null,"u":null})");
@@ -143,7 +146,7 @@ TEST(BoardRecords, InvalidUtf8InANameIsWrittenReplacedAndReadsBack) {
     UserData user;
     user.SetName(std::string("Ana\xC3\x28"));
     const std::string text = user.ToJsonText();
-    EXPECT_EQ(text, "{\"n\":\"Ana\xEF\xBF\xBD(\",\"e\":0,\"s\":0,\"h\":0,\"sp\":0,\"l\":0,\"ex\":0,\"er\":0}");
+    EXPECT_EQ(text, "{\"n\":\"Ana\xEF\xBF\xBD(\",\"e\":0,\"s\":0,\"h\":0,\"sp\":0,\"l\":0,\"ex\":0,\"er\":0,\"t\":0}");
     auto back = UserData::FromJsonText(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Name(), std::optional<std::string>("Ana\xEF\xBF\xBD("));
@@ -161,6 +164,7 @@ TEST(BoardRecords, UnreadableRecordsReadAsNoneAndSayWhy) {
         {R"({"e":"full"})", "[UserData] The saved record cannot be read: \"e\""},
         {R"({"l":2147483648})", "[UserData] The saved record cannot be read: \"l\""},
         {R"({"n":5})", "[UserData] The saved record cannot be read: \"n\""},
+        {R"({"t":"many"})", "[UserData] The saved record cannot be read: \"t\""},
     };
     for (const auto& c : cases) {
         LogCapture log;

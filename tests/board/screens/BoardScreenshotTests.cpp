@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "board/hud/EnergyComponent.h"
 #include "board/hud/HudComponent.h"
@@ -59,10 +61,7 @@ protected:
         OffscreenGl::TearDown();
     }
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock->advance(1.0 / 60);
-            engine::FrameLoop::tick();
-        }
+        for (int i = 0; i < frames; ++i) testing_support::stepFrame(*clock);
     }
     void tap(engine::ui::RectTransform& rect) {
         engine::ui::UISystem::ensureLayout();
@@ -108,7 +107,10 @@ TEST_F(BoardScreenshot, TheBoardWithItsHudAndTheLevelUpWindowOpen) {
     ASSERT_NE(bus, nullptr);
     int loaded = 0;
     bus->AddListener<Game::Messages::LoadedGameMessage>([&loaded](const Game::Messages::LoadedGameMessage&) { ++loaded; });
-    for (int i = 0; i < 3000 && !loaded; ++i) step();
+    // The start-up reads the configs and records on a worker thread: wait for it, not for a
+    // number of frames.
+    ASSERT_TRUE(testing_support::stepFramesUntil([&loaded] { return loaded > 0; }, [this] { step(); }))
+        << "the board never loaded";
     ASSERT_EQ(loaded, 1);
     step(90);  // the level bar fills and the board settles
 

@@ -147,6 +147,24 @@ TEST_F(EnergyServiceTest, ARestoredPointStartsTheNextFullPeriodOrEndsAtTheCap) {
     EXPECT_EQ(countdowns.size(), 2u);
 }
 
+TEST_F(EnergyServiceTest, ARestoredPointThatCameLateCountsEveryPeriodThatPassed) {
+    // The countdown fires late when the game stalled or slept: every whole period since the
+    // restore start counts, and the next countdown shows what is left of the running one.
+    load(3, S);
+    countdowns.clear();
+    clock->advance(610);
+    bus->Fire<Game::Messages::EnergyRestoredMessage>();
+    EXPECT_EQ(model->Energy().Value(), 8);
+    EXPECT_EQ(model->EnergyRestoringStartTime(), S + 600);
+    EXPECT_EQ(countdowns, (std::vector<std::int64_t>{110}));
+    // Late past the cap: full, and the countdown stops.
+    clock->advance(3600);
+    bus->Fire<Game::Messages::EnergyRestoredMessage>();
+    EXPECT_EQ(model->Energy().Value(), 10);
+    EXPECT_EQ(model->EnergyRestoringStartTime(), -1);
+    EXPECT_EQ(countdowns, (std::vector<std::int64_t>{110, -1}));
+}
+
 TEST_F(EnergyServiceTest, ARestoredPointAboveTheCapBringsEnergyDownToIt) {
     load(13, -1);
     bus->Fire<Game::Messages::EnergyRestoredMessage>();

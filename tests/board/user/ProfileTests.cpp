@@ -87,7 +87,7 @@ TEST(ProtectedBindableInt, FromToSubscribeWithImmediateCallReportsZeroToCurrent)
 }
 
 Game::User::UserData record(std::string name, int energy, int soft, int hard, int splitters, int level, int xp,
-                            std::int64_t start) {
+                            std::int64_t start, int tokens = 0) {
     Game::User::UserData r;
     r.SetName(std::move(name));
     r.SetEnergy(energy);
@@ -97,27 +97,30 @@ Game::User::UserData record(std::string name, int energy, int soft, int hard, in
     r.SetLevel(level);
     r.SetExperience(xp);
     r.SetEnergyRestoringStartTime(start);
+    r.SetTarnelToken(tokens);
     return r;
 }
 
-TEST(UserServiceModel, SetRaisesEachChangedValueInRecordOrderAndKeepsTheToken) {
+TEST(UserServiceModel, SetRaisesEachChangedValueInRecordOrderWithTheTokensLast) {
     UserServiceModel model;
     model.TarnelToken().SetValue(42);
     std::vector<std::string> order;
     model.Name().Subscribe([&](const std::optional<std::string>&) { order.push_back("name"); });
     const std::pair<const char*, ProtectedBindableInt*> fields[] = {
-        {"energy", &model.Energy()},     {"soft", &model.SoftCurrency()}, {"hard", &model.HardCurrency()},
-        {"splitters", &model.Splitters()}, {"level", &model.Level()},       {"xp", &model.Experience()}};
+        {"energy", &model.Energy()},       {"soft", &model.SoftCurrency()}, {"hard", &model.HardCurrency()},
+        {"splitters", &model.Splitters()}, {"level", &model.Level()},       {"xp", &model.Experience()},
+        {"tokens", &model.TarnelToken()}};
     for (const auto& field : fields) {
         const std::string name = field.first;
         field.second->Subscribe([&order, name](const std::int32_t&) { order.push_back(name); });
     }
 
-    const auto saved = record("Ana", 7, 100, 5, 2, 3, 40, 1'700'000'000);
+    const auto saved = record("Ana", 7, 100, 5, 2, 3, 40, 1'700'000'000, 13);
     model.Set(saved);
-    EXPECT_EQ(order, (std::vector<std::string>{"name", "energy", "soft", "hard", "splitters", "level", "xp"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"name", "energy", "soft", "hard", "splitters", "level", "xp", "tokens"}));
     EXPECT_EQ(model.EnergyRestoringStartTime(), 1'700'000'000);
-    EXPECT_EQ(model.TarnelToken().Value(), 42);
+    EXPECT_EQ(model.TarnelToken().Value(), 13);
     EXPECT_EQ(model.GetData()->ToJsonText(), saved.ToJsonText());
 
     // The same record again changes nothing, so nothing is raised.

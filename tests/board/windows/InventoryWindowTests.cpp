@@ -11,6 +11,7 @@
 #include "core/windows/SortingLayers.h"
 #include "engine/ui/UI.h"
 #include "tests/board/rules_support/FakeServices.h"
+#include "tests/board/screens_support/InventoryGrid.h"
 #include "tests/board/screens_support/ScreensRig.h"
 
 namespace screens_tests {
@@ -38,20 +39,7 @@ protected:
         settle();
         return newest<InventoryPresenter>(Layers::Main);
     }
-    // What the grid shows, in order: 'I' item, 'E' empty cell, 'P' cell for sale.
-    static std::string layout(InventoryPresenter& presenter) {
-        std::string out;
-        for (const auto& child : presenter.View()->ItemsGrid()->gameObject().children()) {
-            if (child->destroyed()) continue;
-            if (child->get<InventoryWindowItemComponent>())
-                out += 'I';
-            else if (child->get<InventoryWindowPaidCellComponent>())
-                out += 'P';
-            else
-                out += 'E';
-        }
-        return out;
-    }
+    static std::string layout(InventoryPresenter& presenter) { return inventoryGridOf(presenter); }
     InventoryWindowItemComponent* itemAt(InventoryPresenter& presenter, size_t index) {
         return presenter.ItemComponents().at(index).Component.lock();
     }

@@ -8,6 +8,7 @@
 #include "engine/gltf/GltfLoader.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/FuzzInputs.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -281,4 +282,103 @@ TEST_F(GltfLoaderTest, HostileNumbersInARealModelNeverReadOutOfBounds) {
                 }
             }
         }
+}
+
+namespace {
+
+// The hand model as a binary glTF: header, JSON chunk (padded with spaces), BIN chunk.
+std::vector<uint8_t> glbOf(json doc, const std::vector<uint8_t>& bin) {
+    doc["buffers"] = json::array({{{"byteLength", bin.size()}}});
+    std::string text = doc.dump();
+    while (text.size() % 4 != 0) text += ' ';
+    std::vector<uint8_t> padded = bin;
+    while (padded.size() % 4 != 0) padded.push_back(0);
+    std::vector<uint8_t> out;
+    const auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    out.insert(out.end(), {'g', 'l', 'T', 'F'});
+    u32(2);
+    u32(static_cast<uint32_t>(12 + 8 + text.size() + 8 + padded.size()));
+    u32(static_cast<uint32_t>(text.size()));
+    u32(0x4E4F534A);  // JSON
+    out.insert(out.end(), text.begin(), text.end());
+    u32(static_cast<uint32_t>(padded.size()));
+    u32(0x004E4942);  // BIN
+    out.insert(out.end(), padded.begin(), padded.end());
+    return out;
+}
+
+json nested(int levels) {
+    json value = 1;
+    for (int i = 0; i < levels; ++i) value = json::array({std::move(value)});
+    return value;
+}
+
+}  // namespace
+
+// The glTF library reads extras recursively: nesting far deeper than any model overflowed its
+// stack. The hand model's material extras sit at depth 4, so 60 more levels reach the limit.
+TEST_F(GltfLoaderTest, JsonNestedDeeperThanAnyModelIsRefusedBeforeParsing) {
+    struct Case {
+        const char* what;
+        int levels;
+        bool loads;
+    };
+    const Case cases[] = {{"at the limit", 60, true}, {"one past it", 61, false}, {"far past it", 3000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandModel model;
+        model.doc["materials"] = json::array({{{"extras", {{"deep", nested(c.levels)}}}}});
+        testing_support::TempDir dir;
+        LogCapture log;
+        EXPECT_EQ(GltfLoader::loadFile(model.write(dir.path())).has_value(), c.loads);
+        EXPECT_EQ(log.contains("nests deeper than 64 levels"), !c.loads);
+
+        const std::vector<uint8_t> glb = glbOf(model.doc, model.bin);
+        EXPECT_EQ(GltfLoader::loadBytes(glb, GltfLoader::Format::Binary, dir.path(), "quad.glb").has_value(), c.loads);
+    }
+    // Brackets inside texts are no nesting.
+    HandModel quoted;
+    quoted.doc["materials"] = json::array({{{"name", std::string(500, '[')}}});
+    testing_support::TempDir dir;
+    EXPECT_TRUE(GltfLoader::loadFile(quoted.write(dir.path())));
+
+    LogCapture log;
+    EXPECT_FALSE(GltfLoader::loadFile(testing_support::reproducerPath("gltf", "extras-nested-20000.gltf")));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "nests deeper than 64 levels"));
+}
+
+// Each accessor under its own cap, but together (and read again by a second primitive) they
+// made a 467-byte file allocate gigabytes.
+TEST_F(GltfLoaderTest, AccessorsHoldingMoreThanAnyModelTogetherAreRefusedWhole) {
+    LogCapture log;
+    EXPECT_FALSE(GltfLoader::loadFile(testing_support::reproducerPath("gltf", "unbacked-accessors-total.gltf")));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "elements together"));
+
+    // Counted at every use: one accessor under the cap, read by enough primitives to pass it.
+    HandModel model;
+    model.doc["accessors"][0].erase("bufferView");
+    model.doc["accessors"][0]["count"] = 1 << 20;
+    model.doc["meshes"][0]["primitives"] = json::array();
+    // Unindexed, each primitive also numbers its vertices: 2 x 2^20 elements read per primitive.
+    for (int i = 0; i < 2; ++i) model.doc["meshes"][0]["primitives"].push_back({{"attributes", {{"POSITION", 0}}}});
+    testing_support::TempDir dir;
+    EXPECT_TRUE(GltfLoader::loadFile(model.write(dir.path())));
+    model.doc["meshes"][0]["primitives"].push_back({{"attributes", {{"POSITION", 0}}}});
+    LogCapture more;
+    EXPECT_FALSE(GltfLoader::loadFile(model.write(dir.path())));
+    EXPECT_TRUE(more.contains(LogLevel::Error, "elements together"));
+}
+
+TEST_F(GltfLoaderTest, TheSameModelLoadsFromTextAndBinaryBytes) {
+    const HandModel model;
+    testing_support::TempDir dir;
+    const auto text = GltfLoader::loadFile(model.write(dir.path()));
+    const auto binary = GltfLoader::loadBytes(glbOf(model.doc, model.bin), GltfLoader::Format::Binary, dir.path(),
+                                              "quad.glb");
+    ASSERT_TRUE(text && binary);
+    ASSERT_EQ(binary->meshes.size(), 1u);
+    EXPECT_EQ(binary->meshes[0].mesh->positions, text->meshes[0].mesh->positions);
+    EXPECT_EQ(binary->meshes[0].mesh->subMeshes[0].indices, text->meshes[0].mesh->subMeshes[0].indices);
 }

@@ -115,3 +115,16 @@ TEST_F(FrameLoopTest, IdlingWithNothingQueuedWaitsForTheDeadline) {
     FrameLoop::idleUntil(started + std::chrono::milliseconds(20));
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(20));
 }
+
+TEST_F(FrameLoopTest, AStalledFrameIsCutForTheFrameClockButNotForRealTime) {
+    runFor(1.0, 0.25);
+    Time::setTimeScale(0.5f);
+    step(1, 60.0);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), Time::maximumDeltaTime(), 1e-6);
+    EXPECT_NEAR(Time::deltaTime(), Time::maximumDeltaTime() * 0.5f, 1e-6);
+    EXPECT_DOUBLE_EQ(Time::realDeltaTime(), 60.0);
+    EXPECT_DOUBLE_EQ(Time::realTime(), 61.0);
+    step(1, 0.25);
+    EXPECT_DOUBLE_EQ(Time::realDeltaTime(), 0.25);
+    Time::setTimeScale(1.0f);
+}

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/log/Log.h"
+#include "tests/support/FuzzInputs.h"
 
 using namespace engine;
 
@@ -102,6 +103,28 @@ TEST(AnimationCurve, FromJsonRefusesMalformedCurves) {
     ASSERT_TRUE(lenient.has_value());
     EXPECT_EQ(lenient->keys()[0].outTangent, 0.0f);
     EXPECT_EQ(lenient->evaluate(0.0f), 3.0f);
+}
+
+// A weight past the float range became infinity, which was written back as null and could
+// not be read again.
+TEST(AnimationCurve, AWeightBeyondTheFloatRangeIsRefusedOnRead) {
+    for (const char* weight : {"inWeight", "outWeight"}) {
+        auto doc = nlohmann::json::parse(
+            testing_support::readText(testing_support::reproducerPath("curves", "weight-beyond-float.json")));
+        if (std::string(weight) == "outWeight") doc["keys"][0]["outWeight"] = doc["keys"][0]["inWeight"];
+        if (std::string(weight) == "outWeight") doc["keys"][0].erase("inWeight");
+        LogCapture log;
+        EXPECT_FALSE(AnimationCurve::fromJson(doc).has_value()) << weight;
+        EXPECT_TRUE(log.contains(LogLevel::Error, "[AnimationCurve] Key 0 is not a valid keyframe.")) << weight;
+    }
+    // The largest float weight is kept and survives a round trip through text.
+    Keyframe key{0, 1};
+    key.inWeight = std::numeric_limits<float>::max();
+    key.outWeight = -std::numeric_limits<float>::max();
+    const auto back = AnimationCurve::fromJson(nlohmann::json::parse(AnimationCurve({key}).toJson().dump()));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->keys()[0].inWeight, key.inWeight);
+    EXPECT_EQ(back->keys()[0].outWeight, key.outWeight);
 }
 
 }  // namespace

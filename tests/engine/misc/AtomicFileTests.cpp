@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
@@ -132,6 +133,89 @@ TEST(AtomicFile, MoveAsideKeepsEveryBadFileUnderAUniqueName) {
     LogCapture log;
     EXPECT_FALSE(io::moveAside(dir.path() / "missing.dat", "corrupt").has_value());
     EXPECT_TRUE(log.contains(LogLevel::Error, "[AtomicFile] Could not move aside"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AtomicFile, MoveAsideKeepsOnlyTheNewestFewPerName) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "user.dat";
+    std::vector<fs::path> kept;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(io::writeFileAtomic(file, "bad " + std::to_string(i)));
+        auto moved = io::moveAside(file, "corrupt", 2);
+        ASSERT_TRUE(moved.has_value());
+        kept.push_back(*moved);
+    }
+    ASSERT_TRUE(io::writeFileAtomic(dir.path() / "stock.dat", "another record's"));
+    ASSERT_TRUE(io::moveAside(dir.path() / "stock.dat", "corrupt", 2).has_value());
+    ASSERT_TRUE(io::writeFileAtomic(dir.path() / "user.dat.corrupt-notes", "not a kept file"));
+    EXPECT_FALSE(fs::exists(kept[0]));
+    EXPECT_FALSE(fs::exists(kept[2]));
+    EXPECT_EQ(io::readFile(kept[3]), "bad 3");
+    EXPECT_EQ(io::readFile(kept[4]), "bad 4");
+    EXPECT_EQ(filesIn(dir.path()), 4u);  // two of user.dat, one of stock.dat, the notes
+}
+
+// A process id comes round again; the temporary file a dead run left under it must not
+// block the next write.
+TEST(AtomicFile, TemporaryNamesNeverMeetTheFilesOfAnEarlierRunWithTheSamePid) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "field.dat";
+    const std::string pid = std::to_string(::getpid());
+    for (int counter = 0; counter < 300; ++counter)
+        ASSERT_TRUE(io::writeFileAtomic(dir.path() / (".field.dat.tmp-" + pid + "-" + std::to_string(counter)), "x"));
+    EXPECT_TRUE(io::writeFileAtomic(file, "new"));
+    EXPECT_EQ(io::readFile(file), "new");
+    EXPECT_EQ(filesIn(dir.path()), 301u);
+}
+
+TEST(AtomicFile, StaleTemporaryFilesAreRemovedButOursAndOthersStay) {
+    testing_support::TempDir dir;
+    for (const char* name : {".prefs.json.tmp-77-0", ".user.dat.tmp-12-ab12-3", "prefs.json", ".hidden", "x.tmp-1"})
+        ASSERT_TRUE(io::writeFileAtomic(dir.path() / name, "x"));
+    EXPECT_EQ(io::removeStaleTemporaryFiles(dir.path(), "prefs.json"), 1u);
+    EXPECT_FALSE(fs::exists(dir.path() / ".prefs.json.tmp-77-0"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".user.dat.tmp-12-ab12-3"));
+    EXPECT_EQ(io::removeStaleTemporaryFiles(dir.path()), 1u);
+    EXPECT_EQ(filesIn(dir.path()), 3u);
+    EXPECT_EQ(io::removeStaleTemporaryFiles(dir.path() / "missing"), 0u);
+}
+
+TEST(AtomicFile, ABoundedReadRefusesWhatIsTooLargeBeforeOrWhileReading) {
+    testing_support::TempDir dir;
+    const auto small = dir.path() / "small.dat";
+    ASSERT_TRUE(io::writeFileAtomic(small, "twelve bytes"));
+    auto read = io::readFileAtMost(small, 12);
+    EXPECT_EQ(read.status, io::BoundedRead::Status::Read);
+    EXPECT_EQ(read.bytes, "twelve bytes");
+    EXPECT_EQ(io::readFileAtMost(small, 11).status, io::BoundedRead::Status::TooLarge);
+    EXPECT_EQ(io::readFileAtMost(dir.path() / "none", 10).status, io::BoundedRead::Status::Missing);
+    EXPECT_EQ(io::readFileAtMost(small / "inside", 10).status, io::BoundedRead::Status::Missing);
+    fs::create_directory(dir.path() / "folder");
+    read = io::readFileAtMost(dir.path() / "folder", 10);
+    EXPECT_EQ(read.status, io::BoundedRead::Status::Unreadable);
+    EXPECT_EQ(read.error, EISDIR);
+    // Endless and sizeless: stopped at the limit.
+    read = io::readFileAtMost("/dev/zero", 1 << 20);
+    EXPECT_EQ(read.status, io::BoundedRead::Status::TooLarge);
+    EXPECT_TRUE(read.bytes.empty());
+    // A pipe with nobody writing does not stall the reader.
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+    read = io::readFileAtMost(dir.path() / "pipe", 10);
+    EXPECT_NE(read.status, io::BoundedRead::Status::TooLarge);
+}
+
+TEST(AtomicFile, ABatchWrittenWithoutFolderFlushesIsThereAfterOneSync) {
+    testing_support::TempDir dir;
+    for (const char* name : {"a.dat", "b.dat", "c.dat"})
+        ASSERT_TRUE(io::writeFileAtomic(dir.path() / name, name, io::FolderSync::Later));
+    EXPECT_TRUE(io::syncFolder(dir.path()));
+    EXPECT_EQ(io::readFile(dir.path() / "b.dat"), "b.dat");
+    EXPECT_EQ(filesIn(dir.path()), 3u);
+    EXPECT_FALSE(io::syncFolder(dir.path() / "missing"));
 }
 
 }  // namespace

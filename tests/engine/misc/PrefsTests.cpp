@@ -155,3 +155,20 @@ TEST(PrefsMemoryOnly, WithoutAFileSaveFailsButValuesWork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrefsStart, TemporaryFilesOfAnInterruptedWriteAreRemovedWhenTheFileIsSet) {
+    testing_support::TempDir dir;
+    const fs::path file = dir.path() / "prefs.json";
+    ASSERT_TRUE(io::writeFileAtomic(file, R"({"a":"1"})"));
+    ASSERT_TRUE(io::writeFileAtomic(dir.path() / ".prefs.json.tmp-321-0", R"({"a":"half)"));
+    ASSERT_TRUE(io::writeFileAtomic(dir.path() / ".other.tmp-321-0", "not the store's"));
+    Prefs::setStorageFile(file);
+    EXPECT_EQ(Prefs::getString("a"), "1");
+    EXPECT_FALSE(fs::exists(dir.path() / ".prefs.json.tmp-321-0"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".other.tmp-321-0"));
+    Prefs::setStorageFile({});
+}
+
+}  // namespace

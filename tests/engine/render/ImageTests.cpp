@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/log/Log.h"
 #include "engine/render/Image.h"
+#include "tests/support/FuzzInputs.h"
 #include "tests/support/TempDir.h"
 
 using engine::Image;
@@ -28,6 +31,20 @@ TEST(Image, PngRoundTripKeepsEveryPixelAndAlpha) {
     EXPECT_EQ(loaded->pixels(), image.pixels());
 }
 
+TEST(Image, EncodedPngBytesDecodeToTheSamePixels) {
+    Image image(3, 4, kRed);
+    image.setPixel(2, 3, kSeeThrough);
+    const auto bytes = image.encodePng();
+    ASSERT_TRUE(bytes.has_value());
+    const auto decoded = Image::decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->pixels(), image.pixels());
+
+    engine::LogCapture log;
+    EXPECT_FALSE(Image().encodePng().has_value());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[Image] Cannot encode an empty image."));
+}
+
 TEST(Image, MissingOrBrokenFilesAreLoggedNotThrown) {
     testing_support::TempDir dir;
     engine::LogCapture log;
@@ -41,6 +58,49 @@ TEST(Image, MissingOrBrokenFilesAreLoggedNotThrown) {
     EXPECT_FALSE(Image().savePng((dir.path() / "empty.png").string()));
     EXPECT_FALSE(Image(2, 2).savePng((dir.path() / "no-such-folder" / "x.png").string()));
     EXPECT_EQ(log.count(engine::LogLevel::Error), 2u);
+}
+
+// Crafted headers of other formats crashed the decoder, wrote out of bounds or allocated
+// gigabytes; only PNG is decoded, and only after its declared size is checked.
+TEST(Image, DecodesOnlyPngAndRefusesAnOversizedHeaderBeforeDecoding) {
+    struct Case {
+        const char* file;
+        bool reproducer;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"pgm-16-bit-header.pgm", true, "[Image] Cannot decode image"},
+        {"jpeg-oversized-huffman-table.jpg", true, "[Image] Cannot decode image"},
+        {"gif-16384-square-header.gif", true, "[Image] Cannot decode image"},
+        {"tga-16384-square-header.tga", true, "[Image] Cannot decode image"},
+        {"png-8192-square-header.png", true, "[Image] Image of 8192x8192 is too large."},
+        // 133 bytes whose data chunk declares half a gigabyte, allocated before it was read
+        {"png-idat-length-past-the-end.png", true, "a chunk runs past the end of the data"},
+        {"bmp-2x1.bmp", false, "[Image] Cannot decode image"},  // a sound image, but no PNG
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        const auto bytes = c.reproducer ? testing_support::readBytes(testing_support::reproducerPath("png", c.file))
+                                        : testing_support::readBytes(testing_support::corpusPath("png", c.file));
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        EXPECT_FALSE(Image::decode(bytes.data(), bytes.size()).has_value()) << c.file;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.logged)) << c.file;
+    }
+}
+
+TEST(Image, LoadsAPngFromAFileThroughTheSameChecks) {
+    testing_support::TempDir dir;
+    const std::string tga = (dir.path() / "looks-like.png").string();
+    {
+        const auto bytes = testing_support::readBytes(testing_support::reproducerPath("png", "tga-16384-square-header.tga"));
+        std::FILE* f = std::fopen(tga.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(Image::loadPng(tga).has_value());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "[Image] Cannot read " + tga));
 }
 
 TEST(Image, BlitIsClippedToBothImages) {

@@ -21,30 +21,41 @@ inline std::filesystem::path artifactsDir() {
     return dir;
 }
 
-class OffscreenGl : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // Software rendering where no GPU is there; the caller's environment wins.
+// The program's one offscreen GL context, made on first use on the software renderer (the
+// caller's environment wins); null where the machine cannot render offscreen, and why.
+inline engine::GlContext* offscreenContext(std::string* whyNot = nullptr) {
+    static std::unique_ptr<engine::GlContext> context;
+    static std::string reason;
+    if (!context) {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         setenv("EGL_PLATFORM", "surfaceless", 0);
-        if (!context()) context() = engine::GlContext::createOffscreen(&reason());
+        context = engine::GlContext::createOffscreen(&reason);
     }
+    if (whyNot) *whyNot = reason;
+    return context.get();
+}
+
+// A GL renderer on that context; null with the reason in `failure` where none starts.
+inline std::unique_ptr<engine::IRenderer> startOffscreenRenderer(std::string& failure) {
+    std::string reason;
+    engine::GlContext* context = offscreenContext(&reason);
+    if (!context) return failure = "Offscreen OpenGL is not available: " + reason, nullptr;
+    if (!context->makeCurrent()) return failure = "The offscreen context cannot be made current", nullptr;
+    auto renderer = engine::createGlRenderer({.offscreenDefault = true});
+    if (!renderer) failure = "The GL renderer did not start on " + context->description();
+    return renderer;
+}
+
+class OffscreenGl : public ::testing::Test {
+protected:
     void SetUp() override {
-        ASSERT_NE(context(), nullptr) << "Offscreen OpenGL is not available: " << reason();
-        ASSERT_TRUE(context()->makeCurrent());
-        renderer = engine::createGlRenderer({.offscreenDefault = true});
-        ASSERT_NE(renderer, nullptr) << "The GL renderer did not start on " << context()->description();
+        std::string failure;
+        renderer = startOffscreenRenderer(failure);
+        ASSERT_NE(renderer, nullptr) << failure;
     }
     void TearDown() override { renderer.reset(); }
 
-    static std::unique_ptr<engine::GlContext>& context() {
-        static std::unique_ptr<engine::GlContext> c;
-        return c;
-    }
-    static std::string& reason() {
-        static std::string r;
-        return r;
-    }
+    static engine::GlContext* context() { return offscreenContext(); }
     void saveArtifact(const engine::Image& image, const std::string& name) {
         const auto path = artifactsDir() / (name + ".png");
         EXPECT_TRUE(image.savePng(path.string())) << path;

@@ -16,6 +16,7 @@
 #include "engine/tasks/Tasks.h"
 #include "engine/tasks/WorkerPool.h"
 #include "engine/time/Time.h"
+#include "tests/support/CurrentThread.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -265,10 +266,10 @@ TEST_F(TaskSchedulerTest, SwitchesToAWorkerAndBackToTheMainThread) {
     bool onWorker = false;
     auto body = [&]() -> Task<int> {
         co_await switchToWorker();
-        workerId = std::this_thread::get_id();
+        workerId = testing_support::currentThread();
         onWorker = WorkerPool::isWorkerThread();
         co_await switchToMainThread();
-        backId = std::this_thread::get_id();
+        backId = testing_support::currentThread();
         co_return 7;
     };
     auto hop = body();

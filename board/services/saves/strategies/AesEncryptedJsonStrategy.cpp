@@ -78,44 +78,65 @@ std::optional<std::string> AesEncryptedJsonStrategy::DecryptBytesToString(ByteVi
     return std::move(opened.text);
 }
 
-bool AesEncryptedJsonStrategy::SaveRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
-                                              std::string_view jsonText) {
+AesEncryptedJsonStrategy::PreparedWrite AesEncryptedJsonStrategy::PrepareRecordText(
+    std::string_view typeName, std::string_view fileNameWithExtension, std::string_view jsonText) {
     const std::string failed = "[AesEncryptedJsonStrategy] Failed to save " + std::string(typeName) + ": ";
     const auto path = PathOf(fileNameWithExtension, Speaker);
     if (!path) {
         Log::error(failed + "no usable file for \"" + std::string(fileNameWithExtension) + "\".");
-        return false;
+        return {};
     }
-    const auto sealed = Encrypt(jsonText);
+    switch (CheckHeld(fileNameWithExtension)) {
+        case HeldWrite::Allowed:
+            break;
+        case HeldWrite::RefusedFirst:
+            Log::error(failed + path->filename().string() +
+                       " could not be read at start; it is left as it is and not saved while the game runs.");
+            [[fallthrough]];
+        case HeldWrite::Refused:
+            return {PreparedWrite::State::Refused, {}};
+    }
+    auto sealed = Encrypt(jsonText);
     if (!sealed) {
         Log::error(failed + "the record could not be sealed.");
-        return false;
+        return {};
     }
-    // Temporary file, flush, rename: the previous record survives any failure here.
-    if (!engine::io::writeFileAtomic(*path, asText(*sealed))) {
-        Log::error(failed + "could not write " + path->filename().string() + ".");
-        return false;
-    }
-    return true;
+    // Temporary file, flush, rename: the previous record survives any failure here. The
+    // folder is flushed once per batch, by FinishWrites.
+    return {PreparedWrite::State::Ready, [path = *path, bytes = std::string(asText(*sealed)), failed] {
+                if (engine::io::writeFileAtomic(path, bytes, engine::io::FolderSync::Later)) return true;
+                Log::error(failed + "could not write " + path.filename().string() + ".");
+                return false;
+            }};
 }
 
 std::optional<std::string> AesEncryptedJsonStrategy::LoadRecordText(std::string_view fileNameWithExtension) {
     const std::string name(fileNameWithExtension);
     const auto path = PathOf(fileNameWithExtension, Speaker);
     if (!path) return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::exists(*path, ec)) {
-        Log::info("[AesEncryptedJsonStrategy] No save found for " + name + ".");
-        return std::nullopt;
-    }
     const std::string deserializing = "[AesEncryptedJsonStrategy] Error deserializing " + name + ": ";
-    const auto bytes = engine::io::readFile(*path);
-    if (!bytes) {
-        // Left where it is: a file we cannot read now may be readable later.
-        Log::error(deserializing + "the file could not be read.");
-        return std::nullopt;
+    auto read = engine::io::readFileAtMost(*path, MaxRecordBytes);
+    switch (read.status) {
+        case engine::io::BoundedRead::Status::Missing:
+            Log::info("[AesEncryptedJsonStrategy] No save found for " + name + ".");
+            return std::nullopt;
+        case engine::io::BoundedRead::Status::TooLarge:
+            Log::error(deserializing + "the file is larger than any record (" +
+                       std::to_string(MaxRecordBytes / (1024 * 1024)) + " MiB); it was not read.");
+            KeepAside(*path);
+            return std::nullopt;
+        case engine::io::BoundedRead::Status::Unreadable:
+            // Left where it is and never written over: a file we cannot read now may be
+            // readable later, and it may hold the player's progress.
+            Log::error(deserializing + "the file could not be read (" +
+                       std::error_code(read.error, std::generic_category()).message() +
+                       "); it is left as it is and not saved over while the game runs.");
+            Hold(fileNameWithExtension);
+            return std::nullopt;
+        case engine::io::BoundedRead::Status::Read:
+            break;
     }
-    Opened opened = Decrypt(Crypto::bytesOf(*bytes));
+    Opened opened = Decrypt(Crypto::bytesOf(read.bytes));
     switch (opened.outcome) {
         case Outcome::TooShort:
         case Outcome::Tampered:
@@ -136,7 +157,12 @@ std::optional<std::string> AesEncryptedJsonStrategy::LoadRecordText(std::string_
     }
     try {
         const auto json = nlohmann::ordered_json::parse(opened.text);
-        if (json.is_null()) return std::nullopt;
+        // Every record is one JSON object; anything else (null, a list) holds none.
+        if (!json.is_object()) {
+            Log::error(deserializing + (json.is_null() ? "the record is null." : "the record is not a JSON object."));
+            KeepAside(*path);
+            return std::nullopt;
+        }
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's own message quotes the text it read; the record's content stays out of the log.
         Log::error(deserializing + "not JSON (parse error at byte " + std::to_string(e.byte) + ").");
@@ -150,8 +176,16 @@ std::optional<std::string> AesEncryptedJsonStrategy::LoadRecordText(std::string_
     return std::move(opened.text);
 }
 
+void AesEncryptedJsonStrategy::RecordDoesNotFit(std::string_view fileNameWithExtension) {
+    const auto path = PathOf(fileNameWithExtension, Speaker);
+    if (!path) return;
+    Log::error("[AesEncryptedJsonStrategy] Error deserializing " + std::string(fileNameWithExtension) +
+               ": the JSON is not a record of this file's type.");
+    KeepAside(*path);
+}
+
 void AesEncryptedJsonStrategy::KeepAside(const std::filesystem::path& path) {
-    if (auto moved = engine::io::moveAside(path, "corrupt"))
+    if (auto moved = engine::io::moveAside(path, "corrupt", KeptAsidePerRecord))
         Log::warning("[AesEncryptedJsonStrategy] Kept the unreadable save aside as " + moved->filename().string() +
                      ".");
 }

@@ -12,9 +12,12 @@
 // 48 + 16 * (floor(n / 16) + 1) bytes.
 //
 // Files are replaced atomically, so a crash mid-write keeps the last good record. A file that
-// is there but cannot be used (short, tampered, undecryptable, not JSON) reads as none and is
-// moved aside ("<name>.corrupt-<time>"), so the fresh record that replaces it never destroys
-// it. Everything runs on the calling thread; the class-wide pair may be called from any thread.
+// is there but cannot be used (larger than any record, short, tampered, undecryptable, not
+// JSON, JSON that is no record of the file's type) reads as none and is moved aside
+// ("<name>.corrupt-<time>", the newest three per record kept), so the fresh record that
+// replaces it never destroys it. A file that cannot be read at all is left where it is and
+// not written over while the game runs. Loading runs on the calling thread; a prepared write
+// may run on any thread; the class-wide pair may be called from any thread.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +36,13 @@ public:
     static constexpr std::size_t IvSize = 16;
     static constexpr std::size_t MinimumSize = TagSize + IvSize;
 
-    bool SaveRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
-                        std::string_view jsonText) override;
+    // The newest files kept aside for one record; older ones are removed.
+    static constexpr std::size_t KeptAsidePerRecord = 3;
+
+    PreparedWrite PrepareRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
+                                    std::string_view jsonText) override;
     std::optional<std::string> LoadRecordText(std::string_view fileNameWithExtension) override;
+    void RecordDoesNotFit(std::string_view fileNameWithExtension) override;
 
     // Seals any text into the envelope; nothing (logged) when the random source or the cipher
     // fails. For other files sealed the same way (the game snapshot).

@@ -4,7 +4,13 @@
 // text and back:
 //   strategy->Save(userData);                      // true once written
 //   std::optional<UserData> user = strategy->Load<UserData>();
-// Writes are done when Save returns (no worker thread, nothing buffered).
+//
+// A write comes in two halves so that the disk work can leave the main loop:
+// PrepareRecordText runs on the calling thread (the text sealed, the file chosen) and gives
+// a write that any thread may run later, in order with the others; FinishWrites gives the
+// step that makes a batch of such writes durable. Save and SaveRecordText run both halves
+// before they return.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,17 +22,43 @@ namespace Blendora::Game::Services::Saves::Strategies {
 
 class ISerializeStrategy {
 public:
+    // A record write made ready. Ready: write() puts the record in its file and tells whether
+    // it did (logged when not; the file then keeps its previous content); it holds what it
+    // needs, never the strategy, so it may run after the strategy is gone. Failed: it could
+    // not be made ready (logged); trying again later may help. Refused: the strategy will not
+    // write this record while the game runs (logged once); trying again cannot help.
+    struct PreparedWrite {
+        enum class State { Ready, Failed, Refused };
+        State state = State::Failed;
+        std::function<bool()> write;
+    };
+
     virtual ~ISerializeStrategy() = default;
 
     // The folder name inside the data folder.
     virtual std::string SaveDir() const = 0;
 
-    // Writes text as the file of a record type. False (logged with typeName) when it could not
-    // be written; the file then keeps its previous content.
-    virtual bool SaveRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
-                                std::string_view jsonText) = 0;
-    // The file's text; nothing (logged) when there is none or it cannot be read.
+    virtual PreparedWrite PrepareRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
+                                            std::string_view jsonText) = 0;
+    // Run after a batch of prepared writes (on the thread that ran them); nothing when the
+    // writes need no finishing. Holds no reference to the strategy either.
+    virtual std::function<void()> FinishWrites() { return {}; }
+
+    // The file's text; nothing (logged) when there is none or it cannot be used.
     virtual std::optional<std::string> LoadRecordText(std::string_view fileNameWithExtension) = 0;
+    // The text LoadRecordText gave is no record of the type the file is for (another record's
+    // JSON, a member of the wrong kind): the strategy treats the file like any unusable one.
+    virtual void RecordDoesNotFit(std::string_view fileNameWithExtension) { (void)fileNameWithExtension; }
+
+    // Writes text as the file of a record type, before it returns. False (logged with
+    // typeName) when it could not be written; the file then keeps its previous content.
+    bool SaveRecordText(std::string_view typeName, std::string_view fileNameWithExtension, std::string_view jsonText) {
+        PreparedWrite prepared = PrepareRecordText(typeName, fileNameWithExtension, jsonText);
+        if (prepared.state != PreparedWrite::State::Ready || !prepared.write) return false;
+        const bool written = prepared.write();
+        if (auto finish = FinishWrites()) finish();
+        return written;
+    }
 
     template <class T>
     bool Save(const T& record) {
@@ -38,9 +70,12 @@ public:
     template <class T>
     std::optional<T> Load() {
         static_assert(Core::Saves::SavesHelper::IsSavable<T>(), "Load takes a saved record type");
-        auto text = LoadRecordText(Core::Saves::SavesHelper::GetFileNameWithExtension<T>());
+        const auto fileName = Core::Saves::SavesHelper::GetFileNameWithExtension<T>();
+        auto text = LoadRecordText(fileName);
         if (!text) return std::nullopt;
-        return T::FromJsonText(*text);
+        auto record = T::FromFileText(*text);
+        if (!record) RecordDoesNotFit(fileName);
+        return record;
     }
 
     // "UserData" for Blendora::Game::User::UserData.

@@ -7,8 +7,8 @@ namespace Blendora::Game::Services::Saves::Strategies {
 
 class JsonSerializeStrategy final : public BaseSerializeStrategy {
 public:
-    bool SaveRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
-                        std::string_view jsonText) override;
+    PreparedWrite PrepareRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
+                                    std::string_view jsonText) override;
     std::optional<std::string> LoadRecordText(std::string_view fileNameWithExtension) override;
 };
 

@@ -1,0 +1,16 @@
+# Sourced by the sanitizer scripts: the sanitized build folder, how it is configured, and the
+# sanitizers' run-time options.
+sanitize_build_dir="${PELLUCINE_SANITIZE_BUILD_DIR:-build-sanitize}"
+jobs="${PELLUCINE_JOBS:-$(nproc)}"
+
+configure_sanitized_build() {
+  cmake -S . -B "$sanitize_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DPELLUCINE_FUZZ=ON -DPELLUCINE_BENCH=OFF
+}
+
+# Any finding stops the program with a report. Leaks inside the system's OpenGL and window
+# libraries are suppressed by library name (tests/sanitizers/lsan.supp); ours never are.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:strict_init_order=1:check_initialization_order=1:detect_odr_violation=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

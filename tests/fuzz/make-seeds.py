@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpora (tests/fuzz/corpus/<target>/) from the shipped files
+and a few hand-made records. Run it again after the shipped formats change; reproducers/ is
+kept by hand."""
+import json
+import pathlib
+import struct
+
+root = pathlib.Path(__file__).resolve().parents[2]
+resources = root / "resources"
+corpus = root / "tests" / "fuzz" / "corpus"
+
+
+def put(target, name, data):
+    folder = corpus / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data if isinstance(data, bytes) else data.encode())
+
+
+element = ('{"cp":{"id":"a1","eid":"c1"},"ip":{"p":{"X":2,"Y":3},"b":false},'
+           '"gp":{"a":6,"s":4102444800,"d":3,"c":1},"go":{"s":0}}')
+regular = '{"cp":{"id":"a2","eid":""},"ip":{"p":{"X":4,"Y":3},"b":true},"gp":null,"go":null}'
+records = {
+    "user": ['{"n":null,"e":0,"s":0,"h":0,"sp":0,"l":0,"ex":0,"er":0}',
+             '{"n":"User4711","e":100,"s":250,"h":20,"sp":2,"l":7,"ex":35,"er":-1}'],
+    "field": ['{"w":7,"h":9,"e":[' + element + "," + regular + '],"u":[{"X":2,"Y":2},{"X":1,"Y":6}]}',
+              '{"w":7,"h":9,"e":null,"u":null}'],
+    "inventory": ['{"s":10,"e":[]}', '{"s":12,"e":[' + regular + "]}"],
+    "stock": ['{"e":null}', '{"e":["a1","a1","b2"]}'],
+    "evolutions": ['{"ep":[]}', '{"ep":[{"id":"c1","p":3},{"id":"c2","p":0}]}'],
+}
+for record, texts in records.items():
+    for i, text in enumerate(texts):
+        put("record_" + record, f"{record}-{i}.json", text)
+        put("envelope_sealed", f"{record}-{i}.json", text)
+put("envelope_sealed", "null.json", "null")
+put("envelope_raw", "short.dat", bytes(16))
+put("envelope_raw", "header-only.dat", bytes(48))
+put("envelope_raw", "one-block.dat", bytes(range(64)))
+
+configs = resources / "Configs"
+for path in sorted(configs.rglob("*.json")):
+    relative = path.relative_to(configs).as_posix()
+    put("configs", relative.replace("/", "_"), relative + "\n" + path.read_text())
+    if path.name == "LayersConfig.json":
+        put("layers_config", path.name, path.read_bytes())
+    # Curves travel inside the effect configs.
+    def curves(value):
+        if isinstance(value, dict):
+            if isinstance(value.get("keys"), list):
+                yield value
+            for v in value.values():
+                yield from curves(v)
+        elif isinstance(value, list):
+            for v in value:
+                yield from curves(v)
+    for i, curve in enumerate(curves(json.loads(path.read_text()))):
+        put("curves", f"{path.stem}-{i}.json", json.dumps(curve, separators=(",", ":")))
+
+put("prefs", "language.json", '{"tarnel_app_language_v2":"es"}')
+put("prefs", "kinds.json", '{"s":"text","i":42,"f":0.5}')
+put("prefs", "empty.json", "")
+
+for path in sorted((resources / "Localization").glob("*.json")):
+    put("localization", path.name, path.read_bytes())
+    for key, text in json.loads(path.read_text()).items():
+        if "{" in text or "<" in text:
+            put("rich_text", f"{path.stem}-{key}.txt", text)
+
+formats = ["N0", "N2", "F1", "D2", "0.#", "0.##", "00", "#,##0.0", "", "X", "{0:N0} of {1}"]
+for i, fmt in enumerate(formats):
+    put("number_format", f"format-{i}.bin", struct.pack("<d", 1234.5 * (i + 1)) + fmt.encode())
+for i, text in enumerate(["<b>bold</b>", "<color=#FF0000>red</color>", "<size=30>big</size> and <color=red>x",
+                          "plain text", "<b><color=#00FF00AA>nested</color></b>"]):
+    put("rich_text", f"markup-{i}.txt", text)
+
+models = resources / "Models"
+for path in sorted(models.rglob("*.gltf")):
+    put("gltf", path.name, path.read_bytes())
+    # The same model as a binary file: its JSON chunk, then its one buffer as the BIN chunk.
+    doc = json.loads(path.read_text())
+    buffers = doc.get("buffers", [])
+    if len(buffers) != 1 or "uri" not in buffers[0]:
+        continue
+    binary = (path.parent / buffers[0]["uri"]).read_bytes()
+    del buffers[0]["uri"]
+    text = json.dumps(doc, separators=(",", ":")).encode()
+    text += b" " * (-len(text) % 4)
+    binary += b"\0" * (-len(binary) % 4)
+    glb = struct.pack("<4sII", b"glTF", 2, 12 + 8 + len(text) + 8 + len(binary))
+    glb += struct.pack("<I4s", len(text), b"JSON") + text + struct.pack("<I4s", len(binary), b"BIN\0") + binary
+    put("glb", path.stem + ".glb", glb)
+
+put("genes", "one.txt", "0x1")
+put("genes", "frosty.txt", "0x" + "0" * 16 + "8" + "0" * 111)
+put("genes", "full.txt", "0x" + "".join(f"{(i * 37) % 256:02x}" for i in range(64)))
+put("catalogue", "MorbleCatalog.json", (models / "Morbles" / "MorbleCatalog.json").read_bytes())
+
+
+def chunk(kind, data):
+    import zlib
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def png(width, height, depth, colour, rows, extra=b""):
+    import zlib
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0)
+    raw = b"".join(b"\0" + row for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra + chunk(b"IDAT", zlib.compress(raw)) +
+            chunk(b"IEND", b""))
+
+
+put("png", "rgba-4x4.png", png(4, 4, 8, 6, [bytes(range(16 * y, 16 * y + 16)) for y in range(4)]))
+put("png", "grey16-3x2.png", png(3, 2, 16, 0, [bytes(6), bytes(range(6))]))
+put("png", "palette-2x2.png", png(2, 2, 8, 3, [b"\0\1", b"\1\0"],
+                                  extra=chunk(b"PLTE", b"\xff\0\0\0\xff\0")))
+# A sound image that is not PNG, which the decoder must refuse.
+bmp_row = bytes([0, 0, 255, 0, 255, 0]) + b"\0\0"
+put("png", "bmp-2x1.bmp", b"BM" + struct.pack("<IHHI", 14 + 40 + len(bmp_row), 0, 0, 54) +
+    struct.pack("<IiiHHIIiiII", 40, 2, 1, 1, 24, 0, len(bmp_row), 2835, 2835, 0, 0) + bmp_row)

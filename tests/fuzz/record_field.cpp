@@ -1,0 +1,7 @@
+// The FieldData record, as the save folder holds it.
+#include "board/saves/FieldData.h"
+#include "tests/fuzz/RecordTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzing::fuzzRecord<Blendora::Game::Field::FieldData>(data, size);
+}
