@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/art/ArtCache.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
 #include "engine/io/AtomicFile.h"
@@ -177,6 +178,8 @@ int main(int argc, char** argv) {
     // Settings the game stores (the language, ...) live beside the saves and survive a restart.
     engine::Prefs::setStorageFile(engine::io::dataDirectory() / "prefs.json");
     chooseResources();
+    // Icons drawn by an earlier run with this art come back from the data folder.
+    Blendora::Game::Art::ArtCache::SetEnabled(true);
 
     engine::Window window;
     engine::WindowOptions windowOptions;
@@ -242,7 +245,12 @@ int main(int argc, char** argv) {
         renderer->endFrame();
         ++frame;
 
-        if (boardShownAt < 0 && Blendora::Game::Field::BoardScreen::Shown()) boardShownAt = frame;
+        if (boardShownAt < 0 && Blendora::Game::Field::BoardScreen::Shown()) {
+            boardShownAt = frame;
+            // The start-up benches time the process to this line.
+            std::printf("pellucine: the board is on screen\n");
+            std::fflush(stdout);
+        }
         const std::chrono::duration<double> sinceStart = std::chrono::steady_clock::now() - started;
         const bool lastFrame = (options.frames && frame >= *options.frames) ||
                                (options.quitAfter && sinceStart.count() >= *options.quitAfter);
