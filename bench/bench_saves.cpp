@@ -1,13 +1,17 @@
 // Saving the five board records (gather, compact JSON, seal, atomic write of each file)
 // against the floor: encrypting and MACing the same bytes with libcrypto alone, no files.
-// What a save costs the main loop (gathering and sealing, then the hand-over to the writer
-// thread) is measured apart from what the writer spends on the disk (the files, their
-// flushes and the one folder flush of the batch).
+// What a save costs the main loop (gathering the texts, then the hand-over to the writer
+// thread) is measured apart from what the writer spends (sealing, the files, their flushes
+// and the one folder flush of the batch); that disk time runs side by side with its floor:
+// the same five sealed files written, flushed and renamed with bare system calls, and the
+// folder flushed once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "board/services/saves/GameSaveRecords.h"
 #include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
 #include "engine/io/DataDirectory.h"
@@ -99,7 +104,7 @@ void BM_SaveAllFiveRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAllFiveRecords)->Unit(benchmark::kMicrosecond);
 
-// The main loop's share of an interval save: gather and seal the five records and hand the
+// The main loop's share of an interval save: gather the five records' texts and hand the
 // batch to the writer thread. The writer's work is waited for outside the timing. "worst_us"
 // is the slowest single save seen.
 void BM_SaveMainLoopCost(benchmark::State& state) {
@@ -118,13 +123,47 @@ void BM_SaveMainLoopCost(benchmark::State& state) {
     }
     state.counters["worst_us"] = worst;
 }
-BENCHMARK(BM_SaveMainLoopCost)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: each iteration also waits for the writer, whose flushes take milliseconds.
+BENCHMARK(BM_SaveMainLoopCost)->Apply(bench::withMin)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
-// The writer thread's share: the five sealed files written atomically, one folder flush.
+// The floor of the disk time: each sealed file written to a temporary name, flushed, closed
+// and renamed over its record, then one flush of the folder.
+bool bareSystemCallWrites(const fs::path& folder, const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [name, bytes] : files) {
+        const std::string target = (folder / name).string();
+        const std::string temp = target + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        const bool synced = ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !written || !synced || ::rename(temp.c_str(), target.c_str()) != 0) return false;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool synced = ::fsync(dir) == 0;
+    ::close(dir);
+    return synced;
+}
+
+// The writer thread's share: the five records sealed and written atomically, one folder
+// flush; each iteration also runs the floor, the same five sealed files by bare system
+// calls into a folder of their own, and "ratio" is the total of one over the other's.
 void BM_SaveDiskTime(benchmark::State& state) {
     SaveRig rig;
     const auto& sources = rig.sources;
-    double worst = 0.0;
+    const fs::path floorFolder = rig.folder.path() / "floor";
+    fs::create_directories(floorFolder);
+    std::vector<std::pair<std::string, std::string>> floorFiles;
+    int index = 0;
+    for (const auto& text : recordTexts(rig.f)) {
+        const auto sealed = AesEncryptedJsonStrategy::EncryptStringToBytes(text);
+        if (!sealed) {
+            state.SkipWithError("a record could not be sealed");
+            return;
+        }
+        floorFiles.emplace_back("record" + std::to_string(index++), std::string(sealed->begin(), sealed->end()));
+    }
+    double worst = 0.0, total = 0.0, floorTotal = 0.0;
     for (auto _ : state) {
         auto batch = GameSaveRecords::Prepare(sources, GameSaveType::All, "bench");
         const auto start = std::chrono::steady_clock::now();
@@ -132,10 +171,21 @@ void BM_SaveDiskTime(benchmark::State& state) {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(spent.count());
         worst = std::max(worst, spent.count() * 1e6);
+        total += spent.count();
+        const auto floorStart = std::chrono::steady_clock::now();
+        if (!bareSystemCallWrites(floorFolder, floorFiles)) {
+            state.SkipWithError("the bare writes failed");
+            break;
+        }
+        floorTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
     }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["worst_us"] = worst;
+    state.counters["floor_us"] = floorTotal / n * 1e6;
+    state.counters["ratio"] = floorTotal > 0 ? total / floorTotal : 0;
+    state.counters["budget_ratio"] = 1.5;
 }
-BENCHMARK(BM_SaveDiskTime)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveDiskTime)->Apply(bench::withMin)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Our envelope without the files: JSON text already made, sealed in memory.
 void BM_SealAllFiveRecords(benchmark::State& state) {

@@ -8,9 +8,9 @@
 // a read-only folder loses no request. Requests may come from the start-up worker thread; the
 // queue is locked.
 //
-// A flush gathers and seals its records on the main loop (inside Update, the loaded message
-// or the quit), so each batch holds that moment's state, and hands the bytes to one writer
-// thread of its own that writes the batches in order: the disk never stalls a frame, and the
+// A flush gathers copies of its records on the main loop (inside Update, the loaded message
+// or the quit), so each batch holds that moment's state, and hands them to one writer thread
+// of its own that turns them into text, seals and writes the batches in order: the disk never stalls a frame, and the
 // newest state is always the one written last. The quit waits until every batch is written.
 #include <mutex>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "board/services/saves/GameSaveRecords.h"
 
+#include <memory>
 #include <string>
 
 #include "board/saves/ElementsStockData.h"
@@ -69,7 +70,7 @@ public:
                 if (!_sources.field) return missing("Field", "the board");
                 auto level = _sources.field->RefreshedLevel();
                 if (!level) return missing("Field", "the board record");
-                return prepare(*level);
+                return prepare(Field::FieldData(*level));  // the live record goes on changing
             }
             case GameSaveType::User: {
                 if (!_sources.user) return missing("User", "the player profile");
@@ -101,11 +102,13 @@ public:
     }
 
 private:
+    // The write holds this copy of the record and makes its text where it runs.
     template <class T>
-    ISerializeStrategy::PreparedWrite prepare(const T& record) {
-        return _sources.strategy->PrepareRecordText(ISerializeStrategy::ShortTypeName<T>(),
-                                                    Core::Saves::SavesHelper::GetFileNameWithExtension<T>(),
-                                                    record.ToJsonText());
+    ISerializeStrategy::PreparedWrite prepare(T record) {
+        auto copy = std::make_shared<const T>(std::move(record));
+        return _sources.strategy->PrepareRecord(ISerializeStrategy::ShortTypeName<T>(),
+                                                Core::Saves::SavesHelper::GetFileNameWithExtension<T>(),
+                                                [copy] { return copy->ToJsonText(); });
     }
 
     ISerializeStrategy::PreparedWrite missing(const char* record, const char* what) {

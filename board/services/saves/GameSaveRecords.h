@@ -4,8 +4,8 @@
 // Shared by the three save policies so they gather exactly alike.
 //
 // Gathering (Prepare) runs where the live services are, on the main loop: each record is
-// turned into its text and sealed at once, so the batch holds that moment's state. The batch
-// may then be run on any thread (Run): its files are written in order and flushed once.
+// copied at once, so the batch holds that moment's state. The batch may then be run on any
+// thread (Run): its records are turned into text, sealed, written in order and flushed once.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -59,7 +59,7 @@ public:
         Core::Saves::GameSaveType _failed = None;
     };
 
-    // Gathers and seals every record value names. A record that cannot be gathered (its
+    // Gathers a copy of every record value names. A record that cannot be gathered (its
     // service is missing or has nothing yet) or that the strategy refuses is logged with the
     // speaker's prefix and left out, since trying again cannot help.
     static Batch Prepare(const Sources& sources, Core::Saves::GameSaveType value, std::string_view speaker);

@@ -244,11 +244,11 @@ public:
         bool gateWasOpen;
     };
     std::string SaveDir() const override { return "Saves"; }
-    PreparedWrite PrepareRecordText(std::string_view, std::string_view fileName, std::string_view text) override {
-        return {PreparedWrite::State::Ready, [this, file = std::string(fileName), text = std::string(text)] {
+    PreparedWrite PrepareRecord(std::string_view, std::string_view fileName, RecordText text) override {
+        return {PreparedWrite::State::Ready, [this, file = std::string(fileName), text = std::move(text)] {
                     std::unique_lock lock(mutex);
                     const bool open = gate.wait_for(lock, std::chrono::seconds(2), [this] { return gateOpen; });
-                    written.push_back({file, text, open});
+                    written.push_back({file, text(), open});
                     return true;
                 }};
     }
@@ -314,6 +314,22 @@ TEST_F(IntervalPolicyOnASlowDisk, BatchesLandInOrderAndTheLastStateWins) {
         EXPECT_EQ(read->Energy(), i + 1);
     }
     EXPECT_EQ(disk->finishes, 3);
+}
+
+TEST_F(IntervalPolicyOnASlowDisk, TheBoardIsWrittenAsItWasAtTheFlushNotAsItIsWhenTheDiskGetsToIt) {
+    boardLoaded();
+    field->level->FieldWidth = 7;
+    request(GameSaveType::Field);
+    framesFor(10.1);
+    field->level->FieldWidth = 9;  // the live record changes while the batch waits for the disk
+    field->level->SavedElementsData->clear();
+    disk->open();
+    policy->WaitForWrites();
+    ASSERT_EQ(disk->written.size(), 1u);
+    auto read = Game::Field::FieldData::FromJsonText(disk->written[0].text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->FieldWidth, 7);
+    EXPECT_FALSE(read->SavedElementsData->empty());
 }
 
 TEST_F(IntervalPolicyOnASlowDisk, QuitReturnsOnlyOnceEverythingIsWritten) {

@@ -146,7 +146,7 @@ public:
     std::vector<std::string> written;
     int failNext = 0;
     std::string SaveDir() const override { return "Saves"; }
-    PreparedWrite PrepareRecordText(std::string_view, std::string_view fileName, std::string_view) override {
+    PreparedWrite PrepareRecord(std::string_view, std::string_view fileName, RecordText) override {
         return {PreparedWrite::State::Ready, [this, name = std::string(fileName)] {
                     if (failNext > 0) {
                         --failNext;

@@ -78,8 +78,9 @@ std::optional<std::string> AesEncryptedJsonStrategy::DecryptBytesToString(ByteVi
     return std::move(opened.text);
 }
 
-AesEncryptedJsonStrategy::PreparedWrite AesEncryptedJsonStrategy::PrepareRecordText(
-    std::string_view typeName, std::string_view fileNameWithExtension, std::string_view jsonText) {
+AesEncryptedJsonStrategy::PreparedWrite AesEncryptedJsonStrategy::PrepareRecord(std::string_view typeName,
+                                                                              std::string_view fileNameWithExtension,
+                                                                              RecordText text) {
     const std::string failed = "[AesEncryptedJsonStrategy] Failed to save " + std::string(typeName) + ": ";
     const auto path = PathOf(fileNameWithExtension, Speaker);
     if (!path) {
@@ -96,15 +97,16 @@ AesEncryptedJsonStrategy::PreparedWrite AesEncryptedJsonStrategy::PrepareRecordT
         case HeldWrite::Refused:
             return {PreparedWrite::State::Refused, {}};
     }
-    auto sealed = Encrypt(jsonText);
-    if (!sealed) {
-        Log::error(failed + "the record could not be sealed.");
-        return {};
-    }
-    // Temporary file, flush, rename: the previous record survives any failure here. The
-    // folder is flushed once per batch, by FinishWrites.
-    return {PreparedWrite::State::Ready, [path = *path, bytes = std::string(asText(*sealed)), failed] {
-                if (engine::io::writeFileAtomic(path, bytes, engine::io::FolderSync::Later)) return true;
+    // The text made and sealed where the write runs (the writer thread), so the main loop
+    // only gathers. Temporary file, flush, rename: the previous record survives any failure
+    // here. The folder is flushed once per batch, by FinishWrites.
+    return {PreparedWrite::State::Ready, [path = *path, text = std::move(text), failed] {
+                const auto sealed = Encrypt(text());
+                if (!sealed) {
+                    Log::error(failed + "the record could not be sealed.");
+                    return false;
+                }
+                if (engine::io::writeFileAtomic(path, asText(*sealed), engine::io::FolderSync::Later)) return true;
                 Log::error(failed + "could not write " + path.filename().string() + ".");
                 return false;
             }};

@@ -39,8 +39,8 @@ public:
     // The newest files kept aside for one record; older ones are removed.
     static constexpr std::size_t KeptAsidePerRecord = 3;
 
-    PreparedWrite PrepareRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
-                                    std::string_view jsonText) override;
+    PreparedWrite PrepareRecord(std::string_view typeName, std::string_view fileNameWithExtension,
+                                RecordText text) override;
     std::optional<std::string> LoadRecordText(std::string_view fileNameWithExtension) override;
     void RecordDoesNotFit(std::string_view fileNameWithExtension) override;
 

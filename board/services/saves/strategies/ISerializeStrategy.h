@@ -6,10 +6,11 @@
 //   std::optional<UserData> user = strategy->Load<UserData>();
 //
 // A write comes in two halves so that the disk work can leave the main loop:
-// PrepareRecordText runs on the calling thread (the text sealed, the file chosen) and gives
-// a write that any thread may run later, in order with the others; FinishWrites gives the
-// step that makes a batch of such writes durable. Save and SaveRecordText run both halves
-// before they return.
+// PrepareRecord runs on the calling thread (the file chosen) and gives a write that any
+// thread may run later, in order with the others; that write makes the record's text, seals
+// it when the strategy seals and puts it in the file. FinishWrites gives the step that makes
+// a batch of such writes durable. Save and SaveRecordText run both halves before they
+// return.
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,8 +39,17 @@ public:
     // The folder name inside the data folder.
     virtual std::string SaveDir() const = 0;
 
-    virtual PreparedWrite PrepareRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
-                                            std::string_view jsonText) = 0;
+    // Makes a record's compact JSON text; run by the prepared write, on its thread, so it
+    // holds its own copy of the record.
+    using RecordText = std::function<std::string()>;
+
+    virtual PreparedWrite PrepareRecord(std::string_view typeName, std::string_view fileNameWithExtension,
+                                        RecordText text) = 0;
+    // The same for a text already made.
+    PreparedWrite PrepareRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
+                                    std::string_view jsonText) {
+        return PrepareRecord(typeName, fileNameWithExtension, [text = std::string(jsonText)] { return text; });
+    }
     // Run after a batch of prepared writes (on the thread that ran them); nothing when the
     // writes need no finishing. Holds no reference to the strategy either.
     virtual std::function<void()> FinishWrites() { return {}; }

@@ -5,9 +5,9 @@
 
 namespace Blendora::Game::Services::Saves::Strategies {
 
-JsonSerializeStrategy::PreparedWrite JsonSerializeStrategy::PrepareRecordText(std::string_view typeName,
-                                                                              std::string_view fileNameWithExtension,
-                                                                              std::string_view jsonText) {
+JsonSerializeStrategy::PreparedWrite JsonSerializeStrategy::PrepareRecord(std::string_view typeName,
+                                                                          std::string_view fileNameWithExtension,
+                                                                          RecordText text) {
     const std::string failed = "[JsonSerializeStrategy] Failed to save " + std::string(typeName) + ".";
     const auto path = PathOf(fileNameWithExtension, "JsonSerializeStrategy");
     if (!path) {
@@ -24,8 +24,8 @@ JsonSerializeStrategy::PreparedWrite JsonSerializeStrategy::PrepareRecordText(st
         case HeldWrite::Refused:
             return {PreparedWrite::State::Refused, {}};
     }
-    return {PreparedWrite::State::Ready, [path = *path, text = std::string(jsonText), failed] {
-                if (engine::io::writeFileAtomic(path, text, engine::io::FolderSync::Later)) return true;
+    return {PreparedWrite::State::Ready, [path = *path, text = std::move(text), failed] {
+                if (engine::io::writeFileAtomic(path, text(), engine::io::FolderSync::Later)) return true;
                 engine::Log::error(failed);
                 return false;
             }};

@@ -7,8 +7,8 @@ namespace Blendora::Game::Services::Saves::Strategies {
 
 class JsonSerializeStrategy final : public BaseSerializeStrategy {
 public:
-    PreparedWrite PrepareRecordText(std::string_view typeName, std::string_view fileNameWithExtension,
-                                    std::string_view jsonText) override;
+    PreparedWrite PrepareRecord(std::string_view typeName, std::string_view fileNameWithExtension,
+                                RecordText text) override;
     std::optional<std::string> LoadRecordText(std::string_view fileNameWithExtension) override;
 };
 
