@@ -1,7 +1,7 @@
 #pragma once
-// Drawn element icons kept on disk between runs, so a returning player's board does not wait
-// for its icons to be drawn again. An entry is keyed by what decides its pixels: the icon's
-// name and size, the art code's version (a hash of its sources, made at build time) and the
+// Drawn element icons and interface pieces kept on disk between runs, so a returning player's
+// board does not wait for them to be drawn again. An entry is keyed by what decides its
+// pixels: the picture's name (and an icon's size), the art code's version (a hash of its sources, made at build time) and the
 // font file the badges are set in. Entries live in "Cache/Art" under the data folder; one
 // that is missing, damaged or from another version is simply drawn again. Writes go to a
 // worker; failures are logged and only cost the next run the drawing. Off until the shell

@@ -69,7 +69,8 @@ Library& library() {
     return lib;
 }
 
-// Drawn, or taken from the disk cache when an earlier run drew it with this art.
+// Drawn, or taken from the disk cache when an earlier run drew it with this art (the same
+// for the interface pieces below).
 engine::Image drawnIcon(const IconName& name, int size, bool withBadge) {
     const std::string key = "icon|" + name.Chain + "|" + std::to_string(name.Tier) + "|" + std::to_string(size) +
                             (withBadge ? "|badge" : "|plain");
@@ -87,21 +88,36 @@ void drawIcon(std::string_view path) {
     lib.blocked[key] = lib.icons.add(ElementIconArt::Blocked(icon), key + " (blocked)");
 }
 
+UiPieceArt drawnUiPiece(UiPiece piece) {
+    const std::string key = std::string("ui|") + UiArt::Name(piece);
+    if (auto cached = ArtCache::Load(key)) return {std::move(*cached), UiArt::Border(piece)};
+    UiPieceArt art = UiArt::Draw(piece);
+    ArtCache::Store(key, art.Image);
+    return art;
+}
+
 void buildUiPage() {
     Library& lib = library();
-    // Shelf packing of every piece into one page, with a pixel of air around each.
+    // Shelf packing of every piece into one page 1024 wide, with a pixel of air around each;
+    // the page is only as tall as its shelves (rounded up to a power of two).
     constexpr int page = 1024;
-    engine::Image atlas(page, page);
     int x = 0, y = 0, shelf = 0;
+    std::vector<UiPieceArt> arts;
     std::map<UiPiece, std::pair<engine::RectI, engine::SpriteBorder>> placed;
     for (int i = 0; i < static_cast<int>(UiPiece::Count); ++i) {
         const auto piece = static_cast<UiPiece>(i);
-        UiPieceArt art = UiArt::Draw(piece);
+        UiPieceArt& art = arts.emplace_back(drawnUiPiece(piece));
         if (x + art.Image.width() + 2 > page) x = 0, y += shelf, shelf = 0;
-        atlas.blit(art.Image, x + 1, y + 1);
         placed[piece] = {{x + 1, y + 1, art.Image.width(), art.Image.height()}, art.Border};
         x += art.Image.width() + 2;
         shelf = std::max(shelf, art.Image.height() + 2);
+    }
+    int height = 1;
+    while (height < y + shelf) height *= 2;
+    engine::Image atlas(page, std::min(height, page));
+    for (int i = 0; i < static_cast<int>(UiPiece::Count); ++i) {
+        const engine::RectI& rect = placed[static_cast<UiPiece>(i)].first;
+        atlas.blit(arts[static_cast<size_t>(i)].Image, rect.x, rect.y);
     }
     lib.uiPage = engine::Texture::create(std::move(atlas), "ui-pieces");
     for (auto& [piece, where] : placed) {

@@ -35,17 +35,31 @@ engine::Image padlock(int size, Colour body) {
     return c.take();
 }
 
+// The corner radius of the nine-sliced pieces (drawn by roundedBox); 0 for the others.
+int boxRadius(UiPiece piece) {
+    switch (piece) {
+        case UiPiece::PriceTag: return 22;
+        case UiPiece::BoardFrame: return 24;
+        case UiPiece::Panel: return 20;
+        case UiPiece::PanelDark: return 20;
+        case UiPiece::ButtonGreen: return 22;
+        case UiPiece::ButtonBlue: return 22;
+        case UiPiece::ButtonOrange: return 22;
+        case UiPiece::ButtonGrey: return 22;
+        default: return 0;
+    }
+}
+
 // A nine-sliceable rounded box of 64 px with an outline and a top highlight.
-UiPieceArt roundedBox(Colour face, Colour outline, float alpha = 1.0f, int radius = 20) {
+UiPieceArt roundedBox(UiPiece piece, Colour face, Colour outline, float alpha = 1.0f) {
     constexpr int size = 64;
     PixelCanvas c(size, size);
-    const float r = static_cast<float>(radius);
+    const float r = static_cast<float>(boxRadius(piece));
     c.fill(Shapes::box({32, 32}, {31, 31}, r), all(size), outline.withAlpha(alpha));
     c.fill(Shapes::box({32, 32}, {27.5f, 27.5f}, r - 3.5f), all(size),
            PixelCanvas::vertical(face.lighter(0.18f).withAlpha(alpha), face.darker(0.1f).withAlpha(alpha), 4, 60));
     c.fill(Shapes::box({32, 17}, {21, 5}, 5), all(size), Colour{1, 1, 1, 0.18f * alpha});
-    const int b = radius + 4;
-    return {c.take(), {b, b, b, b}};
+    return {c.take(), UiArt::Border(piece)};
 }
 
 engine::Image ring(int size, float radius, float halfWidth, const Fill& colour) {
@@ -56,6 +70,13 @@ engine::Image ring(int size, float radius, float halfWidth, const Fill& colour) 
 }
 
 }  // namespace
+
+engine::SpriteBorder UiArt::Border(UiPiece piece) {
+    const int radius = boxRadius(piece);
+    if (radius == 0) return {};
+    const int b = radius + 4;
+    return {b, b, b, b};
+}
 
 const char* UiArt::Name(UiPiece piece) {
     switch (piece) {
@@ -91,7 +112,7 @@ UiPieceArt UiArt::Draw(UiPiece piece) {
             c.draw(padlock(56, Colour::hex(0xF0B429)), 36, 22);
             return {c.take(), {}};
         }
-        case UiPiece::PriceTag: return roundedBox(Colour::hex(0xFFF4DC), Colour::hex(0x7A5230), 1.0f, 22);
+        case UiPiece::PriceTag: return roundedBox(piece, Colour::hex(0xFFF4DC), Colour::hex(0x7A5230));
         case UiPiece::Selector: {
             PixelCanvas c(128, 128);
             c.fill(Shapes::subtract(Shapes::box({64, 64}, {63, 63}, 20), Shapes::box({64, 64}, {55, 55}, 14)), all(128),
@@ -117,13 +138,13 @@ UiPieceArt UiArt::Draw(UiPiece piece) {
         }
         case UiPiece::TimerFill:
             return {ring(64, 23, 5.5f, PixelCanvas::vertical(Colour::hex(0x9CF27A), Colour::hex(0x2FBF71), 0, 64)), {}};
-        case UiPiece::BoardFrame: return roundedBox(Colour::hex(0x8A6BB8), Colour::hex(0x3E2A5C), 1.0f, 24);
-        case UiPiece::Panel: return roundedBox(Colour::hex(0xFFF4DC), Colour::hex(0x5B3A29));
-        case UiPiece::PanelDark: return roundedBox(Colour::hex(0x2B1D3A), Colour::hex(0x160E20), 0.88f);
-        case UiPiece::ButtonGreen: return roundedBox(Colour::hex(0x4CC96F), Colour::hex(0x1D6B35), 1.0f, 22);
-        case UiPiece::ButtonBlue: return roundedBox(Colour::hex(0x4A9BEA), Colour::hex(0x1E4F85), 1.0f, 22);
-        case UiPiece::ButtonOrange: return roundedBox(Colour::hex(0xF5A53A), Colour::hex(0x8A4E0E), 1.0f, 22);
-        case UiPiece::ButtonGrey: return roundedBox(Colour::hex(0xB8B2C2), Colour::hex(0x56506A), 1.0f, 22);
+        case UiPiece::BoardFrame: return roundedBox(piece, Colour::hex(0x8A6BB8), Colour::hex(0x3E2A5C));
+        case UiPiece::Panel: return roundedBox(piece, Colour::hex(0xFFF4DC), Colour::hex(0x5B3A29));
+        case UiPiece::PanelDark: return roundedBox(piece, Colour::hex(0x2B1D3A), Colour::hex(0x160E20), 0.88f);
+        case UiPiece::ButtonGreen: return roundedBox(piece, Colour::hex(0x4CC96F), Colour::hex(0x1D6B35));
+        case UiPiece::ButtonBlue: return roundedBox(piece, Colour::hex(0x4A9BEA), Colour::hex(0x1E4F85));
+        case UiPiece::ButtonOrange: return roundedBox(piece, Colour::hex(0xF5A53A), Colour::hex(0x8A4E0E));
+        case UiPiece::ButtonGrey: return roundedBox(piece, Colour::hex(0xB8B2C2), Colour::hex(0x56506A));
         case UiPiece::Count: break;
     }
     return {engine::Image(1, 1), {}};

@@ -35,6 +35,8 @@ struct UiPieceArt {
 class UiArt {
 public:
     static UiPieceArt Draw(UiPiece piece);
+    // The piece's nine-slice borders, known without drawing it (for a piece kept on disk).
+    static engine::SpriteBorder Border(UiPiece piece);
     static const char* Name(UiPiece piece);
 };
 

@@ -244,6 +244,39 @@ TEST_F(CachedArt, AnIconFromTheCacheIsTheIconDrawnPixelForPixel) {
     EXPECT_EQ(marked.pixel(marked.width() - 1, marked.height() - 1), (engine::Rgba8{1, 2, 3, 4}));
 }
 
+TEST_F(CachedArt, InterfacePiecesFromTheCacheAreThePiecesDrawnWithTheirBorders) {
+    const int count = static_cast<int>(UiPiece::Count);
+    std::vector<engine::Image> drawn;
+    std::vector<engine::SpriteBorder> borders;
+    for (int i = 0; i < count; ++i) {
+        const engine::Sprite sprite = GameArt::Ui(static_cast<UiPiece>(i));
+        drawn.push_back(pixelsOf(sprite));
+        borders.push_back(sprite.border);
+        EXPECT_EQ(sprite.border, UiArt::Draw(static_cast<UiPiece>(i)).Border) << UiArt::Name(static_cast<UiPiece>(i));
+    }
+    EXPECT_EQ(borders[static_cast<size_t>(UiPiece::Panel)], (engine::SpriteBorder{24, 24, 24, 24}));
+    EXPECT_EQ(borders[static_cast<size_t>(UiPiece::BoardFrame)], (engine::SpriteBorder{28, 28, 28, 28}));
+    EXPECT_EQ(borders[static_cast<size_t>(UiPiece::CellEven)], engine::SpriteBorder{});
+    ASSERT_TRUE(cacheHolds(folder(), static_cast<size_t>(count)));
+
+    GameArt::Clear();
+    for (int i = 0; i < count; ++i) {
+        const engine::Sprite sprite = GameArt::Ui(static_cast<UiPiece>(i));
+        EXPECT_EQ(pixelsOf(sprite).pixels(), drawn[static_cast<size_t>(i)].pixels()) << UiArt::Name(static_cast<UiPiece>(i));
+        EXPECT_EQ(sprite.border, borders[static_cast<size_t>(i)]) << UiArt::Name(static_cast<UiPiece>(i));
+    }
+
+    // What the next run shows comes from the entries: a mark put in each last pixel comes back.
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+        std::fstream file(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-4, std::ios::end);
+        file.write("\x01\x02\x03\x04", 4);
+    }
+    GameArt::Clear();
+    const engine::Image marked = pixelsOf(GameArt::Ui(UiPiece::Panel));
+    EXPECT_EQ(marked.pixel(marked.width() - 1, marked.height() - 1), (engine::Rgba8{1, 2, 3, 4}));
+}
+
 TEST_F(CachedArt, EntriesOfAnotherKeyOrDamagedOnesAreNotTaken) {
     engine::Image picture(4, 4, engine::Rgba8{10, 20, 30, 255});
     ArtCache::Store("a", picture);
