@@ -197,21 +197,36 @@ int main(int argc, char** argv) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.headless = options.headless;
-    if (!window.open(windowOptions)) {
+    Blendora::Game::Field::BoardScreen::Register();
+    Blendora::Game::GameRoot::RegisterScene();
+    engine::SceneManager::loadScene(Blendora::Game::GameRoot::SceneName);
+    // Offscreen, the scene starts (its steps mostly on a worker) while the GL context is made,
+    // and its first draw list is laid out.
+    engine::DrawList screen;
+    auto startWhileTheContextIsMade = [&window, &screen] {
+        engine::ui::UISystem::setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
+        engine::FrameLoop::tick();
+        screen.clear();
+        engine::ui::UISystem::buildDrawList(screen);
+        engine::FrameLoop::idleUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+    };
+    // The renderer is made beside the context, its shaders compiled by a first small frame.
+    std::unique_ptr<engine::IRenderer> renderer;
+    auto makeRenderer = [&window, &renderer] {
+        renderer = engine::createGlRenderer(
+            {.offscreenDefault = window.offscreen(), .warmUpWidth = window.width(), .warmUpHeight = window.height()});
+    };
+    if (!window.open(windowOptions, startWhileTheContextIsMade, makeRenderer)) {
         std::fprintf(stderr, "pellucine: no window and no offscreen rendering; see the log above\n");
         return 1;
     }
     if (window.offscreen()) std::printf("pellucine: no window, rendering offscreen (%dx%d)\n", window.width(), window.height());
-    auto renderer = engine::createGlRenderer({.offscreenDefault = window.offscreen()});
     if (!renderer) {
         std::fprintf(stderr, "pellucine: the renderer did not start; see the log above\n");
         return 1;
     }
 
     engine::ui::UISystem::setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
-    Blendora::Game::Field::BoardScreen::Register();
-    Blendora::Game::GameRoot::RegisterScene();
-    engine::SceneManager::loadScene(Blendora::Game::GameRoot::SceneName);
 
     const auto started = std::chrono::steady_clock::now();
     const bool asked = !options.screenshot.empty();
@@ -226,7 +241,6 @@ int main(int argc, char** argv) {
     bool screenshotTaken = false;
     long boardShownAt = -1;
     const engine::Rgba8 background{24, 18, 38, 255};
-    engine::DrawList screen;
     auto& events = engine::ui::EventSystem::current();
     int exitCode = 0;
     long frame = 0;

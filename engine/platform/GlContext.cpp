@@ -86,6 +86,11 @@ bool GlContext::makeCurrent() {
     return true;
 }
 
+void GlContext::release() {
+    if (eglGetCurrentContext() == static_cast<EGLContext>(_context))
+        eglMakeCurrent(static_cast<EGLDisplay>(_display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 std::string GlContext::description() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

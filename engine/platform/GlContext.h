@@ -17,6 +17,8 @@ public:
     static std::unique_ptr<GlContext> createOffscreen(std::string* error = nullptr);
 
     bool makeCurrent();
+    // Leaves the context current on no thread, so another thread can make it current.
+    void release();
     // "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe ..." for the log.
     std::string description() const;
 

@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <exception>
+#include <thread>
 
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
@@ -27,7 +30,10 @@ bool Window::displayAvailable() { return envSet("DISPLAY") || envSet("WAYLAND_DI
 
 bool Window::isOpen() const { return _window != nullptr || _offscreenContext != nullptr; }
 
-bool Window::open(const WindowOptions& options) {
+bool Window::open(const WindowOptions& options) { return open(options, {}); }
+
+bool Window::open(const WindowOptions& options, const std::function<void()>& meanwhile,
+                  const std::function<void()>& withContext) {
     close();
     _quitRequested = false;
     if (options.width <= 0 || options.height <= 0) {
@@ -87,16 +93,48 @@ bool Window::open(const WindowOptions& options) {
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         Log::info("[Window] Opened " + std::to_string(_width) + "x" + std::to_string(_height) + " with OpenGL " +
                   (version ? version : "?"));
+        if (withContext) withContext();
     } else {
-        std::string reason;
-        _offscreenContext = GlContext::createOffscreen(&reason);
-        if (!_offscreenContext) {
-            Log::error("[Window] Cannot render offscreen either: " + reason);
-            return false;
-        }
         _width = options.width;
         _height = options.height;
         _offscreen = true;
+        Screen::setSize(_width, _height);
+        std::string reason;
+        if (!meanwhile) {
+            _offscreenContext = GlContext::createOffscreen(&reason);
+            if (_offscreenContext && withContext) withContext();
+        } else {
+            std::atomic<bool> made{false};
+            std::thread maker([&] {
+                _offscreenContext = GlContext::createOffscreen(&reason);
+                if (_offscreenContext) {
+                    try {
+                        if (withContext) withContext();
+                    } catch (const std::exception& e) {
+                        Log::error(std::string("[Window] Setting up the new context failed: ") + e.what());
+                    }
+                    _offscreenContext->release();
+                }
+                made = true;
+            });
+            try {
+                while (!made) meanwhile();
+            } catch (...) {
+                maker.join();
+                throw;
+            }
+            maker.join();
+            if (_offscreenContext && !_offscreenContext->makeCurrent()) {
+                reason = "the context made on the loading thread cannot be made current here";
+                _offscreenContext.reset();
+            }
+        }
+        if (!_offscreenContext) {
+            Log::error("[Window] Cannot render offscreen either: " + reason);
+            _width = _height = 0;
+            _offscreen = false;
+            return false;
+        }
     }
     Screen::setSize(_width, _height);
     return true;

@@ -4,6 +4,7 @@
 // "[Window] No display: rendering offscreen" and draws offscreen through GlContext.
 // Either way the GL renderer draws with createGlRenderer({offscreen()}).
 // It turns SDL's mouse, touch, wheel and keys into InputEvents and keeps Screen's size.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ public:
 
     // False (logged) only when neither a window nor an offscreen context could be made.
     bool open(const WindowOptions& options);
+    // The same; when it renders offscreen, the context (tens of milliseconds of loading the
+    // GL driver) is made on another thread while `meanwhile` runs on this one, again and
+    // again until the context is ready, which is then made current here. Offscreen, width()
+    // and height() are already the options' size when meanwhile first runs. With a window
+    // meanwhile is never called. `withContext` runs once with the new context current before
+    // open returns (on the other thread offscreen): to make the renderer beside the driver.
+    bool open(const WindowOptions& options, const std::function<void()>& meanwhile,
+              const std::function<void()>& withContext = {});
     void close();
     bool isOpen() const;
     bool offscreen() const { return _offscreen; }

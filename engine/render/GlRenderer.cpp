@@ -379,6 +379,14 @@ std::optional<GlRenderer::GlSurface> GlRenderer::frameSurface() const {
 std::unique_ptr<IRenderer> createGlRenderer(const GlRendererOptions& options) {
     auto renderer = std::make_unique<GlRenderer>(options);
     if (!renderer->initialise()) return nullptr;
+    if (options.warmUpWidth > 0 && options.warmUpHeight > 0) {
+        renderer->beginFrame(options.warmUpWidth, options.warmUpHeight, {0, 0, 0, 0});
+        DrawList list;
+        list.addRect({0, 0, 1, 1}, {255, 255, 255, 255});
+        renderer->submit(list);
+        renderer->endFrame();
+        renderer->finish();
+    }
     return renderer;
 }
 

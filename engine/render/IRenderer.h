@@ -37,6 +37,11 @@ struct GlRendererOptions {
     // The context has no window framebuffer (EGL surfaceless): the default target is then an
     // offscreen buffer the renderer sizes to each frame.
     bool offscreenDefault = false;
+    // When set, a frame of this size with one quad is drawn and waited for at start, so the
+    // driver compiles its shader variants (and the offscreen buffer is made) before the
+    // first real frame.
+    int warmUpWidth = 0;
+    int warmUpHeight = 0;
 };
 
 std::unique_ptr<IRenderer> createNullRenderer();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
@@ -235,4 +237,40 @@ TEST(Window, WithoutADisplayItSaysSoAndRendersOffscreen) {
     for (int i = 0; i < 2; ++i) {
         if (!saved[i].empty()) setenv(keys[i], saved[i].c_str(), 1);
     }
+}
+
+// Headless, the context is made on another thread while the caller goes on with its own
+// work; the renderer made beside it draws on the caller's thread once open returns.
+TEST(Window, HeadlessTheCallerWorksWhileTheContextIsMadeAndTheRendererMadeBesideItDrawsHere) {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    engine::Window window;
+    const auto caller = std::this_thread::get_id();
+    int meanwhileCalls = 0;
+    bool sizeKnownMeanwhile = true;
+    std::thread::id rendererThread;
+    std::unique_ptr<engine::IRenderer> renderer;
+    const bool opened = window.open(
+        {.width = 48, .height = 40, .headless = true},
+        [&] {
+            ++meanwhileCalls;
+            sizeKnownMeanwhile = sizeKnownMeanwhile && window.offscreen() && window.width() == 48 && window.height() == 40;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&] {
+            rendererThread = std::this_thread::get_id();
+            renderer = engine::createGlRenderer({.offscreenDefault = true, .warmUpWidth = 48, .warmUpHeight = 40});
+        });
+    ASSERT_TRUE(opened) << "offscreen GL is not available";
+    EXPECT_GE(meanwhileCalls, 1);
+    EXPECT_TRUE(sizeKnownMeanwhile);
+    EXPECT_NE(rendererThread, caller) << "the renderer is made on the context's thread";
+    ASSERT_NE(renderer, nullptr);
+    DrawList list;
+    list.addRect({0, 0, 24, 40}, kRed);
+    renderer->beginFrame(window.width(), window.height(), kBlue);
+    renderer->submit(list);
+    renderer->endFrame();
+    const Image frame = renderer->readPixels();
+    EXPECT_TRUE(pixelIs(frame, 10, 20, kRed));
+    EXPECT_TRUE(pixelIs(frame, 40, 20, kBlue)) << "the warm-up frame leaves nothing behind";
 }
