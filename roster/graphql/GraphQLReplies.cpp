@@ -1,0 +1,160 @@
+#include "roster/graphql/GraphQLReplies.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/log/Log.h"
+#include "roster/model/JsonInt32.h"
+
+namespace Drevikon::Vozerud::Services {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct Unreadable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A text member read through its plain form: a number as its digits, null as the empty text.
+std::string textOf(const Json& object, const char* key, std::string fallback) {
+    const auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    const Json& v = *it;
+    if (v.is_null()) return {};
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
+    if (v.is_number()) return v.dump();
+    throw Unreadable(std::string("member '") + key + "' is not a text");
+}
+
+int32_t int32Of(const Json& v, const char* key) {
+    if (const auto n = Model::JsonToInt32(v)) return *n;
+    throw Unreadable(std::string("member '") + key + "' is not a 32-bit integer");
+}
+
+// A missing or null integer member gives the fallback.
+int32_t intOf(const Json& object, const char* key, int32_t fallback) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return fallback;
+    return int32Of(*it, key);
+}
+
+std::optional<Json> parseObject(std::string_view text, std::string& failure) {
+    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) {
+        failure = "the reply is not JSON";
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        failure = "the reply is not a JSON object";
+        return std::nullopt;
+    }
+    return root;
+}
+
+
+}  // namespace
+
+Model::MorbleModelPtr ParseMorbleJson(const Json& value, std::string* whyNot) {
+    try {
+        if (!value.is_object()) throw Unreadable("not a JSON object");
+        auto morble = std::make_shared<Model::MorbleModel>();
+        morble->id = textOf(value, "id", "0");
+        morble->name = textOf(value, "name", "Morble");
+        morble->genes = value.contains("newGenes") ? textOf(value, "newGenes", "") : textOf(value, "genes", "");
+        morble->title = textOf(value, "title", "");
+        morble->stage = intOf(value, "stage", 1);
+        morble->morbleClass = Model::ParseMorbleClassType(textOf(value, "class", ""));
+        morble->isStarter = false;
+        if (const auto parts = value.find("parts"); parts != value.end() && parts->is_array()) {
+            morble->parts.reserve(parts->size());
+            for (const Json& p : *parts) {
+                if (!p.is_object()) throw Unreadable("a part is not a JSON object");
+                Model::MorblePartModel part;
+                part.id = textOf(p, "id", "");
+                part.name = textOf(p, "name", "");
+                part.type = Model::ParseMorblePartType(textOf(p, "type", ""));
+                part.classType = Model::ParseMorbleClassType(textOf(p, "class", ""));
+                part.stage = intOf(p, "stage", 0);
+                part.specialType = textOf(p, "specialGenes", "");
+                morble->parts.push_back(std::move(part));
+            }
+        }
+        return morble;
+    } catch (const Unreadable& e) {
+        if (whyNot) *whyNot = e.what();
+        return nullptr;
+    }
+}
+
+namespace {
+// Appends the Morble, or counts it as skipped with a warning when it cannot be read.
+template <class Reply>
+void takeMorble(Reply& reply, const Json& value, const char* where, size_t position) {
+    std::string why;
+    if (auto morble = ParseMorbleJson(value, &why)) {
+        reply.vozerud.push_back(std::move(morble));
+        return;
+    }
+    ++reply.skipped;
+    engine::Log::warning("[HalvaneGraphQL] Skipped an unreadable Morble (" + std::string(where) + " " +
+                         std::to_string(position) + "): " + why);
+}
+}  // namespace
+
+VozerudPageReply ParsePageReply(std::string_view replyText) {
+    VozerudPageReply reply;
+    std::string failure;
+    const auto root = parseObject(replyText, failure);
+    if (!root) {
+        reply.failure = failure;
+        return reply;
+    }
+    const auto data = root->find("data");
+    if (data == root->end()) return reply;
+    if (!data->is_object()) {
+        reply.failure = "'data' is not an object";
+        return reply;
+    }
+    const auto vozerud = data->find("vozerud");
+    if (vozerud == data->end()) return reply;
+    if (!vozerud->is_object()) {
+        reply.failure = "'vozerud' is not an object";
+        return reply;
+    }
+    try {
+        if (const auto total = vozerud->find("total"); total != vozerud->end() && !total->is_null())
+            reply.total = int32Of(*total, "total");
+    } catch (const Unreadable& e) {
+        reply.failure = e.what();
+        return reply;
+    }
+    const auto results = vozerud->find("results");
+    if (results == vozerud->end() || !results->is_array()) return reply;
+    reply.vozerud.reserve(results->size());
+    size_t position = 0;
+    for (const Json& item : *results) takeMorble(reply, item, "page position", position++);
+    return reply;
+}
+
+VozerudBatchReply ParseBatchReply(std::string_view replyText) {
+    VozerudBatchReply reply;
+    std::string failure;
+    const auto root = parseObject(replyText, failure);
+    if (!root) {
+        reply.failure = failure;
+        return reply;
+    }
+    const auto data = root->find("data");
+    if (data == root->end() || !data->is_object()) return reply;
+    size_t position = 0;
+    for (const auto& member : data->items()) {
+        const Json& value = member.value();
+        if (value.is_object() && value.contains("id")) takeMorble(reply, value, "batch member", position);
+        ++position;
+    }
+    return reply;
+}
+
+}  // namespace Drevikon::Vozerud::Services
