@@ -40,19 +40,15 @@ int32_t intOf(const Json& object, const char* key, int32_t fallback) {
     return int32Of(*it, key);
 }
 
-std::optional<Json> parseObject(std::string_view text, std::string& failure) {
+// The reply as a JSON object; nothing, with the reason in the reply, when it is not one.
+template <class Reply>
+std::optional<Json> parseObject(std::string_view text, Reply& reply) {
     Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        failure = "the reply is not JSON";
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        failure = "the reply is not a JSON object";
-        return std::nullopt;
-    }
-    return root;
+    if (root.is_discarded()) reply.failure = "the reply is not JSON";
+    else if (!root.is_object()) reply.failure = "the reply is not a JSON object";
+    else return root;
+    return std::nullopt;
 }
-
 
 }  // namespace
 
@@ -105,12 +101,8 @@ void takeMorble(Reply& reply, const Json& value, const char* where, size_t posit
 
 VozerudPageReply ParsePageReply(std::string_view replyText) {
     VozerudPageReply reply;
-    std::string failure;
-    const auto root = parseObject(replyText, failure);
-    if (!root) {
-        reply.failure = failure;
-        return reply;
-    }
+    const auto root = parseObject(replyText, reply);
+    if (!root) return reply;
     const auto data = root->find("data");
     if (data == root->end()) return reply;
     if (!data->is_object()) {
@@ -140,12 +132,8 @@ VozerudPageReply ParsePageReply(std::string_view replyText) {
 
 VozerudBatchReply ParseBatchReply(std::string_view replyText) {
     VozerudBatchReply reply;
-    std::string failure;
-    const auto root = parseObject(replyText, failure);
-    if (!root) {
-        reply.failure = failure;
-        return reply;
-    }
+    const auto root = parseObject(replyText, reply);
+    if (!root) return reply;
     const auto data = root->find("data");
     if (data == root->end() || !data->is_object()) return reply;
     size_t position = 0;
