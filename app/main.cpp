@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "account/auth/SupabaseSettings.h"
+#include "account/env/EnvLoader.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
 #include "engine/io/AtomicFile.h"
@@ -52,13 +54,16 @@ constexpr std::string_view kUsage =
     "  --frames N           stop after N frames\n"
     "  --quit-after SECONDS stop after that many seconds\n"
     "  --size WxH           window size in pixels (default 540x960, a phone in portrait)\n"
-    "  --tablet             tablet-shaped window (768x1024)\n";
+    "  --tablet             tablet-shaped window (768x1024)\n"
+    "  --backend-url URL    the backend to play online against (default: SUPABASE_URL from\n"
+    "                       .env or the environment, else none: offline)\n";
 
 struct Options {
     bool help = false;
     bool headless = false;
     std::string screenshot;
     std::string dataDir;
+    std::optional<std::string> backendUrl;
     std::optional<long> frames;
     std::optional<double> quitAfter;
     int width = engine::WindowOptions::kPhoneWidth;
@@ -104,6 +109,10 @@ std::optional<Options> parse(int argc, char** argv) {
             const char* v = value();
             if (!v || !*v) return std::fprintf(stderr, "--data-dir needs a folder\n"), std::nullopt;
             options.dataDir = v;
+        } else if (arg == "--backend-url") {
+            const char* v = value();
+            if (!v || !*v) return std::fprintf(stderr, "--backend-url needs a URL\n"), std::nullopt;
+            options.backendUrl = v;
         } else if (arg == "--frames") {
             const char* v = value();
             char* end = nullptr;
@@ -177,6 +186,8 @@ int main(int argc, char** argv) {
     // Settings the game stores (the language, ...) live beside the saves and survive a restart.
     engine::Prefs::setStorageFile(engine::io::dataDirectory() / "prefs.json");
     chooseResources();
+    Drevikon::Core::EnvLoader::Initialize();
+    Drevikon::Auth::SupabaseSettings::SetActive(Drevikon::Auth::SupabaseSettings::FromSources(options.backendUrl));
 
     engine::Window window;
     engine::WindowOptions windowOptions;

@@ -70,23 +70,32 @@ private:
     fs::path _path;
 };
 
-void BM_SaveAllFiveRecords(benchmark::State& state) {
-    engine::Log::setConsoleEnabled(false);
+// A played-size board's five records saved into a scratch data folder.
+struct SaveRig {
+    SaveRig() {
+        engine::Log::setConsoleEnabled(false);
+        engine::io::setDataDirectory(folder.path());
+        strategy.Initialize();
+        fillBoard(f.field);
+    }
+    ~SaveRig() { engine::io::setDataDirectory({}); }
+
     ScratchFolder folder;
-    engine::io::setDataDirectory(folder.path());
     AesEncryptedJsonStrategy strategy;
-    strategy.Initialize();
     Fakes f;
-    fillBoard(f.field);
     const GameSaveRecords::Sources sources{&f.field, &f.user, &f.inventory, &f.stock, &f.evolutions, &strategy};
+};
+
+void BM_SaveAllFiveRecords(benchmark::State& state) {
+    SaveRig rig;
+    const auto& sources = rig.sources;
     size_t bytes = 0;
-    for (const auto& t : recordTexts(f)) bytes += t.size();
+    for (const auto& t : recordTexts(rig.f)) bytes += t.size();
     for (auto _ : state) {
         auto failed = GameSaveRecords::Write(sources, GameSaveType::All, "bench");
         benchmark::DoNotOptimize(failed);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    engine::io::setDataDirectory({});
 }
 BENCHMARK(BM_SaveAllFiveRecords)->Unit(benchmark::kMicrosecond);
 
@@ -94,14 +103,8 @@ BENCHMARK(BM_SaveAllFiveRecords)->Unit(benchmark::kMicrosecond);
 // batch to the writer thread. The writer's work is waited for outside the timing. "worst_us"
 // is the slowest single save seen.
 void BM_SaveMainLoopCost(benchmark::State& state) {
-    engine::Log::setConsoleEnabled(false);
-    ScratchFolder folder;
-    engine::io::setDataDirectory(folder.path());
-    AesEncryptedJsonStrategy strategy;
-    strategy.Initialize();
-    Fakes f;
-    fillBoard(f.field);
-    const GameSaveRecords::Sources sources{&f.field, &f.user, &f.inventory, &f.stock, &f.evolutions, &strategy};
+    SaveRig rig;
+    const auto& sources = rig.sources;
     engine::SerialWorker writer("bench");
     double worst = 0.0;
     for (auto _ : state) {
@@ -114,20 +117,13 @@ void BM_SaveMainLoopCost(benchmark::State& state) {
         writer.drain();
     }
     state.counters["worst_us"] = worst;
-    engine::io::setDataDirectory({});
 }
 BENCHMARK(BM_SaveMainLoopCost)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The writer thread's share: the five sealed files written atomically, one folder flush.
 void BM_SaveDiskTime(benchmark::State& state) {
-    engine::Log::setConsoleEnabled(false);
-    ScratchFolder folder;
-    engine::io::setDataDirectory(folder.path());
-    AesEncryptedJsonStrategy strategy;
-    strategy.Initialize();
-    Fakes f;
-    fillBoard(f.field);
-    const GameSaveRecords::Sources sources{&f.field, &f.user, &f.inventory, &f.stock, &f.evolutions, &strategy};
+    SaveRig rig;
+    const auto& sources = rig.sources;
     double worst = 0.0;
     for (auto _ : state) {
         auto batch = GameSaveRecords::Prepare(sources, GameSaveType::All, "bench");
@@ -138,7 +134,6 @@ void BM_SaveDiskTime(benchmark::State& state) {
         worst = std::max(worst, spent.count() * 1e6);
     }
     state.counters["worst_us"] = worst;
-    engine::io::setDataDirectory({});
 }
 BENCHMARK(BM_SaveDiskTime)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

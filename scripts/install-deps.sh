@@ -13,6 +13,8 @@ packages=(
   # libraries
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libglm-dev
   libstb-dev libtinygltf-dev libcpp-httplib-dev
+  # the protected store: Secret Service client, and a keyring daemon on a private bus for its tests
+  libsecret-1-dev gnome-keyring dbus-daemon
   # window, input, audio, OpenGL (window and offscreen through Mesa)
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0
   libgl1-mesa-dri libgles-dev

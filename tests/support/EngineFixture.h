@@ -9,7 +9,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
+#include "engine/tasks/Task.h"
+#include "engine/tasks/Tasks.h"
 #include "engine/time/Clock.h"
 
 namespace testing_support {
@@ -38,6 +42,14 @@ protected:
     void runFor(double seconds, double secondsPerFrame = 1.0 / 60);
     // Runs frames until done() holds (see stepFramesUntil).
     bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kWaitTimeout);
+    // Starts the task and runs frames until it gives its result (nothing when it never does in time).
+    template <class T>
+    std::optional<T> awaitTask(engine::Task<T> task, std::chrono::milliseconds timeout = kWaitTimeout) {
+        std::optional<T> out;
+        engine::Tasks::run([](engine::Task<T> t, std::optional<T>& o) -> engine::Task<> { o = co_await std::move(t); }(std::move(task), out));
+        stepUntil([&] { return out.has_value(); }, timeout);
+        return out;
+    }
 
     std::shared_ptr<engine::ManualClock> clock;
 };

@@ -1,0 +1,48 @@
+#pragma once
+// The protected store where no Secret Service answers: "protected-store.json" in the data
+// folder, each value sealed (AES-256-CBC, then HMAC-SHA256 over the entry name, IV and cipher
+// text) with the per-install key in "protected-store.key" beside it. Both files are written
+// atomically with mode 0600. Without its key a value cannot be read, and a value moved to
+// another name fails its tag. A store file that cannot be read is moved aside and logged.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/crypto/Crypto.h"
+#include "engine/secrets/ProtectedStore.h"
+
+namespace engine {
+
+class SealedFileStore final : public ProtectedStore {
+public:
+    explicit SealedFileStore(std::filesystem::path folder);
+
+    std::optional<std::string> get(std::string_view key) override;
+    bool set(std::string_view key, std::string_view value) override;
+    bool remove(std::string_view key) override;
+    const char* backendName() const override { return "sealed-file"; }
+
+    static constexpr const char* StoreFileName = "protected-store.json";
+    static constexpr const char* KeyFileName = "protected-store.key";
+
+    // The entries of a store file's text, by name, still sealed; nothing when it is not one.
+    static std::optional<std::map<std::string, std::string>> parseStoreFile(std::string_view bytes);
+    // Opens one sealed value (hex text) of the named entry; nothing when anything is off.
+    static std::optional<std::string> unseal(std::string_view name, std::string_view sealedHex, Crypto::ByteView key);
+    static std::optional<std::string> seal(std::string_view name, std::string_view value, Crypto::ByteView key);
+
+private:
+    bool ensureKey();
+    void load();
+    bool save(const std::map<std::string, std::string>& entries);
+
+    std::filesystem::path _folder;
+    // Do not save: the key is read from its own file.
+    Crypto::Bytes _key;
+    bool _loaded = false;
+    // Save (sealed, as in the file):
+    std::map<std::string, std::string> _entries;
+};
+
+}  // namespace engine
