@@ -17,33 +17,36 @@ struct Unreadable : std::runtime_error {
 };
 
 // A text member read through its plain form: a number as its digits, null as the empty text.
-std::string textOf(const Json& object, const char* key, std::string fallback) {
+template <class J>
+std::string textOf(const J& object, const char* key, std::string fallback) {
     const auto it = object.find(key);
     if (it == object.end()) return fallback;
-    const Json& v = *it;
+    const J& v = *it;
     if (v.is_null()) return {};
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
+    if (v.is_string()) return v.template get<std::string>();
+    if (v.is_boolean()) return v.template get<bool>() ? "True" : "False";
     if (v.is_number()) return v.dump();
     throw Unreadable(std::string("member '") + key + "' is not a text");
 }
 
-int32_t int32Of(const Json& v, const char* key) {
+template <class J>
+int32_t int32Of(const J& v, const char* key) {
     if (const auto n = Model::JsonToInt32(v)) return *n;
     throw Unreadable(std::string("member '") + key + "' is not a 32-bit integer");
 }
 
 // A missing or null integer member gives the fallback.
-int32_t intOf(const Json& object, const char* key, int32_t fallback) {
+template <class J>
+int32_t intOf(const J& object, const char* key, int32_t fallback) {
     const auto it = object.find(key);
     if (it == object.end() || it->is_null()) return fallback;
     return int32Of(*it, key);
 }
 
 // The reply as a JSON object; nothing, with the reason in the reply, when it is not one.
-template <class Reply>
-std::optional<Json> parseObject(std::string_view text, Reply& reply) {
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+template <class J, class Reply>
+std::optional<J> parseObject(std::string_view text, Reply& reply) {
+    J root = J::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) reply.failure = "the reply is not JSON";
     else if (!root.is_object()) reply.failure = "the reply is not a JSON object";
     else return root;
@@ -52,7 +55,9 @@ std::optional<Json> parseObject(std::string_view text, Reply& reply) {
 
 }  // namespace
 
-Model::MorbleModelPtr ParseMorbleJson(const Json& value, std::string* whyNot) {
+namespace {
+template <class J>
+Model::MorbleModelPtr parseMorble(const J& value, std::string* whyNot) {
     try {
         if (!value.is_object()) throw Unreadable("not a JSON object");
         auto morble = std::make_shared<Model::MorbleModel>();
@@ -65,7 +70,7 @@ Model::MorbleModelPtr ParseMorbleJson(const Json& value, std::string* whyNot) {
         morble->isStarter = false;
         if (const auto parts = value.find("parts"); parts != value.end() && parts->is_array()) {
             morble->parts.reserve(parts->size());
-            for (const Json& p : *parts) {
+            for (const J& p : *parts) {
                 if (!p.is_object()) throw Unreadable("a part is not a JSON object");
                 Model::MorblePartModel part;
                 part.id = textOf(p, "id", "");
@@ -83,13 +88,16 @@ Model::MorbleModelPtr ParseMorbleJson(const Json& value, std::string* whyNot) {
         return nullptr;
     }
 }
+}  // namespace
+
+Model::MorbleModelPtr ParseMorbleJson(const Json& value, std::string* whyNot) { return parseMorble(value, whyNot); }
 
 namespace {
 // Appends the Morble, or counts it as skipped with a warning when it cannot be read.
-template <class Reply>
-void takeMorble(Reply& reply, const Json& value, const char* where, size_t position) {
+template <class Reply, class J>
+void takeMorble(Reply& reply, const J& value, const char* where, size_t position) {
     std::string why;
-    if (auto morble = ParseMorbleJson(value, &why)) {
+    if (auto morble = parseMorble(value, &why)) {
         reply.vozerud.push_back(std::move(morble));
         return;
     }
@@ -101,7 +109,8 @@ void takeMorble(Reply& reply, const Json& value, const char* where, size_t posit
 
 VozerudPageReply ParsePageReply(std::string_view replyText) {
     VozerudPageReply reply;
-    const auto root = parseObject(replyText, reply);
+    // Member order does not matter in a page: the plain (faster) tree reads it.
+    const auto root = parseObject<nlohmann::json>(replyText, reply);
     if (!root) return reply;
     const auto data = root->find("data");
     if (data == root->end()) return reply;
@@ -126,19 +135,20 @@ VozerudPageReply ParsePageReply(std::string_view replyText) {
     if (results == vozerud->end() || !results->is_array()) return reply;
     reply.vozerud.reserve(results->size());
     size_t position = 0;
-    for (const Json& item : *results) takeMorble(reply, item, "page position", position++);
+    for (const auto& item : *results) takeMorble(reply, item, "page position", position++);
     return reply;
 }
 
 VozerudBatchReply ParseBatchReply(std::string_view replyText) {
     VozerudBatchReply reply;
-    const auto root = parseObject(replyText, reply);
+    // Aliases are read in document order.
+    const auto root = parseObject<Json>(replyText, reply);
     if (!root) return reply;
     const auto data = root->find("data");
     if (data == root->end() || !data->is_object()) return reply;
     size_t position = 0;
     for (const auto& member : data->items()) {
-        const Json& value = member.value();
+        const auto& value = member.value();
         if (value.is_object() && value.contains("id")) takeMorble(reply, value, "batch member", position);
         ++position;
     }
