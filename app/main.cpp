@@ -18,6 +18,7 @@
 
 #include "account/auth/SupabaseSettings.h"
 #include "account/env/EnvLoader.h"
+#include "board/art/ArtCache.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
 #include "engine/io/AtomicFile.h"
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
     chooseResources();
     Drevikon::Core::EnvLoader::Initialize();
     Drevikon::Auth::SupabaseSettings::SetActive(Drevikon::Auth::SupabaseSettings::FromSources(options.backendUrl));
+    // Icons drawn by an earlier run with this art come back from the data folder.
+    Blendora::Game::Art::ArtCache::SetEnabled(true);
 
     engine::Window window;
     engine::WindowOptions windowOptions;
@@ -253,7 +256,12 @@ int main(int argc, char** argv) {
         renderer->endFrame();
         ++frame;
 
-        if (boardShownAt < 0 && Blendora::Game::Field::BoardScreen::Shown()) boardShownAt = frame;
+        if (boardShownAt < 0 && Blendora::Game::Field::BoardScreen::Shown()) {
+            boardShownAt = frame;
+            // The start-up benches time the process to this line.
+            std::printf("pellucine: the board is on screen\n");
+            std::fflush(stdout);
+        }
         const std::chrono::duration<double> sinceStart = std::chrono::steady_clock::now() - started;
         const bool lastFrame = (options.frames && frame >= *options.frames) ||
                                (options.quitAfter && sinceStart.count() >= *options.quitAfter);

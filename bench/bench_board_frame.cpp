@@ -2,25 +2,28 @@
 // 16.7 ms frame: the real board scene on the shipped level with every one of its 63 cells
 // open and holding an element, the HUD and panels around it. A frame is the game's update,
 // the interface's draw list and the GL draw, waited for to the end. The update and draw list
-// alone are measured too, to tell the game's share from the renderer's.
+// alone are measured too, to tell the game's share from the renderer's. The board holds 45
+// kinds, so the rest can appear for the first time: a frame in which an element of a kind
+// never shown before replaces one is measured against the same frame with a kind already
+// shown. The bench's own peak resident memory with the board on screen is reported too.
 // LIBGL_ALWAYS_SOFTWARE=1 is set for you.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
-#include "board/factories/IFieldElementFactory.h"
+#include "BenchStats.h"
+#include "BoardFill.h"
 #include "board/field/FieldLogicModel.h"
-#include "board/messages/CreateElementMessage.h"
+#include "board/messages/RemoveElementMessage.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
-#include "board/view/FieldCellComponent.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/IMessageBus.h"
-#include "core/services/IConfigsService.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "engine/loop/FrameLoop.h"
@@ -42,6 +45,16 @@ using Blendora::SimpleDI::DiContainer;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr double kFrame = 1.0 / 60;
+constexpr size_t kBoardKinds = 45;
+
+// VmHWM of this process, in MiB.
+double peakResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0;
+}
 
 struct FullBoard {
     std::unique_ptr<engine::GlContext> context;
@@ -82,7 +95,7 @@ struct FullBoard {
             error = "the board never showed";
             return;
         }
-        fill();
+        bench::fillBoard(kBoardKinds);
         for (int i = 0; i < 120; ++i) tick();  // flights and punches over
         quads = engine::ui::UISystem::buildDrawList({kWidth, kHeight}).quadCount();
         if (auto* model = DiContainer::Get<Game::Field::FieldLogicModel>()) elements = model->FieldElements.size();
@@ -102,29 +115,15 @@ struct FullBoard {
         engine::FrameLoop::tick();
     }
 
-    // Every cell open, every empty cell given an element of the level's kinds in turn.
-    void fill() {
-        auto* board = DiContainer::Get<Game::Field::FieldLogicModel>();
-        auto* configs = DiContainer::Get<Blendora::Core::Services::IConfigsService>();
-        auto* factory = DiContainer::Get<Game::Factories::FieldElement::IFieldElementFactory>();
-        auto* bus = DiContainer::Get<Blendora::Core::Messages::IMessageBus>();
-        if (!board || !configs || !factory || !bus) return;
-        auto kinds = configs->GetConfigs([](const Blendora::Core::Configs::Elements::ElementConfig& kind) {
-            return kind.Type == Blendora::Core::Configs::Types::ElementType::Regular;
-        });
-        size_t next = 0;
-        for (int row = 0; row < board->FieldHeight; ++row)
-            for (int column = 0; column < board->FieldWidth; ++column) {
-                const GridPoint point(row, column);
-                board->UnlockedCells.Add(point);
-                if (auto* cell = dynamic_cast<Game::Field::FieldCellComponent*>(board->CellComponents[point].lock()))
-                    cell->SetLocked(false, 0);
-                if (board->FieldElements.contains(point) || kinds.empty()) continue;
-                Game::Messages::CreateElementMessage create;
-                create.NewElement = factory->CreateFieldElement(kinds[next++ % kinds.size()], point, false);
-                create.ToPoint = point;
-                if (create.NewElement) bus->Fire(create);
-            }
+    // One frame: update, draw list, GL draw, waited for.
+    void frame(engine::DrawList& list) {
+        tick();
+        list.clear();
+        engine::ui::UISystem::buildDrawList(list);
+        renderer->beginFrame(kWidth, kHeight, {24, 18, 38, 255});
+        renderer->submit(list);
+        renderer->endFrame();
+        if (auto* gl = dynamic_cast<engine::GlRenderer*>(renderer.get())) gl->finish();
     }
 };
 
@@ -141,21 +140,14 @@ void BM_FullBoardFrame(benchmark::State& state) {
     }
     auto* gl = dynamic_cast<engine::GlRenderer*>(board.renderer.get());
     engine::DrawList list;
-    for (auto _ : state) {
-        board.tick();
-        list.clear();
-        engine::ui::UISystem::buildDrawList(list);
-        board.renderer->beginFrame(kWidth, kHeight, {24, 18, 38, 255});
-        board.renderer->submit(list);
-        board.renderer->endFrame();
-        if (gl) gl->finish();
-    }
+    for (auto _ : state) board.frame(list);
     state.counters["budget_ms"] = 16.7;
+    state.counters["peak_rss_MiB"] = peakResidentMiB();
     state.counters["quads"] = static_cast<double>(board.quads);
     state.counters["elements"] = static_cast<double>(board.elements);
     if (gl) state.counters["draw_calls"] = gl->lastFrameStats().drawCalls;
 }
-BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FullBoardFrame)->Apply(bench::withMin)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_FullBoardUpdateAndDrawList(benchmark::State& state) {
     FullBoard& board = fullBoard();
@@ -172,7 +164,50 @@ void BM_FullBoardUpdateAndDrawList(benchmark::State& state) {
     }
     state.counters["budget_ms"] = 16.7;
 }
-BENCHMARK(BM_FullBoardUpdateAndDrawList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FullBoardUpdateAndDrawList)->Apply(bench::withMin)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Replaces the element on the board's last cell with one of `kind` and draws that frame.
+void replaceAndDraw(FullBoard& board, const Blendora::Core::Configs::Elements::ElementConfigPtr& kind,
+                    engine::DrawList& list) {
+    auto* model = DiContainer::Get<Game::Field::FieldLogicModel>();
+    auto* bus = DiContainer::Get<Blendora::Core::Messages::IMessageBus>();
+    const GridPoint point(model->FieldHeight - 1, model->FieldWidth - 1);
+    if (model->FieldElements.contains(point)) {
+        Game::Messages::RemoveElementMessage remove;
+        remove.RemoveAtPoint = point;
+        bus->Fire(remove);
+    }
+    bench::placeElement(kind, point);
+    board.frame(list);
+}
+
+// The frame in which a kind appears for the first time (its icon drawn and uploaded), one
+// kind per iteration, against the same frame with a kind the board already shows.
+void BM_NewKindFrame(benchmark::State& state) {
+    FullBoard& board = fullBoard();
+    if (!board.error.empty()) {
+        state.SkipWithError(board.error.c_str());
+        return;
+    }
+    static const auto kinds = bench::regularKinds();
+    static size_t nextUnseen = kBoardKinds;
+    const bool unseen = state.range(0) != 0;
+    engine::DrawList list;
+    size_t seen = 0;
+    for (auto _ : state) {
+        if (unseen && nextUnseen >= kinds.size()) {
+            state.SkipWithError("no kind left that the board has not shown");
+            break;
+        }
+        replaceAndDraw(board, unseen ? kinds[nextUnseen++] : kinds[seen++ % kBoardKinds], list);
+        state.PauseTiming();
+        for (int i = 0; i < 30; ++i) board.frame(list);  // the new element's punch is over
+        state.ResumeTiming();
+    }
+    state.counters["budget_ratio"] = 1.5;
+}
+// Six kinds per repetition: five repetitions stay within the kinds the board has not shown.
+BENCHMARK(BM_NewKindFrame)->Apply(bench::withMin)->ArgName("new_kind")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 #include "board/art/GameArt.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
+#include "board/art/ArtCache.h"
 #include "board/art/ElementIconArt.h"
 #include "board/art/FieldElementIconComponent.h"
 #include "engine/log/Log.h"
@@ -18,7 +20,10 @@ namespace {
 constexpr int kPage = 2048;
 constexpr int kSlots = kPage / GameArt::IconPixels;  // per row and per column
 
-// Square slots of IconPixels on 2048-pixel pages, filled in order.
+// Square slots of IconPixels on pages 2048 pixels wide, filled in order. A page starts one
+// row of slots tall and doubles its height as rows fill, up to 2048: it holds what was drawn,
+// not room for every icon. Slots keep their pixel rects as it grows; sprites read their uvs
+// from the page's size when they are drawn.
 class IconAtlas {
 public:
     engine::Sprite add(const engine::Image& image, const std::string& name) {
@@ -26,10 +31,19 @@ public:
         const int perPage = kSlots * kSlots;
         const size_t page = static_cast<size_t>(slot / perPage);
         if (page == _pages.size())
-            _pages.push_back(engine::Texture::create(engine::Image(kPage, kPage), "element-icons-" + std::to_string(page)));
+            _pages.push_back(engine::Texture::create(engine::Image(kPage, GameArt::IconPixels),
+                                                     "element-icons-" + std::to_string(page)));
         const int inPage = slot % perPage;
         const int x = (inPage % kSlots) * GameArt::IconPixels, y = (inPage / kSlots) * GameArt::IconPixels;
-        _pages[page]->update(image, x, y);
+        engine::Texture& texture = *_pages[page];
+        if (y + GameArt::IconPixels > texture.height()) {
+            int height = texture.height();
+            while (y + GameArt::IconPixels > height) height *= 2;
+            engine::Image taller(kPage, std::min(height, kPage));
+            taller.blit(texture.image(), 0, 0);
+            texture.setImage(std::move(taller));
+        }
+        texture.update(image, x, y);
         engine::Sprite sprite;
         sprite.texture = _pages[page];
         sprite.rect = {x, y, image.width(), image.height()};
@@ -55,10 +69,20 @@ Library& library() {
     return lib;
 }
 
+// Drawn, or taken from the disk cache when an earlier run drew it with this art.
+engine::Image drawnIcon(const IconName& name, int size, bool withBadge) {
+    const std::string key = "icon|" + name.Chain + "|" + std::to_string(name.Tier) + "|" + std::to_string(size) +
+                            (withBadge ? "|badge" : "|plain");
+    if (auto cached = ArtCache::Load(key)) return std::move(*cached);
+    engine::Image icon = ElementIconArt::Draw(name, size, withBadge);
+    ArtCache::Store(key, icon);
+    return icon;
+}
+
 void drawIcon(std::string_view path) {
     Library& lib = library();
     const std::string key(path);
-    const engine::Image icon = ElementIconArt::Draw(IconName::Parse(path), GameArt::IconPixels);
+    const engine::Image icon = drawnIcon(IconName::Parse(path), GameArt::IconPixels, true);
     lib.normal[key] = lib.icons.add(icon, key);
     lib.blocked[key] = lib.icons.add(ElementIconArt::Blocked(icon), key + " (blocked)");
 }

@@ -11,6 +11,7 @@
 #include "board/root/commands/PrepareInventoryCommand.h"
 #include "board/root/commands/PrepareStockCommand.h"
 #include "board/root/commands/PrepareUserCommand.h"
+#include "core/commands/SequenceCommand.h"
 #include "engine/log/Log.h"
 
 namespace Blendora::Game::Services {
@@ -45,10 +46,13 @@ void GameService::OnStartGame(const Messages::StartGameMessage&) {
         std::make_shared<Commands::PrepareStockCommand>(),     std::make_shared<Commands::PrepareInventoryCommand>(),
         std::make_shared<Commands::PrepareFieldCommand>(),     std::make_shared<Commands::CheckEvolutionsProgressCommand>(),
     };
+    // They touch services only, no scene object: one worker hop for all of them.
+    std::vector<std::shared_ptr<Core::Commands::ICommand>> onWorker;
     for (auto& step : steps) {
         step->SetGate(gate);
-        manager->Add(step);
+        onWorker.push_back(step);
     }
+    manager->Add(std::make_shared<Core::Commands::SequenceCommand>(std::move(onWorker)));
     if (_gate) _gate->Close();
     _gate = gate;
     _run = engine::Tasks::run(RunStartUp(std::move(manager), std::move(gate)));

@@ -1,7 +1,7 @@
 #pragma once
 // Answers StartGameMessage with the start-up run: seven steps, one after another (configs,
-// profile, energy, stock, inventory, board, evolution progress; every step after the first
-// works on a worker thread), then LoadedGameMessage on the main loop. A step that fails ends
+// profile, energy, stock, inventory, board, evolution progress; the six after the first work
+// back to back on one worker hop), then LoadedGameMessage on the main loop. A step that fails ends
 // the run, logged: LoadedGameMessage is not fired and the board stays unbuilt while the scene
 // keeps running. Nobody awaits the run.
 #include <memory>

@@ -17,6 +17,10 @@ void FrameLoop::tick() {
     SceneManager::flushDestroyed();
 }
 
+void FrameLoop::idleUntil(std::chrono::steady_clock::time_point deadline) {
+    while (MainThreadDispatcher::waitForQueued(deadline)) MainThreadDispatcher::runQueued();
+}
+
 void FrameLoop::pause(bool paused) { SceneManager::sendApplicationPause(paused); }
 
 void FrameLoop::quit() { SceneManager::sendApplicationQuit(); }

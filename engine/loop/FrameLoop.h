@@ -10,11 +10,19 @@
 //   7. SceneManager::flushDestroyed objects and components destroyed during the frame
 // Tasks resume after update and before lateUpdate, so a wait-until sees what this frame's
 // updates changed and lateUpdate sees what the resumed tasks did.
+//
+// Between frames a shell that waits for the next one calls idleUntil: actions queued from
+// other threads run as they arrive, so a task switching back to the main loop goes on at once
+// instead of a frame later.
+#include <chrono>
+
 namespace engine {
 
 class FrameLoop {
 public:
     static void tick();
+    // Until the deadline: runs the dispatcher's actions as they are queued.
+    static void idleUntil(std::chrono::steady_clock::time_point deadline);
     // The application went to the background (true) or came back (false).
     static void pause(bool paused);
     static void quit();

@@ -1,5 +1,7 @@
 #include "engine/loop/FramePacer.h"
 
+#include "engine/loop/FrameLoop.h"
+
 #include <thread>
 
 namespace engine {
@@ -12,7 +14,8 @@ FramePacer::FramePacer(double framesPerSecond)
 void FramePacer::waitForNextFrame() {
     const Clock::time_point now = Clock::now();
     if (now < _due) {
-        std::this_thread::sleep_until(_due);
+        // Work that workers hand back meanwhile goes on at once instead of at the next frame.
+        FrameLoop::idleUntil(_due);
         _due += _interval;
     } else {
         _due = now + _interval;

@@ -15,7 +15,8 @@ public:
 
     explicit FramePacer(double framesPerSecond = kDefaultRate);
 
-    // Sleeps until the next frame is due.
+    // Waits until the next frame is due, running the work that workers hand back to the main
+    // thread meanwhile.
     void waitForNextFrame();
     Clock::duration interval() const { return _interval; }
 

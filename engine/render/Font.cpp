@@ -49,11 +49,12 @@ Font::Font(void* handle, std::string path, int pixelSize, int pageSize)
     _lineHeight = static_cast<float>(TTF_FontLineSkip(ttf(_handle)));
     _pageSize = pageSize > 0 ? std::clamp(pageSize, kMinPageSize, kMaxPageSize)
                              : automaticPageSize(static_cast<int>(_lineHeight));
-    addPage();
+    _firstPageSize = pageSize > 0 ? _pageSize : std::max(kMinPageSize, _pageSize / 2);
 }
 
 void Font::addPage() {
-    _pages.push_back(Texture::create(Image(_pageSize, _pageSize), "font-atlas " + _path + " " +
+    const int size = _pages.empty() ? _firstPageSize : _pageSize;
+    _pages.push_back(Texture::create(Image(size, size), "font-atlas " + _path + " " +
                                                                       std::to_string(_pixelSize) + " page " +
                                                                       std::to_string(_pages.size())));
     _shelfX = 0;
@@ -108,9 +109,23 @@ bool Font::hasGlyph(char32_t codepoint) { return glyph(codepoint).metrics.provid
 
 const GlyphMetrics& Font::metrics(char32_t codepoint) { return glyph(codepoint).metrics; }
 
-RectI Font::atlasRect(char32_t codepoint) { return glyph(codepoint).rect; }
+RectI Font::atlasRect(char32_t codepoint) { return placed(codepoint).rect; }
 
-const std::shared_ptr<Texture>& Font::atlasOf(char32_t codepoint) { return _pages[glyph(codepoint).page]; }
+const std::shared_ptr<Texture>& Font::atlasOf(char32_t codepoint) {
+    const Glyph& entry = placed(codepoint);
+    return entry.rect.empty() ? atlas() : _pages[entry.page];
+}
+
+const std::shared_ptr<Texture>& Font::atlas() {
+    if (_pages.empty()) addPage();
+    return _pages.front();
+}
+
+size_t Font::atlasBytes() const {
+    size_t bytes = 0;
+    for (const auto& page : _pages) bytes += static_cast<size_t>(page->width()) * static_cast<size_t>(page->height()) * 4;
+    return bytes;
+}
 
 float Font::kerning(char32_t a, char32_t b) {
     // The font library looks pairs up afresh each time; labels ask for the same few pairs.
@@ -140,12 +155,14 @@ RectI Font::place(int width, int height, size_t& page) {
                      " px is larger than an atlas page; it is left blank.");
         return {};
     }
-    if (_shelfX + width + 2 * kPadding > _pageSize) {
+    if (_pages.empty()) addPage();
+    int current = _pages.back()->width();
+    if (_shelfX + width + 2 * kPadding > current) {
         _shelfX = 0;
         _shelfY += _shelfHeight;
         _shelfHeight = 0;
     }
-    if (_shelfY + height + 2 * kPadding > _pageSize) addPage();
+    if (_shelfY + height + 2 * kPadding > current || width + 2 * kPadding > current) addPage();
     page = _pages.size() - 1;
     const RectI rect{_shelfX + kPadding, _shelfY + kPadding, width, height};
     _shelfX += width + kPadding;
@@ -191,24 +208,32 @@ Font::Glyph& Font::glyph(char32_t codepoint) {
                 entry.metrics.bearingY = _ascent - static_cast<float>(top);
                 entry.metrics.width = w;
                 entry.metrics.height = h;
-                entry.rect = place(w, h, entry.page);
-                if (!entry.rect.empty()) {
-                    Texture& page = *_pages[entry.page];
-                    Image& atlas = page.editImage();
-                    for (int y = 0; y < h; ++y) {
-                        for (int x = 0; x < w; ++x) {
-                            atlas.setPixel(entry.rect.x + x, entry.rect.y + y, {255, 255, 255, alphaAt(left + x, top + y)});
-                        }
-                    }
-                    page.markChanged();
-                }
+                entry.pending.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) entry.pending[static_cast<size_t>(y) * w + x] = alphaAt(left + x, top + y);
             }
             SDL_UnlockSurface(argb);
         }
         if (argb != surface && argb != nullptr) SDL_FreeSurface(argb);
         SDL_FreeSurface(surface);
     }
-    return _glyphs.emplace(codepoint, entry).first->second;
+    return _glyphs.emplace(codepoint, std::move(entry)).first->second;
+}
+
+Font::Glyph& Font::placed(char32_t codepoint) {
+    Glyph& entry = glyph(codepoint);
+    if (entry.pending.empty()) return entry;
+    const int w = entry.metrics.width, h = entry.metrics.height;
+    entry.rect = place(w, h, entry.page);
+    if (!entry.rect.empty()) {
+        Image bitmap(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) bitmap.setPixel(x, y, {255, 255, 255, entry.pending[static_cast<size_t>(y) * w + x]});
+        _pages[entry.page]->update(bitmap, entry.rect.x, entry.rect.y);
+    }
+    entry.pending.clear();
+    entry.pending.shrink_to_fit();
+    return entry;
 }
 
 }  // namespace engine

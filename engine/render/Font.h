@@ -1,9 +1,11 @@
 #pragma once
 // A font at one pixel size: glyph metrics, kerning and glyph atlas pages. Glyphs are
-// rasterised on first use into an atlas page (white, coverage in alpha). Pages never change
-// size, so a glyph's rect and uv stay valid for the font's life; a full page starts another,
-// which is why a glyph's texture is asked for with atlasOf(codepoint). A page's version
-// bumps when glyphs are added. Works headless: nothing here needs a GL context. Main
+// rasterised on first use; a glyph goes into an atlas page (white, coverage in alpha) only
+// when its place there is first asked for, so a font used only to measure text holds no page
+// at all. Pages never change size, so a glyph's rect and uv stay valid for the font's life; a
+// full page starts another, which is why a glyph's texture is asked for with
+// atlasOf(codepoint). The first page of an automatically sized font is a quarter of the later
+// ones: most fonts draw a few dozen glyphs. A page's version bumps when glyphs are added. Works headless: nothing here needs a GL context. Main
 // thread only. Text layout (wrapping, rich text) belongs to the UI; this gives the
 // per-glyph facts.
 #include <cstdint>
@@ -36,7 +38,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     // A font file at a pixel size; null (logged) when the file cannot be opened. Atlas pages
-    // are pageSize pixels square; 0 picks a size that holds a few hundred glyphs.
+    // are pageSize pixels square; 0 picks a first page that holds about 64 glyphs and later
+    // ones that hold a few hundred.
     static std::shared_ptr<Font> load(const std::string& path, int pixelSize, int pageSize = 0);
     // The game's fonts (DejaVu Sans, regular and bold), cached per size; a font that cannot
     // load is reported once and stays null until the cache is cleared.
@@ -61,9 +64,12 @@ public:
     RectI atlasRect(char32_t codepoint);
     // The atlas page holding the glyph.
     const std::shared_ptr<Texture>& atlasOf(char32_t codepoint);
-    // The first page (most fonts never need a second).
-    const std::shared_ptr<Texture>& atlas() const { return _pages.front(); }
+    // The first page (most fonts never need a second); made empty when none is yet.
+    const std::shared_ptr<Texture>& atlas();
+    // Pages made so far (none until a glyph is placed).
     size_t pageCount() const { return _pages.size(); }
+    // Bytes of pixels held by the atlas pages (what they cost in memory, on each side).
+    size_t atlasBytes() const;
 
     // Width of one line of UTF-8 text with advances and kerning (no wrapping, no tags).
     float measure(std::string_view utf8);
@@ -73,9 +79,13 @@ private:
         GlyphMetrics metrics;
         RectI rect;
         size_t page = 0;
+        // Coverage waiting for its place in a page (metrics.width x metrics.height).
+        std::vector<uint8_t> pending;
     };
     Font(void* handle, std::string path, int pixelSize, int pageSize);
     Glyph& glyph(char32_t codepoint);
+    // The glyph with its bitmap in a page.
+    Glyph& placed(char32_t codepoint);
     // A free rect on the current page (a new page when it is full); empty when too big.
     RectI place(int width, int height, size_t& page);
     void addPage();
@@ -89,6 +99,7 @@ private:
     std::unordered_map<char32_t, Glyph> _glyphs;
     std::unordered_map<uint64_t, float> _kerning;  // by (a << 32 | b)
     int _pageSize = 0;
+    int _firstPageSize = 0;
     std::vector<std::shared_ptr<Texture>> _pages;
     // Shelf packing state of the last page.
     int _shelfX = 0;

@@ -322,11 +322,21 @@ uint32_t GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
     if (cached.name == 0) glGenTextures(1, &cached.name);
     glBindTexture(GL_TEXTURE_2D, cached.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (cached.width == image.width() && cached.height == image.height()) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    if (!inserted && cached.width == image.width() && cached.height == image.height()) {
+        // Only what changed since the version the GPU holds (a glyph, an icon slot).
+        const RectI changed = texture->changedSince(cached.version);
+        if (!changed.empty()) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width());
+            const uint8_t* first = image.data() + (static_cast<size_t>(changed.y) * image.width() + changed.x) * 4;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.width, changed.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, first);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            _stats.uploadedPixels += static_cast<size_t>(changed.width) * static_cast<size_t>(changed.height);
+        }
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.data());
+        _stats.uploadedPixels += static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
     }
     const GLint filter = texture->filter() == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

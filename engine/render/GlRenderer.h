@@ -38,6 +38,7 @@ public:
     struct Stats {
         int drawCalls = 0;
         int textureUploads = 0;
+        size_t uploadedPixels = 0;  // texels sent to the GPU
         size_t vertices = 0;
     };
     const Stats& lastFrameStats() const { return _lastStats; }

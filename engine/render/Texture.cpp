@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine {
@@ -32,28 +33,63 @@ const std::shared_ptr<Texture>& Texture::white() {
     return white;
 }
 
+namespace {
+// Past this many small changes since a whole one, the next upload takes the whole image.
+constexpr size_t kTrackedChanges = 64;
+
+RectI bounding(const RectI& a, const RectI& b) {
+    const int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+    const int r = std::max(a.right(), b.right()), btm = std::max(a.bottom(), b.bottom());
+    return {l, t, r - l, btm - t};
+}
+}  // namespace
+
+void Texture::changedWhole() {
+    ++_version;
+    _wholeChangeVersion = _version;
+    _changes.clear();
+}
+
 void Texture::setFilter(TextureFilter filter) {
     if (_filter == filter) return;
     _filter = filter;
-    ++_version;
+    changedWhole();
 }
 
 void Texture::setImage(Image image) {
     _image = std::move(image);
     _width = _image.width();
     _height = _image.height();
-    ++_version;
+    changedWhole();
 }
 
 void Texture::update(const Image& src, int x, int y) {
     _image.blit(src, x, y);
+    const RectI rect = RectI{x, y, src.width(), src.height()}.intersect(_image.bounds());
+    if (_changes.size() >= kTrackedChanges) {
+        changedWhole();
+        return;
+    }
     ++_version;
+    _changes.push_back({_version, rect});
 }
 
 void Texture::markChanged() {
     _width = _image.width();
     _height = _image.height();
-    ++_version;
+    changedWhole();
+}
+
+RectI Texture::changedSince(uint32_t version) const {
+    if (version >= _version) return {};
+    const RectI whole{0, 0, _width, _height};
+    if (version < _wholeChangeVersion) return whole;
+    RectI changed;
+    for (const Change& change : _changes) {
+        if (change.version <= version || change.rect.empty()) continue;
+        changed = changed.empty() ? change.rect : bounding(changed, change.rect);
+    }
+    return changed;
 }
 
 RectF Texture::uvOf(const RectI& pixels) const {

@@ -1,11 +1,13 @@
 #pragma once
 // A texture is an Image shared by the UI and the renderer. The CPU copy is kept so headless
 // code (layout, glyph measuring, tests) can read it; the GL backend uploads lazily and
-// re-uploads when version() changes. A texture made for a render target has no CPU pixels:
+// re-uploads when version() changes, only the part that changed when it can tell
+// (changedSince). A texture made for a render target has no CPU pixels:
 // the backend that owns the target provides its GPU content.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/render/Rect.h"
@@ -46,6 +48,10 @@ public:
     Image& editImage() { return _image; }
     void markChanged();
 
+    // The pixels changed after `version` (one of this texture's earlier versions): the whole
+    // image when they cannot be told apart, empty when nothing changed.
+    RectI changedSince(uint32_t version) const;
+
     // Texture coordinates (0..1, v down like the image rows) of a pixel rect.
     RectF uvOf(const RectI& pixels) const;
 
@@ -58,6 +64,14 @@ private:
     bool _gpuOnly = false;
     TextureFilter _filter = TextureFilter::Linear;
     Image _image;
+    // Rects copied in by update() since the last whole change, each with its version.
+    struct Change {
+        uint32_t version = 0;
+        RectI rect;
+    };
+    uint32_t _wholeChangeVersion = 1;
+    std::vector<Change> _changes;
+    void changedWhole();
 };
 
 // Borders of a 9-slice sprite, in pixels of the texture.

@@ -1,6 +1,7 @@
 #include "engine/tasks/MainThreadDispatcher.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@ namespace {
 
 struct DispatcherState {
     std::mutex mutex;
+    std::condition_variable queued;
     std::vector<std::function<void()>> queue;
     std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
 };
@@ -29,8 +31,17 @@ DispatcherState& state() {
 void MainThreadDispatcher::enqueue(std::function<void()> action) {
     if (!action) return;
     auto& s = state();
-    std::lock_guard lock(s.mutex);
-    s.queue.push_back(std::move(action));
+    {
+        std::lock_guard lock(s.mutex);
+        s.queue.push_back(std::move(action));
+    }
+    s.queued.notify_all();
+}
+
+bool MainThreadDispatcher::waitForQueued(std::chrono::steady_clock::time_point deadline) {
+    auto& s = state();
+    std::unique_lock lock(s.mutex);
+    return s.queued.wait_until(lock, deadline, [&] { return !s.queue.empty(); });
 }
 
 void MainThreadDispatcher::runQueued() {

@@ -1,8 +1,10 @@
 #pragma once
 // A process-wide queue of actions to run on the main loop, fed from any thread. It always
-// exists: every entry point is static. The frame loop calls runQueued once per frame;
-// an action queued while the queue runs waits for the next pass. An exception from an
-// action is logged and does not stop the others.
+// exists: every entry point is static. The frame loop calls runQueued once per frame, and
+// may run it between frames as actions arrive (FrameLoop::idleUntil); an action queued while
+// the queue runs waits for the next pass. An exception from an action is logged and does not
+// stop the others.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -16,6 +18,8 @@ public:
     static bool isMainThread();
     static void setMainThread();
     static size_t queuedCount();
+    // Blocks until an action is queued or the deadline passes; true when one is queued.
+    static bool waitForQueued(std::chrono::steady_clock::time_point deadline);
     // Drops every queued action without running it (tests).
     static void clear();
 };

@@ -161,8 +161,13 @@ TEST(PellucineApp, AHeadlessRunBesideADisplayWritesNoPictureUnasked) {
 TEST(PellucineApp, AWindowDrawsAtMostSixtyFramesASecond) {
     testing_support::TempDir dir;
     const auto start = std::chrono::steady_clock::now();
+    // SDL's window path leaves allocations of D-Bus and of GL drivers it loads and unloads
+    // again; the leak checker cannot name an unloaded library, so it does not look at this
+    // run. The game's own code is leak-checked through the headless runs above.
     const AppRun result = app_tests::runPellucine(
-        dir, "--frames 90 --size 120x200", "DISPLAY=:97 SDL_VIDEODRIVER=offscreen PELLUCINE_DATA_DIR='" + dir.str() + "/data'");
+        dir, "--frames 90 --size 120x200",
+        "DISPLAY=:97 SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" PELLUCINE_DATA_DIR='" +
+            dir.str() + "/data'");
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(result.exitCode, 0) << result.output;
     ASSERT_NE(result.output.find("[Window] Opened"), std::string::npos) << "no window was opened\n" << result.output;

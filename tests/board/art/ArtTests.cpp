@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "board/art/ArtCache.h"
 #include "board/art/ElementIconArt.h"
 #include "board/art/FieldElementIconComponent.h"
 #include "board/art/GameArt.h"
+#include "engine/io/DataDirectory.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/widgets/Image.h"
@@ -176,3 +181,100 @@ TEST_F(GeneratedArt, InterfacePiecesShareOnePageAndSlicedOnesKeepBorders) {
 }
 
 }  // namespace
+
+namespace {
+
+// The icon's pixels as its sprite shows them, cut out of its atlas page.
+engine::Image pixelsOf(const engine::Sprite& sprite) {
+    engine::Image out(sprite.rect.width, sprite.rect.height);
+    out.blit(sprite.texture->image(), sprite.rect, 0, 0);
+    return out;
+}
+
+// Waits (with a time-out) until the cache folder holds `count` entries.
+bool cacheHolds(const std::filesystem::path& folder, size_t count) {
+    for (int i = 0; i < 2000; ++i) {
+        size_t n = 0;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            n += entry.path().extension() == ".art";
+        if (n >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+class CachedArt : public GeneratedArt {
+protected:
+    void SetUp() override {
+        GeneratedArt::SetUp();
+        engine::io::setDataDirectory(data.path());
+        ArtCache::SetEnabled(true);
+    }
+    void TearDown() override {
+        ArtCache::SetEnabled(false);
+        engine::io::setDataDirectory({});
+        GeneratedArt::TearDown();
+    }
+    std::filesystem::path folder() const { return data.path() / "Cache" / "Art"; }
+    testing_support::TempDir data;
+};
+
+}  // namespace
+
+TEST_F(CachedArt, AnIconFromTheCacheIsTheIconDrawnPixelForPixel) {
+    const std::string path = "Prefabs/Icons/Elements/bakery_03";
+    const engine::Image drawn = pixelsOf(GameArt::ElementIcon(path));
+    const engine::Image blocked = pixelsOf(GameArt::ElementIconBlocked(path));
+    ASSERT_TRUE(cacheHolds(folder(), 1));
+
+    GameArt::Clear();
+    const engine::Image cached = pixelsOf(GameArt::ElementIcon(path));
+    EXPECT_EQ(cached.pixels(), drawn.pixels());
+    EXPECT_EQ(pixelsOf(GameArt::ElementIconBlocked(path)).pixels(), blocked.pixels());
+
+    // The entry is what the next run shows: a mark put in its last pixel comes back.
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+        std::fstream file(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-4, std::ios::end);
+        file.write("\x01\x02\x03\x04", 4);
+    }
+    GameArt::Clear();
+    const engine::Image marked = pixelsOf(GameArt::ElementIcon(path));
+    EXPECT_EQ(marked.pixel(marked.width() - 1, marked.height() - 1), (engine::Rgba8{1, 2, 3, 4}));
+}
+
+TEST_F(CachedArt, EntriesOfAnotherKeyOrDamagedOnesAreNotTaken) {
+    engine::Image picture(4, 4, engine::Rgba8{10, 20, 30, 255});
+    ArtCache::Store("a", picture);
+    ASSERT_TRUE(cacheHolds(folder(), 1));
+    auto loaded = ArtCache::Load("a");
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->pixels(), picture.pixels());
+    EXPECT_FALSE(ArtCache::Load("b").has_value());
+
+    // Cut short, the entry is refused and the icon would be drawn again.
+    for (const auto& entry : std::filesystem::directory_iterator(folder()))
+        std::filesystem::resize_file(entry.path(), std::filesystem::file_size(entry.path()) - 1);
+    EXPECT_FALSE(ArtCache::Load("a").has_value());
+
+    ArtCache::SetEnabled(false);
+    ArtCache::Store("c", picture);
+    EXPECT_FALSE(ArtCache::Load("a").has_value()) << "off, it neither reads nor writes";
+}
+
+TEST_F(GeneratedArt, TheIconPageGrowsWithWhatItHoldsAndIconsKeepTheirPixels) {
+    const auto paths = shippedIconPaths();
+    ASSERT_GT(paths.size(), 40u);
+    const engine::Sprite first = GameArt::ElementIcon(paths[0]);
+    const engine::Image firstPixels = pixelsOf(first);
+    EXPECT_EQ(first.texture->height(), GameArt::IconPixels) << "one row of slots to start with";
+    EXPECT_EQ(first.texture->width(), 2048);
+    for (size_t i = 1; i < 40; ++i) GameArt::ElementIcon(paths[i]);
+    // 40 kinds, each with its blocked look: 80 slots, 5 rows of 16, in a page of 8 rows.
+    EXPECT_EQ(first.texture->height(), 8 * GameArt::IconPixels);
+    EXPECT_EQ(GameArt::ElementIcon(paths[0]).rect, first.rect);
+    EXPECT_EQ(pixelsOf(GameArt::ElementIcon(paths[0])).pixels(), firstPixels.pixels());
+    EXPECT_EQ(pixelsOf(GameArt::ElementIcon(paths[39])).pixels(),
+              ElementIconArt::Draw(IconName::Parse(paths[39]), GameArt::IconPixels).pixels());
+}

@@ -11,6 +11,7 @@
 
 #include "core/commands/Command.h"
 #include "core/commands/CommandManager.h"
+#include "core/commands/SequenceCommand.h"
 #include "engine/log/Log.h"
 #include "tests/support/EngineFixture.h"
 
@@ -85,6 +86,14 @@ protected:
             ++finished;
             executingAtFinish = m.Executing();
         });
+    }
+
+    // Commands a, b and c queued as one sequence; the one named `failing` throws.
+    void addSequence(const std::string& failing) {
+        std::vector<std::shared_ptr<ICommand>> commands;
+        for (const char* name : {"a", "b", "c"})
+            commands.push_back(std::make_shared<ManualCommand>(journal, name, false, failing == name));
+        manager.Add(std::make_shared<Blendora::Core::Commands::SequenceCommand>(std::move(commands)));
     }
 
     Journal journal;
@@ -236,4 +245,26 @@ TEST_F(CommandManagerTest, ACommandFinishingAfterItsManagerIsGoneIsHarmless) {
     EXPECT_EQ(d->Finished().size(), 0u);
     EXPECT_NO_THROW(c->Finish());
     EXPECT_NO_THROW(d->Finish());
+}
+
+TEST_F(CommandManagerTest, ASequenceRunsItsCommandsInOrderOnOneWorkerHop) {
+    addSequence(/*failing=*/"");
+    auto run = manager.RunAsync();
+    ASSERT_TRUE(stepUntil([&] { return run.isDone(); }));
+    EXPECT_FALSE(run.hasError());
+    EXPECT_EQ(journal.read(), (std::vector<std::string>{"a", "b", "c"}));
+    // Back to back: one worker thread ran all three, never the main loop.
+    ASSERT_EQ(journal.threads.size(), 3u);
+    EXPECT_NE(journal.threads[0], std::this_thread::get_id());
+    EXPECT_EQ(journal.threads[1], journal.threads[0]);
+    EXPECT_EQ(journal.threads[2], journal.threads[0]);
+}
+
+TEST_F(CommandManagerTest, ASequenceStopsAtACommandThatThrowsAndFailsTheRun) {
+    addSequence(/*failing=*/"b");
+    auto run = manager.RunAsync();
+    ASSERT_TRUE(stepUntil([&] { return run.isDone(); }));
+    ASSERT_TRUE(run.hasError());
+    EXPECT_THROW(run.result(), std::runtime_error);
+    EXPECT_EQ(journal.read(), (std::vector<std::string>{"a", "b"}));
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/loop/FrameLoop.h"
@@ -9,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/MainThreadDispatcher.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -82,6 +86,34 @@ TEST_F(FrameLoopTest, RunForCoversTheTimeInWholeFrames) {
     EXPECT_NEAR(Time::time(), 0.5, 1e-9);
     runFor(1.0, 0.1);
     EXPECT_EQ(Time::frameCount(), 40);
+}
+
+TEST_F(FrameLoopTest, BetweenFramesATaskComingBackFromAWorkerGoesOnAtOnce) {
+    std::atomic<bool> back{false};
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id resumedOn;
+    auto body = [&]() -> Task<> {
+        co_await switchToWorker();
+        co_await switchToMainThread();
+        resumedOn = std::this_thread::get_id();
+        back = true;
+    };
+    auto task = body();
+    const size_t passes = TaskScheduler::passCount();
+    // Well before the deadline: idling returns once the deadline passes, not when the task is back.
+    const auto started = std::chrono::steady_clock::now();
+    while (!back && std::chrono::steady_clock::now() - started < std::chrono::seconds(10))
+        FrameLoop::idleUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    EXPECT_TRUE(back.load());
+    EXPECT_TRUE(task.isDone());
+    EXPECT_EQ(resumedOn, mainThread);
+    EXPECT_EQ(TaskScheduler::passCount(), passes) << "no frame ran";
+}
+
+TEST_F(FrameLoopTest, IdlingWithNothingQueuedWaitsForTheDeadline) {
+    const auto started = std::chrono::steady_clock::now();
+    FrameLoop::idleUntil(started + std::chrono::milliseconds(20));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(20));
 }
 
 TEST_F(FrameLoopTest, AStalledFrameIsCutForTheFrameClockButNotForRealTime) {

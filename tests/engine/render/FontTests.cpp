@@ -81,7 +81,7 @@ TEST(Font, FullAtlasPageStartsAnotherAndEarlierGlyphsStayPut) {
     const engine::RectI first = font->atlasRect(U'W');
     const auto firstPage = font->atlasOf(U'W');
     const engine::Image before = firstPage->image();
-    for (char32_t cp = U'A'; cp <= U'Z'; ++cp) font->metrics(cp);
+    for (char32_t cp = U'A'; cp <= U'Z'; ++cp) font->atlasRect(cp);
     ASSERT_GT(font->pageCount(), 2u);
     EXPECT_NE(font->atlasOf(U'Z'), firstPage);
     EXPECT_EQ(font->atlasOf(U'Z')->width(), 128) << "pages never change size, so uvs stay valid";
@@ -115,4 +115,32 @@ TEST(Font, TextRunPlacesGlyphQuadsInsideTheLineBox) {
         EXPECT_GE(v.y, box.y - 1);
         EXPECT_LE(v.y, box.bottom() + 1);
     }
+}
+
+TEST(Font, AFontOnlyMeasuredHoldsNoAtlasPage) {
+    auto font = Font::load(Font::defaultPath(engine::FontStyle::Regular), 64);
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->measure("Merge the bakery, 1,250 coins"), 0);
+    EXPECT_GT(font->metrics(U'W').width, 0);
+    EXPECT_EQ(font->pageCount(), 0u);
+    EXPECT_EQ(font->atlasBytes(), 0u);
+    // Drawing one glyph then makes the first page, with that glyph's ink in it.
+    const engine::RectI rect = font->atlasRect(U'W');
+    ASSERT_FALSE(rect.empty());
+    EXPECT_EQ(font->pageCount(), 1u);
+    EXPECT_GT(inkIn(*font->atlasOf(U'W'), rect), rect.width * rect.height / 8);
+}
+
+TEST(Font, TheFirstAutomaticPageIsSmallAndLaterOnesFullSize) {
+    auto font = Font::load(Font::defaultPath(engine::FontStyle::Bold), 64);
+    ASSERT_NE(font, nullptr);
+    font->atlasRect(U'A');
+    const int first = font->atlasOf(U'A')->width();
+    EXPECT_EQ(first, 1024) << "a quarter of the area of the 2048 px pages of a 64 px font";
+    EXPECT_EQ(font->atlasBytes(), 1024u * 1024u * 4u);
+    // Enough glyphs to fill it: the next page is the full size, and the first stays put.
+    for (char32_t cp = 0x20; cp < 0x250; ++cp) font->atlasRect(cp);
+    ASSERT_GT(font->pageCount(), 1u);
+    EXPECT_EQ(font->atlasOf(U'A')->width(), first);
+    EXPECT_EQ(font->atlasOf(0x24F)->width(), 2048);
 }

@@ -163,6 +163,34 @@ TEST_F(GlRenderer, ChangedTexturesAreUploadedAgainAndOthersCached) {
     EXPECT_TRUE(pixelIs(frame, 4, 6, kGreen));
 }
 
+TEST_F(GlRenderer, AnUpdatedPartOfATextureIsAllThatIsUploadedAgain) {
+    auto texture = engine::Texture::create(Image(64, 64, kRed), "page");
+    texture->setFilter(engine::TextureFilter::Nearest);
+    DrawList list;
+    list.addQuad({0, 0, 64, 64}, {0, 0, 1, 1}, Rgba8::white(), texture);
+    render(64, 64, list);
+    auto* gl = static_cast<engine::GlRenderer*>(renderer.get());
+    EXPECT_EQ(gl->lastFrameStats().uploadedPixels, 64u * 64u);
+
+    // Two slots filled between frames: the box around both goes up, nothing else.
+    texture->update(Image(8, 8, kGreen), 8, 16);
+    texture->update(Image(8, 8, kBlue), 40, 16);
+    Image frame = render(64, 64, list);
+    EXPECT_EQ(gl->lastFrameStats().textureUploads, 1);
+    EXPECT_EQ(gl->lastFrameStats().uploadedPixels, 40u * 8u);
+    EXPECT_TRUE(pixelIs(frame, 12, 20, kGreen));
+    EXPECT_TRUE(pixelIs(frame, 44, 20, kBlue));
+    EXPECT_TRUE(pixelIs(frame, 30, 20, kRed));
+    EXPECT_TRUE(pixelIs(frame, 4, 40, kRed));
+
+    // A change of the whole image goes up whole.
+    texture->editImage().fill(kBlue);
+    texture->markChanged();
+    frame = render(64, 64, list);
+    EXPECT_EQ(gl->lastFrameStats().uploadedPixels, 64u * 64u);
+    EXPECT_TRUE(pixelIs(frame, 12, 20, kBlue));
+}
+
 TEST_F(GlRenderer, ScreenshotPngMatchesTheFramePixels) {
     DrawList list;
     list.addRect({0, 0, 16, 8}, kGreen);
