@@ -14,6 +14,7 @@
 
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Crypto.h"
+#include "engine/http/Url.h"
 
 namespace testing_support {
 namespace {
@@ -162,6 +163,8 @@ struct LoopbackBackend::Impl {
     std::map<std::string, RefreshEntry> refreshTokens;      // live ones
     std::set<std::string> revokedSessions;
     std::map<std::string, AuthCode> codes;
+    std::string authorizeSubject = "google-player-1";
+    std::string authorizeEmail = "player@loopback.test";
     std::vector<std::string> secrets;
     std::map<std::string, json> profiles;
     std::map<std::string, PlayerState> players;
@@ -271,6 +274,7 @@ struct LoopbackBackend::Impl {
             return {200, issueSession(user, newUuid())};
         }
         if (grant == "pkce") {
+            secrets.push_back(textOr(body, "code_verifier"));
             const auto it = codes.find(textOr(body, "auth_code"));
             if (it == codes.end()) return authError(404, "flow_state_not_found", "invalid flow state, no valid flow state found");
             const AuthCode code = it->second;
@@ -509,6 +513,40 @@ struct LoopbackBackend::Impl {
         return {200, {{"data", nullptr}, {"errors", json::array({{{"message", "Unknown query"}}})}}};
     }
 
+    // The browser leg of a provider sign-in: the provider is taken to have said yes at once,
+    // so the reply is a redirect to redirect_to with a one-time code bound to the challenge.
+    // Only loopback redirects are allowed, as a project's allow list would have it.
+    void authorize(const httplib::Request& req, httplib::Response& res) {
+        std::optional<Fault> fault;
+        {
+            std::lock_guard lock(mutex);
+            ++counts["auth/authorize"];
+            fault = takeFault("auth/authorize");
+        }
+        if (fault && fault->kind == Fault::Kind::Status) {
+            res.status = fault->status;
+            return;
+        }
+        const std::string redirect = req.get_param_value("redirect_to");
+        const std::string challenge = req.get_param_value("code_challenge");
+        if (req.get_param_value("provider") != "google" || challenge.empty() ||
+            req.get_param_value("code_challenge_method") != "s256" || redirect.rfind("http://127.0.0.1:", 0) != 0) {
+            res.status = 400;
+            res.set_content(R"({"error":"invalid_request","error_description":"bad authorize request"})", "application/json");
+            return;
+        }
+        std::string code = randomHex(16);
+        {
+            std::lock_guard lock(mutex);
+            codes[code] = {authorizeSubject, authorizeEmail, challenge};
+            secrets.push_back(code);
+            for (const auto& [key, value] : engine::http::urlParameters(redirect)) secrets.push_back(value);
+        }
+        const char joiner = redirect.find('?') == std::string::npos ? '?' : '&';
+        res.status = 302;
+        res.set_header("Location", redirect + joiner + "code=" + code);
+    }
+
     // --- plumbing -----------------------------------------------------------------------
     std::optional<Fault> takeFault(const std::string& route) {
         auto it = faults.find(route);
@@ -593,6 +631,7 @@ struct LoopbackBackend::Impl {
         server.Get("/auth/v1/user", [this](const httplib::Request& req, httplib::Response& res) {
             serve("auth/user", req, res, [&](const json&) { return getUser(req); });
         });
+        server.Get("/auth/v1/authorize", [this](const httplib::Request& req, httplib::Response& res) { authorize(req, res); });
         server.Post("/auth/v1/logout", [this](const httplib::Request& req, httplib::Response& res) {
             serve("auth/logout", req, res, [&](const json&) { return logout(req); });
         });
@@ -664,6 +703,12 @@ std::string LoopbackBackend::issueAuthCode(const std::string& subject, const std
     _impl->codes[code] = {subject, email, codeChallenge};
     _impl->secrets.push_back(code);
     return code;
+}
+
+void LoopbackBackend::setAuthorizeAccount(const std::string& subject, const std::string& email) {
+    std::lock_guard lock(_impl->mutex);
+    _impl->authorizeSubject = subject;
+    _impl->authorizeEmail = email;
 }
 
 void LoopbackBackend::setAccessTokenLifetime(std::int64_t seconds) {
