@@ -86,13 +86,13 @@ std::string NativeGoogleSignIn::ErrorText(const std::string& code, const std::st
 engine::Task<NativeGoogleSignInResult> NativeGoogleSignIn::SignInAsync(std::shared_ptr<IGoogleSignInBridge> bridge,
                                                                        GoogleSignInRequest request,
                                                                        std::chrono::milliseconds timeout) {
-    if (request.webClientId.empty()) {
-        engine::Log::error("[NativeGoogleSignIn] serverClientId (Web Client ID) is null or empty!");
-        co_return NativeGoogleSignInResult::CreateError("Web Client ID no configurado");
-    }
     if (!bridge) {
         engine::Log::error("[NativeGoogleSignIn] No sign-in bridge on this platform.");
         co_return NativeGoogleSignInResult::CreateError("No hay un puente de inicio de sesión de Google en esta plataforma");
+    }
+    if (request.webClientId.empty() && bridge->needsWebClientId()) {
+        engine::Log::error("[NativeGoogleSignIn] serverClientId (Web Client ID) is null or empty!");
+        co_return NativeGoogleSignInResult::CreateError("Web Client ID no configurado");
     }
     auto tcs = std::make_shared<SignInCompletion>();
     auto callback = std::make_shared<CredentialManagerCallbackProxy>(tcs);

@@ -85,6 +85,8 @@ public:
                         std::shared_ptr<NativeGoogleSignIn::CredentialManagerCallbackProxy> callback) = 0;
     // The sign-in was given up (time-out): stop whatever still waits.
     virtual void cancel() {}
+    // A browser sign-in through the backend needs no web client id of its own.
+    virtual bool needsWebClientId() const { return true; }
 };
 
 }  // namespace Drevikon::Auth

@@ -705,6 +705,25 @@ std::string LoopbackBackend::issueAuthCode(const std::string& subject, const std
     return code;
 }
 
+int LoopbackBackend::browse(const std::string& start) {
+    std::string url = start;
+    for (int hop = 0; hop < 6; ++hop) {
+        const std::string prefix = "http://127.0.0.1:";
+        if (url.rfind(prefix, 0) != 0) return 0;
+        const size_t slash = url.find('/', prefix.size());
+        const std::string host = url.substr(0, slash);
+        const std::string target = slash == std::string::npos ? "/" : url.substr(slash);
+        httplib::Client client(host);
+        client.set_connection_timeout(5, 0);
+        client.set_read_timeout(5, 0);
+        auto res = client.Get(target);
+        if (!res) return 0;
+        if (res->status < 300 || res->status >= 400 || !res->has_header("Location")) return res->status;
+        url = res->get_header_value("Location");
+    }
+    return 0;
+}
+
 void LoopbackBackend::setAuthorizeAccount(const std::string& subject, const std::string& email) {
     std::lock_guard lock(_impl->mutex);
     _impl->authorizeSubject = subject;

@@ -77,6 +77,9 @@ public:
     std::string makeIdToken(const std::string& subject, const std::string& email, const std::string& rawNonce = {});
     // A one-time code for the PKCE exchange, bound to the S256 challenge.
     std::string issueAuthCode(const std::string& subject, const std::string& email, const std::string& codeChallenge);
+    // A browser for tests: GETs the URL and follows redirects (by HTTP, up to five) to 127.0.0.1
+    // only. The status of the last page; 0 when nothing answered.
+    static int browse(const std::string& url);
     // The Google account the authorize route signs in (default "google-player-1").
     void setAuthorizeAccount(const std::string& subject, const std::string& email);
     // How long new access tokens live (seconds; 0 or less issues expired ones).
