@@ -10,7 +10,9 @@
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Label.h"
+#include "engine/ui/UISystem.h"
 #include "tests/account/signin/SignInFixture.h"
+#include "tests/engine/render/VisualTest.h"
 
 namespace signin_tests {
 namespace {
@@ -237,6 +239,34 @@ TEST_F(BootRoadTest, BackendWordsCannotMarkUpTheStatusLine) {
     ASSERT_TRUE(stepUntil([&] { return controller->Status().find("boom") != std::string::npos; }));
     EXPECT_EQ(statusLabel().find('<'), std::string::npos);
     EXPECT_NE(statusLabel().find("boom"), std::string::npos);
+}
+
+// The boot screen as the player sees it, offscreen on the software renderer.
+TEST_F(BootRoadTest, TheBootScreenShowsItsStatusLine) {
+    std::string failure;
+    auto renderer = render_tests::startOffscreenRenderer(failure);
+    ASSERT_NE(renderer, nullptr) << failure;
+    constexpr int kWidth = 540, kHeight = 960;
+    engine::ui::UISystem::setScreenSize({kWidth, kHeight});
+    auto shoot = [&](const std::string& name) {
+        engine::DrawList list = engine::ui::UISystem::buildDrawList({kWidth, kHeight});
+        renderer->beginFrame(kWidth, kHeight, {24, 18, 38, 255});
+        renderer->submit(list);
+        renderer->endFrame();
+        const engine::Image shot = renderer->readPixels();
+        ASSERT_FALSE(shot.empty());
+        ASSERT_TRUE(shot.savePng((render_tests::artifactsDir() / (name + ".png")).string()));
+    };
+    PlayerSessionData::Instance().SetSessionMode(TarnelSessionMode::DevCheatSandbox);
+    boot();
+    ASSERT_EQ(statusLabel(), "Developer Sandbox");
+    shoot("boot_screen_sandbox");
+    ASSERT_TRUE(stepUntil([&] { return entered > 0; }));
+
+    PlayerSessionData::Instance() = PlayerSessionData{};
+    boot();
+    ASSERT_TRUE(stepUntil([&] { return loginShown(); }));
+    shoot("boot_screen_login");
 }
 
 }  // namespace
