@@ -1,5 +1,7 @@
 #include "tests/support/LoopbackBackend.h"
 
+#include "tests/support/GraphQLWallets.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -485,32 +487,10 @@ struct LoopbackBackend::Impl {
     Reply graphql(const httplib::Request& req, const json& body) {
         if (!graphqlKey.empty() && req.get_header_value("X-API-Key") != graphqlKey)
             return {401, {{"errors", json::array({{{"message", "invalid API key"}}})}}};
-        const std::string query = textOr(body, "query");
-        if (query.find("vozerud(owner:") != std::string::npos) {
-            const json vars = body.value("variables", json::object());
-            const std::string owner = lower(textOr(vars, "owner"));
-            const std::int64_t from = std::max<std::int64_t>(0, integerOr(vars, "from", 0));
-            const std::int64_t size = std::clamp<std::int64_t>(integerOr(vars, "size", 20), 0, 100);
-            const auto it = walletVozerud.find(owner);
-            const json all = it == walletVozerud.end() ? json::array() : it->second;
-            json results = json::array();
-            for (std::int64_t i = from; i < from + size && i < static_cast<std::int64_t>(all.size()); ++i) results.push_back(all[i]);
-            return {200, {{"data", {{"vozerud", {{"total", all.size()}, {"results", results}}}}}}};
-        }
-        if (query.find("morble(morbleId:") != std::string::npos) {
-            json data = json::object();
-            static const std::regex alias(R"re((a\d+): morble\(morbleId: "((?:[^"\\]|\\.)*)"\))re");
-            for (std::sregex_iterator m(query.begin(), query.end(), alias), end; m != end; ++m) {
-                std::string id = (*m)[2];
-                json found = nullptr;
-                for (const auto& [owner, list] : walletVozerud)
-                    for (const auto& morble : list)
-                        if (textOr(morble, "id") == id) found = morble;
-                data[(*m)[1].str()] = found;
-            }
-            return {200, {{"data", data}}};
-        }
-        return {200, {{"data", nullptr}, {"errors", json::array({{{"message", "Unknown query"}}})}}};
+        // The same answers as the stand-alone GraphQL server: only the game's two queries.
+        const GraphQLQuery known = classifyGraphQLQuery(textOr(body, "query"));
+        if (known.route == GraphQLRoute::Other) return {400, graphqlError("Cannot parse the query")};
+        return {200, answerGraphQLQuery(walletVozerud, known, body.value("variables", json()))};
     }
 
     // The browser leg of a provider sign-in: the provider is taken to have said yes at once,
