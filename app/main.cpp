@@ -43,6 +43,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
+#include "roster/services/HalvaneGraphQLClient.h"
 
 namespace {
 
@@ -212,6 +213,12 @@ int main(int argc, char** argv) {
         session.SetSessionMode(sandbox ? Drevikon::Auth::TarnelSessionMode::DevCheatSandbox
                                        : Drevikon::Auth::TarnelSessionMode::Online);
         if (sandbox) engine::Log::info("[Boot] Developer sandbox session: local saves only.");
+        // The creature API is asked only online; its address and key come from the same settings.
+        if (!sandbox)
+            Drevikon::Vozerud::Services::HalvaneGraphQLClient::SetEndpointSource([] {
+                return Drevikon::Vozerud::Services::HalvaneGraphQLClient::Endpoint{
+                    Drevikon::Core::EnvLoader::HalvaneGraphQLUrl(), Drevikon::Core::EnvLoader::HalvaneApiKey()};
+            });
         if (!options.openUrl.empty()) {
             // A link may carry tokens: only its address part is written down.
             engine::Log::info("[Boot] Opened with a link to " + engine::http::withoutQuery(options.openUrl));
