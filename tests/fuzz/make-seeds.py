@@ -118,3 +118,17 @@ put("png", "palette-2x2.png", png(2, 2, 8, 3, [b"\0\1", b"\1\0"],
 bmp_row = bytes([0, 0, 255, 0, 255, 0]) + b"\0\0"
 put("png", "bmp-2x1.bmp", b"BM" + struct.pack("<IHHI", 14 + 40 + len(bmp_row), 0, 0, 54) +
     struct.pack("<IiiHHIIiiII", 40, 2, 1, 1, 24, 0, len(bmp_row), 2835, 2835, 0, 0) + bmp_row)
+
+# The backend wire: a .env file, auth replies, links handed to the game, the sealed store.
+put("env_text", "settings.env", "# settings\nSUPABASE_URL=http://127.0.0.1:54321\nSUPABASE_ANON_KEY=\"anon\"\n"
+    "DEV_AUTH_EMAIL='developer@example.com'\nLONE=\"\n\n=novalue\n")
+put("backend_reply", "session.json",
+    '{"access_token":"eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjE4MDAwMDM2MDB9.c2ln","token_type":"bearer",'
+    '"expires_in":3600,"refresh_token":"r1","user":{"id":"u1","email":"a@example.com","is_anonymous":false}}')
+put("backend_reply", "user.json", '{"id":"u2","email":"","is_anonymous":true}')
+put("backend_reply", "error.json", '{"error":"invalid_grant","error_description":"Invalid Refresh Token"}')
+put("backend_reply", "no-row.json", '{"code":"PGRST116","message":"JSON object requested, multiple (or no) rows returned"}')
+put("url_params", "redirect.txt", "pellucine://auth-callback?code=abc%20def&state=s1#access_token=t&type=bearer")
+put("url_params", "odd.txt", "http://127.0.0.1:1/cb?=x&a&b=%zz&c=+1+#")
+put("sealed_store", "store.json", '{"version":1,"entries":{"session":"00"}}')
+put("sealed_store", "empty.json", "{}")
