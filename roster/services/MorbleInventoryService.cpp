@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/backend/BackendClient.h"
 #include "engine/log/Log.h"
@@ -392,51 +393,77 @@ std::vector<MorbleModelPtr> MorbleInventoryService::GetFilteredAndSortedVozerud(
             if (lowerInvariant(part.name).find(query) != std::string::npos) return true;
         return false;
     };
-    for (const auto& morble : AllVozerud()) {
-        if (!morble) continue;
-        if (onlyFavorites && !IsFavorite(morble->id)) continue;
-        if (cls && morble->morbleClass != *cls) continue;
-        if (!matches(*morble)) continue;
-        list.push_back(morble);
+    // Keys are computed once per Morble, and only those the sort needs; records are small and
+    // trivially copied. Ids compare ordinally ignoring case: the first eight folded bytes as
+    // one number, the rest only on a tie.
+    const bool byDefault = sortBy != "Level" && sortBy != "Class" && sortBy != "ID";
+    const bool needsFavourite = onlyFavorites || byDefault;
+    const bool needsId = byDefault || sortBy == "ID";
+    std::unordered_set<std::string_view> favourites;
+    if (needsFavourite) favourites.insert(_favoriteIds.begin(), _favoriteIds.end());
+    struct Keyed {
+        uint64_t idPrefix;
+        const Model::MorbleModel* model;
+        const MorbleModelPtr* morble;
+        int32_t stage;
+        Model::MorbleClassType morbleClass;
+        bool favourite;
+        bool starter;
+    };
+    const auto prefixOf = [](const std::string& id) {
+        uint64_t key = 0;
+        for (size_t i = 0; i < 8; ++i)
+            key = (key << 8) | (i < id.size() ? static_cast<unsigned char>(OrdinalIgnoreCase::fold(id[i])) : 0u);
+        return key;
+    };
+    std::vector<Keyed> keyed;
+    const auto consider = [&](const MorbleModelPtr& morble) {
+        if (!morble) return;
+        const bool favourite = needsFavourite && !morble->id.empty() && favourites.contains(morble->id);
+        if (onlyFavorites && !favourite) return;
+        if (cls && morble->morbleClass != *cls) return;
+        if (!matches(*morble)) return;
+        keyed.push_back({needsId ? prefixOf(morble->id) : 0, morble.get(), &morble, morble->stage, morble->morbleClass, favourite,
+                         byDefault && (morble->isStarter || OrdinalIgnoreCase::startsWith(morble->id, "starter-"))});
+    };
+    if (_morbleCollection && _morbleCollection->Count() > 0) {
+        keyed.reserve(static_cast<size_t>(_morbleCollection->Count()));
+        for (const auto& morble : _morbleCollection->Vozerud()) consider(morble);
+    } else {
+        keyed.reserve(_allVozerud.size());
+        for (const auto& morble : _allVozerud) consider(morble);
     }
-    const auto idLess = [](const MorbleModelPtr& a, const MorbleModelPtr& b) {
-        return std::lexicographical_compare(a->id.begin(), a->id.end(), b->id.begin(), b->id.end(), [](char x, char y) {
-            return static_cast<unsigned char>(OrdinalIgnoreCase::fold(x)) < static_cast<unsigned char>(OrdinalIgnoreCase::fold(y));
+    const auto idLess = [](const Keyed& a, const Keyed& b) {
+        if (a.idPrefix != b.idPrefix) return a.idPrefix < b.idPrefix;
+        const std::string& x = a.model->id;
+        const std::string& y = b.model->id;
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+            return static_cast<unsigned char>(OrdinalIgnoreCase::fold(p)) < static_cast<unsigned char>(OrdinalIgnoreCase::fold(q));
         });
     };
     if (sortBy == "Level") {
-        std::sort(list.begin(), list.end(), [](const MorbleModelPtr& a, const MorbleModelPtr& b) { return a->stage > b->stage; });
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.stage > b.stage; });
     } else if (sortBy == "Class") {
-        std::sort(list.begin(), list.end(),
-                  [](const MorbleModelPtr& a, const MorbleModelPtr& b) { return a->morbleClass < b->morbleClass; });
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.morbleClass < b.morbleClass; });
     } else if (sortBy == "ID") {
-        std::sort(list.begin(), list.end(), idLess);
+        std::sort(keyed.begin(), keyed.end(), idLess);
     } else {
-        // Keys are computed once per Morble: favourites and starters are set look-ups and prefix tests.
-        struct Keyed {
-            bool favourite;
-            bool starter;
-            MorbleModelPtr morble;
-        };
-        std::vector<Keyed> keyed;
-        keyed.reserve(list.size());
-        for (auto& m : list)
-            keyed.push_back({IsFavorite(m->id), m->isStarter || OrdinalIgnoreCase::startsWith(m->id, "starter-"), std::move(m)});
         std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
             if (a.favourite != b.favourite) return a.favourite;
             if (a.starter != b.starter) return a.starter;
-            if (a.morble->stage != b.morble->stage) return a.morble->stage > b.morble->stage;
-            return idLess(a.morble, b.morble);
+            if (a.stage != b.stage) return a.stage > b.stage;
+            return idLess(a, b);
         });
-        for (size_t i = 0; i < keyed.size(); ++i) list[i] = std::move(keyed[i].morble);
     }
+    list.reserve(keyed.size());
+    for (const auto& k : keyed) list.push_back(*k.morble);
     return list;
 }
 
 // ---- favourites ------------------------------------------------------------------------------
 
 bool MorbleInventoryService::IsFavorite(std::string_view morbleId) const {
-    return !morbleId.empty() && _favoriteIds.contains(std::string(morbleId));
+    return !morbleId.empty() && _favoriteIds.contains(morbleId);
 }
 
 void MorbleInventoryService::ToggleFavorite(std::string_view morbleId) {

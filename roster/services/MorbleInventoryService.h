@@ -84,7 +84,7 @@ public:
     // Favourites (exact ids).
     bool IsFavorite(std::string_view morbleId) const;
     void ToggleFavorite(std::string_view morbleId);
-    const std::set<std::string>& FavoriteIds() const { return _favoriteIds; }
+    const std::set<std::string, std::less<>>& FavoriteIds() const { return _favoriteIds; }
 
     // Consumables.
     int32_t GetExpPotionCount(MorbleExpPotionTier tier) const;
@@ -127,6 +127,27 @@ public:
     void LoadLoadouts() { _loadouts.LoadLoadouts(); }
     void SaveLoadouts() { _loadouts.SaveLoadouts(); }
 
+    // Equipment made from board elements. Equipping takes the element (storage first, then an
+    // unblocked board cell) before the item goes in, and fails when none is owned; an item it
+    // replaces goes back. Unequipping gives the element back to storage, else a free board
+    // cell; with no room anywhere it is refused (false, `message` says why) and the item stays.
+    bool EquipItem(std::string_view morbleId, Equipment::MorbleEquipmentSlotType slot, Equipment::MorbleEquipmentItemPtr item,
+                   std::string* message = nullptr);
+    bool UnequipItem(std::string_view morbleId, Equipment::MorbleEquipmentSlotType slot, std::string* message = nullptr);
+    // One candidate per element kind owned, storage first, then unblocked board elements.
+    std::vector<Equipment::MorbleEquipmentItemPtr> GetAvailableEquipmentForSlot(Equipment::MorbleEquipmentSlotType slot) const;
+    static Equipment::MorbleEquipmentItemPtr CreateEquipmentItemFromConfig(
+        const Blendora::Core::Configs::Elements::ElementConfig* config, Equipment::MorbleEquipmentSlotType slot);
+    static Equipment::MorbleEquipmentItemPtr ConvertToEquipmentItem(const Blendora::Core::Configs::Elements::ElementConfig* config,
+                                                                    Equipment::MorbleEquipmentSlotType slot);
+    static int32_t ExtractTierFromName(std::string_view name);
+    // Developer tool: the first candidate of every slot, no element taken.
+    void EquipFullTestSet(std::string_view morbleId);
+    // The best tool (from the fourth kind on) of the chain the slot's paired part works with;
+    // an item it replaces goes back like EquipItem's.
+    bool TryDirectEquipFromStorageOrBoard(const Model::MorbleModel* morble, Equipment::MorbleEquipmentSlotType slotType,
+                                          std::string& equippedItemName);
+
     // Generated parts' stages come from here (tests pin them).
     void SetRandom(std::shared_ptr<Labor::ILaborRandom> random);
     bool IsInitialized() const { return _isInitialized; }
@@ -154,13 +175,16 @@ private:
     void ApplyPotionLevels();
     void RefillFromCollection();
     bool MayMarkDirty() const;
+    bool ConsumeElementFromStorageOrBoard(const std::string& elementConfigId);
+    bool CanRestoreElement(const std::string& elementConfigId) const;
+    bool RestoreElementToStorageOrBoard(const std::string& elementConfigId);
     engine::Task<> StreamRemainingVozerudRoutineAsync(std::string address, int32_t from, int32_t total);
     void StreamRemainingVozerudInBackground(std::string address, int32_t startFrom, int32_t total);
     int32_t* countOf(std::string_view catalogId);
     int32_t countValue(std::string_view catalogId) const;
 
     // Saved in stored preferences:
-    std::set<std::string> _favoriteIds;
+    std::set<std::string, std::less<>> _favoriteIds;
     Equipment::MorbleLoadoutStore _loadouts;
     std::unordered_map<std::string, int32_t, Model::OrdinalIgnoreCase::Hash, Model::OrdinalIgnoreCase> _potionLevels;
     // Saved in the cloud (shared inventory), not on the device:

@@ -48,7 +48,7 @@ TEST_F(RosterService, StoredFavouritesAreTrimmedAndObsoleteCountsDeleted) {
     engine::Prefs::setString(MorbleInventoryService::PrefsFavoritesKey, " 12 ,, starter-wexa ,");
     engine::Prefs::setString(MorbleInventoryService::PrefsExpPotionsKey, "9");
     startRoster();
-    EXPECT_EQ(roster->FavoriteIds(), (std::set<std::string>{"12", "starter-wexa"}));
+    EXPECT_EQ(roster->FavoriteIds(), (std::set<std::string, std::less<>>{"12", "starter-wexa"}));
     EXPECT_FALSE(engine::Prefs::hasKey(MorbleInventoryService::PrefsExpPotionsKey));
     int changes = 0;
     roster->OnFavoritesChanged.add([&] { ++changes; });
@@ -143,7 +143,7 @@ TEST_F(RosterService, SnapshotDataWithNothingStillRaisesTheEvents) {
     EXPECT_EQ(roster->FavoriteIds().size(), 3u);
     const std::vector<std::string> one{"9", ""};
     roster->ApplySnapshotData(&one, 4, 0);
-    EXPECT_EQ(roster->FavoriteIds(), std::set<std::string>{"9"});
+    EXPECT_EQ(roster->FavoriteIds(), (std::set<std::string, std::less<>>{"9"}));
     EXPECT_EQ(roster->GetExpPotionCount(MorbleExpPotionTier::Small), 4);
     EXPECT_EQ(roster->SpeedPotionsCount(), 0);
     EXPECT_EQ(dirtyMarks, 0);
