@@ -1,26 +1,33 @@
 // The desktop shell: reads the command line, opens a window (or renders offscreen when
-// there is no display), starts the board scene on its screen and runs the frame loop, at most
+// there is no display), starts the boot scene on its screen and runs the frame loop, at most
 // 60 frames a second, until quit, a frame or time limit, or a screenshot that ends the run.
 // The game itself is driven through engine::FrameLoop, fed input through the interface's
 // event system and drawn from the interface's draw list.
 //
-// Until the boot scene and the account arrive, the board scene starts directly, as the
-// developer sandbox session does: no backend is asked for anything.
+// The boot scene signs the player in and enters the board scene. With no backend configured
+// (or --sandbox) the session is the developer sandbox: local saves, nothing sent anywhere.
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "account/auth/DrevikonAuth.h"
+#include "account/auth/PlayerSessionData.h"
 #include "account/auth/SupabaseSettings.h"
+#include "account/boot/BootScene.h"
+#include "account/desktop/DesktopGoogleBridge.h"
+#include "account/desktop/SystemBrowserOpener.h"
 #include "account/env/EnvLoader.h"
 #include "board/art/ArtCache.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
+#include "engine/http/Url.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
@@ -36,6 +43,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
+#include "roster/services/HalvaneGraphQLClient.h"
 
 namespace {
 
@@ -57,11 +65,15 @@ constexpr std::string_view kUsage =
     "  --size WxH           window size in pixels (default 540x960, a phone in portrait)\n"
     "  --tablet             tablet-shaped window (768x1024)\n"
     "  --backend-url URL    the backend to play online against (default: SUPABASE_URL from\n"
-    "                       .env or the environment, else none: offline)\n";
+    "                       .env or the environment, else none: the developer sandbox)\n"
+    "  --sandbox            play the developer sandbox (local saves only) even with a backend\n"
+    "  --open-url URL       start as if opened by this link (a sign-in's return link)\n";
 
 struct Options {
     bool help = false;
     bool headless = false;
+    bool sandbox = false;
+    std::string openUrl;
     std::string screenshot;
     std::string dataDir;
     std::optional<std::string> backendUrl;
@@ -99,6 +111,12 @@ std::optional<Options> parse(int argc, char** argv) {
             options.help = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--sandbox") {
+            options.sandbox = true;
+        } else if (arg == "--open-url") {
+            const char* v = value();
+            if (!v || !*v) return std::fprintf(stderr, "--open-url needs a URL\n"), std::nullopt;
+            options.openUrl = v;
         } else if (arg == "--tablet") {
             options.width = engine::WindowOptions::kTabletWidth;
             options.height = engine::WindowOptions::kTabletHeight;
@@ -189,6 +207,26 @@ int main(int argc, char** argv) {
     chooseResources();
     Drevikon::Core::EnvLoader::Initialize();
     Drevikon::Auth::SupabaseSettings::SetActive(Drevikon::Auth::SupabaseSettings::FromSources(options.backendUrl));
+    {
+        auto& session = Drevikon::Auth::PlayerSessionData::Instance();
+        const bool sandbox = options.sandbox || !Drevikon::Auth::SupabaseSettings::Active().HasBackend();
+        session.SetSessionMode(sandbox ? Drevikon::Auth::TarnelSessionMode::DevCheatSandbox
+                                       : Drevikon::Auth::TarnelSessionMode::Online);
+        if (sandbox) engine::Log::info("[Boot] Developer sandbox session: local saves only.");
+        // The creature API is asked only online; its address and key come from the same settings.
+        if (!sandbox)
+            Drevikon::Vozerud::Services::HalvaneGraphQLClient::SetEndpointSource([] {
+                return Drevikon::Vozerud::Services::HalvaneGraphQLClient::Endpoint{
+                    Drevikon::Core::EnvLoader::HalvaneGraphQLUrl(), Drevikon::Core::EnvLoader::HalvaneApiKey()};
+            });
+        if (!options.openUrl.empty()) {
+            // A link may carry tokens: only its address part is written down.
+            engine::Log::info("[Boot] Opened with a link to " + engine::http::withoutQuery(options.openUrl));
+            engine::Device::setLaunchUrl(options.openUrl);
+        }
+        Drevikon::Auth::DrevikonAuth::Instance().SetGoogleBridge(std::make_shared<Drevikon::Auth::DesktopGoogleBridge>(
+            std::make_shared<Drevikon::Auth::SystemBrowserOpener>()));
+    }
     // Icons drawn by an earlier run with this art come back from the data folder.
     Blendora::Game::Art::ArtCache::SetEnabled(true);
 
@@ -211,7 +249,8 @@ int main(int argc, char** argv) {
     engine::ui::UISystem::setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
     Blendora::Game::Field::BoardScreen::Register();
     Blendora::Game::GameRoot::RegisterScene();
-    engine::SceneManager::loadScene(Blendora::Game::GameRoot::SceneName);
+    Drevikon::Auth::BootScene::Register();
+    engine::SceneManager::loadScene(Drevikon::Auth::BootScene::SceneName);
 
     const auto started = std::chrono::steady_clock::now();
     const bool asked = !options.screenshot.empty();

@@ -292,6 +292,7 @@ private:
         r.text("Id", id);
         auto config = std::make_shared<ElementConfig>(id);
         r.enumeration("Type", config->Type);
+        r.text("AssetName", config->AssetName);
         if (const Json* common = r.object("CommonSettings")) readCommon(*common, where, config->CommonSettings);
         PendingDrops drops{config, where + " GeneratorSettings", {}};
         if (const Json* generator = r.object("GeneratorSettings"))

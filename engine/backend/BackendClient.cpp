@@ -350,6 +350,17 @@ Task<StatusResult> BackendClient::signOut(SignOutScope scope) {
     co_return result;
 }
 
+void BackendClient::forgetSession(bool destroyStored) {
+    if (destroyStored) {
+        dropSession(_shared);
+    } else {
+        _shared->session.reset();
+    }
+}
+
+bool BackendClient::pkcePending() const { return !_shared->pendingVerifier.empty(); }
+void BackendClient::cancelPkce() { _shared->pendingVerifier.clear(); }
+
 std::string BackendClient::beginPkce() {
     std::uint8_t random[32];
     if (!Crypto::randomBytes(random)) return {};

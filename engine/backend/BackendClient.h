@@ -77,10 +77,16 @@ public:
     // the session is dropped, the stored one destroyed and SignedOut reported. A failure
     // leaves everything as it was.
     Task<StatusResult> signOut(SignOutScope scope = SignOutScope::Global);
+    // Drops the current session here without asking the backend (a sign-out while offline, a
+    // stored session that could not be checked). With destroyStored the stored one goes too
+    // and SignedOut is reported; without, storage keeps it for the next attempt.
+    void forgetSession(bool destroyStored);
 
     // Browser sign-in with PKCE: beginPkce keeps a new code verifier (in memory only) and gives
     // the S256 challenge to put in the authorisation URL.
     std::string beginPkce();
+    bool pkcePending() const;
+    void cancelPkce();
     // A redirect URL: tokens in its query or fragment make the session, a "code" is exchanged
     // with the pending verifier, an "error" fails with its description. With storeSession false
     // the session becomes current but is not saved.

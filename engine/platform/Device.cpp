@@ -10,12 +10,14 @@ struct Listener {
     int id = 0;
     std::function<void(bool)> pause;
     std::function<void()> quit;
+    std::function<void(const std::string&)> link;
 };
 struct DeviceState {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int quality = Device::kDefaultQualityLevel;
     bool paused = false;
     int nextId = 1;
+    std::string launchUrl;
     std::vector<Listener> listeners;
 };
 DeviceState& state() {
@@ -32,13 +34,13 @@ void Device::setQualityLevel(int level) { state().quality = std::max(0, level); 
 
 int Device::addPauseListener(std::function<void(bool)> listener) {
     const int id = state().nextId++;
-    state().listeners.push_back({id, std::move(listener), nullptr});
+    state().listeners.push_back({id, std::move(listener), nullptr, nullptr});
     return id;
 }
 
 int Device::addQuitListener(std::function<void()> listener) {
     const int id = state().nextId++;
-    state().listeners.push_back({id, nullptr, std::move(listener)});
+    state().listeners.push_back({id, nullptr, std::move(listener), nullptr});
     return id;
 }
 
@@ -66,6 +68,22 @@ void Device::notifyQuit() {
 }
 
 bool Device::paused() { return state().paused; }
+
+const std::string& Device::launchUrl() { return state().launchUrl; }
+void Device::setLaunchUrl(std::string url) { state().launchUrl = std::move(url); }
+
+int Device::addDeepLinkListener(std::function<void(const std::string&)> listener) {
+    const int id = state().nextId++;
+    state().listeners.push_back({id, nullptr, nullptr, std::move(listener)});
+    return id;
+}
+
+void Device::deliverDeepLink(const std::string& url) {
+    const std::vector<Listener> listeners = state().listeners;
+    for (const Listener& l : listeners) {
+        if (l.link) l.link(url);
+    }
+}
 void Device::reset() { state() = DeviceState{}; }
 
 }  // namespace engine

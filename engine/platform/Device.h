@@ -1,8 +1,10 @@
 #pragma once
-// Device services: internet reachability, graphics quality, and the application's pause and
-// quit notifications. Reachability is whatever was last set (reachable unless told
+// Device services: internet reachability, graphics quality, the application's pause and
+// quit notifications, and the links it is opened with (the launch URL, and links delivered
+// while it runs). Reachability is whatever was last set (reachable unless told
 // otherwise); there is no live probe on the desktop.
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -26,6 +28,15 @@ public:
     static void notifyPause(bool paused);
     static void notifyQuit();
     static bool paused();
+
+    // The URL the application was opened with; empty when none. A link is outside input and
+    // may carry tokens: whoever logs it logs it without query and fragment.
+    static const std::string& launchUrl();
+    static void setLaunchUrl(std::string url);
+    // Listeners for links delivered while running; deliverDeepLink is the platform's (and
+    // tests') way in, on the main loop.
+    static int addDeepLinkListener(std::function<void(const std::string& url)> listener);
+    static void deliverDeepLink(const std::string& url);
 
     // Back to the defaults, listeners dropped (tests).
     static void reset();

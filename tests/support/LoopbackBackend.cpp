@@ -1,5 +1,7 @@
 #include "tests/support/LoopbackBackend.h"
 
+#include "tests/support/GraphQLWallets.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Crypto.h"
+#include "engine/http/Url.h"
 
 namespace testing_support {
 namespace {
@@ -162,6 +165,8 @@ struct LoopbackBackend::Impl {
     std::map<std::string, RefreshEntry> refreshTokens;      // live ones
     std::set<std::string> revokedSessions;
     std::map<std::string, AuthCode> codes;
+    std::string authorizeSubject = "google-player-1";
+    std::string authorizeEmail = "player@loopback.test";
     std::vector<std::string> secrets;
     std::map<std::string, json> profiles;
     std::map<std::string, PlayerState> players;
@@ -271,6 +276,7 @@ struct LoopbackBackend::Impl {
             return {200, issueSession(user, newUuid())};
         }
         if (grant == "pkce") {
+            secrets.push_back(textOr(body, "code_verifier"));
             const auto it = codes.find(textOr(body, "auth_code"));
             if (it == codes.end()) return authError(404, "flow_state_not_found", "invalid flow state, no valid flow state found");
             const AuthCode code = it->second;
@@ -481,32 +487,44 @@ struct LoopbackBackend::Impl {
     Reply graphql(const httplib::Request& req, const json& body) {
         if (!graphqlKey.empty() && req.get_header_value("X-API-Key") != graphqlKey)
             return {401, {{"errors", json::array({{{"message", "invalid API key"}}})}}};
-        const std::string query = textOr(body, "query");
-        if (query.find("vozerud(owner:") != std::string::npos) {
-            const json vars = body.value("variables", json::object());
-            const std::string owner = lower(textOr(vars, "owner"));
-            const std::int64_t from = std::max<std::int64_t>(0, integerOr(vars, "from", 0));
-            const std::int64_t size = std::clamp<std::int64_t>(integerOr(vars, "size", 20), 0, 100);
-            const auto it = walletVozerud.find(owner);
-            const json all = it == walletVozerud.end() ? json::array() : it->second;
-            json results = json::array();
-            for (std::int64_t i = from; i < from + size && i < static_cast<std::int64_t>(all.size()); ++i) results.push_back(all[i]);
-            return {200, {{"data", {{"vozerud", {{"total", all.size()}, {"results", results}}}}}}};
+        // The same answers as the stand-alone GraphQL server: only the game's two queries.
+        const GraphQLQuery known = classifyGraphQLQuery(textOr(body, "query"));
+        if (known.route == GraphQLRoute::Other) return {400, graphqlError("Cannot parse the query")};
+        return {200, answerGraphQLQuery(walletVozerud, known, body.value("variables", json()))};
+    }
+
+    // The browser leg of a provider sign-in: the provider is taken to have said yes at once,
+    // so the reply is a redirect to redirect_to with a one-time code bound to the challenge.
+    // Only loopback redirects are allowed, as a project's allow list would have it.
+    void authorize(const httplib::Request& req, httplib::Response& res) {
+        std::optional<Fault> fault;
+        {
+            std::lock_guard lock(mutex);
+            ++counts["auth/authorize"];
+            fault = takeFault("auth/authorize");
         }
-        if (query.find("morble(morbleId:") != std::string::npos) {
-            json data = json::object();
-            static const std::regex alias(R"re((a\d+): morble\(morbleId: "((?:[^"\\]|\\.)*)"\))re");
-            for (std::sregex_iterator m(query.begin(), query.end(), alias), end; m != end; ++m) {
-                std::string id = (*m)[2];
-                json found = nullptr;
-                for (const auto& [owner, list] : walletVozerud)
-                    for (const auto& morble : list)
-                        if (textOr(morble, "id") == id) found = morble;
-                data[(*m)[1].str()] = found;
-            }
-            return {200, {{"data", data}}};
+        if (fault && fault->kind == Fault::Kind::Status) {
+            res.status = fault->status;
+            return;
         }
-        return {200, {{"data", nullptr}, {"errors", json::array({{{"message", "Unknown query"}}})}}};
+        const std::string redirect = req.get_param_value("redirect_to");
+        const std::string challenge = req.get_param_value("code_challenge");
+        if (req.get_param_value("provider") != "google" || challenge.empty() ||
+            req.get_param_value("code_challenge_method") != "s256" || redirect.rfind("http://127.0.0.1:", 0) != 0) {
+            res.status = 400;
+            res.set_content(R"({"error":"invalid_request","error_description":"bad authorize request"})", "application/json");
+            return;
+        }
+        std::string code = randomHex(16);
+        {
+            std::lock_guard lock(mutex);
+            codes[code] = {authorizeSubject, authorizeEmail, challenge};
+            secrets.push_back(code);
+            for (const auto& [key, value] : engine::http::urlParameters(redirect)) secrets.push_back(value);
+        }
+        const char joiner = redirect.find('?') == std::string::npos ? '?' : '&';
+        res.status = 302;
+        res.set_header("Location", redirect + joiner + "code=" + code);
     }
 
     // --- plumbing -----------------------------------------------------------------------
@@ -593,6 +611,7 @@ struct LoopbackBackend::Impl {
         server.Get("/auth/v1/user", [this](const httplib::Request& req, httplib::Response& res) {
             serve("auth/user", req, res, [&](const json&) { return getUser(req); });
         });
+        server.Get("/auth/v1/authorize", [this](const httplib::Request& req, httplib::Response& res) { authorize(req, res); });
         server.Post("/auth/v1/logout", [this](const httplib::Request& req, httplib::Response& res) {
             serve("auth/logout", req, res, [&](const json&) { return logout(req); });
         });
@@ -664,6 +683,31 @@ std::string LoopbackBackend::issueAuthCode(const std::string& subject, const std
     _impl->codes[code] = {subject, email, codeChallenge};
     _impl->secrets.push_back(code);
     return code;
+}
+
+int LoopbackBackend::browse(const std::string& start) {
+    std::string url = start;
+    for (int hop = 0; hop < 6; ++hop) {
+        const std::string prefix = "http://127.0.0.1:";
+        if (url.rfind(prefix, 0) != 0) return 0;
+        const size_t slash = url.find('/', prefix.size());
+        const std::string host = url.substr(0, slash);
+        const std::string target = slash == std::string::npos ? "/" : url.substr(slash);
+        httplib::Client client(host);
+        client.set_connection_timeout(5, 0);
+        client.set_read_timeout(5, 0);
+        auto res = client.Get(target);
+        if (!res) return 0;
+        if (res->status < 300 || res->status >= 400 || !res->has_header("Location")) return res->status;
+        url = res->get_header_value("Location");
+    }
+    return 0;
+}
+
+void LoopbackBackend::setAuthorizeAccount(const std::string& subject, const std::string& email) {
+    std::lock_guard lock(_impl->mutex);
+    _impl->authorizeSubject = subject;
+    _impl->authorizeEmail = email;
 }
 
 void LoopbackBackend::setAccessTokenLifetime(std::int64_t seconds) {

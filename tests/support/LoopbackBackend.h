@@ -5,7 +5,7 @@
 // the real service, and faults that tests inject per route.
 //
 // Routes for faults and counts: "auth/token", "auth/signup", "auth/user", "auth/logout",
-// "rest/<table>", "rpc/<function>", "graphql".
+// "auth/authorize" (the browser leg of a provider sign-in: a redirect with a code), "rest/<table>", "rpc/<function>", "graphql".
 //
 // Tokens are signed with a secret of this server; access tokens name their session, so a
 // global sign-out makes every token of that user stale. Everything handed out that a client
@@ -77,6 +77,11 @@ public:
     std::string makeIdToken(const std::string& subject, const std::string& email, const std::string& rawNonce = {});
     // A one-time code for the PKCE exchange, bound to the S256 challenge.
     std::string issueAuthCode(const std::string& subject, const std::string& email, const std::string& codeChallenge);
+    // A browser for tests: GETs the URL and follows redirects (by HTTP, up to five) to 127.0.0.1
+    // only. The status of the last page; 0 when nothing answered.
+    static int browse(const std::string& url);
+    // The Google account the authorize route signs in (default "google-player-1").
+    void setAuthorizeAccount(const std::string& subject, const std::string& email);
     // How long new access tokens live (seconds; 0 or less issues expired ones).
     void setAccessTokenLifetime(std::int64_t seconds);
     // The user id behind a Google subject (empty when none signed in yet).

@@ -1,5 +1,7 @@
 #include "tests/support/LoopbackGraphQL.h"
 
+#include "tests/support/GraphQLWallets.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -18,59 +20,10 @@ using json = nlohmann::json;
 
 namespace {
 
-// The wallet page query as the API's documentation gives it, written out here on its own so
-// that a client that drifts from it is refused.
-const std::string& pageQuery() {
-    static const std::string text =
-        "\r\n            query GetVozerudByOwner($owner: String, $from: Int, $size: Int) {"
-        "\r\n              vozerud(owner: $owner, from: $from, size: $size) {"
-        "\r\n                total"
-        "\r\n                results {"
-        "\r\n                  id"
-        "\r\n                  name"
-        "\r\n                  genes"
-        "\r\n                  newGenes"
-        "\r\n                  class"
-        "\r\n                  title"
-        "\r\n                  stage"
-        "\r\n                  parts {"
-        "\r\n                    id"
-        "\r\n                    name"
-        "\r\n                    class"
-        "\r\n                    type"
-        "\r\n                    stage"
-        "\r\n                    specialGenes"
-        "\r\n                  }"
-        "\r\n                }"
-        "\r\n              }"
-        "\r\n            }";
-    return text;
-}
-
-// The batch query for n ids, line by line.
-std::string batchQuery(size_t n) {
-    std::string q = "query GetBatchVozerud";
-    if (n > 0) {
-        q += "(";
-        for (size_t i = 0; i < n; ++i) q += (i ? ", $id" : "$id") + std::to_string(i) + ": String!";
-        q += ")";
-    }
-    q += " {\n";
-    for (size_t i = 0; i < n; ++i) {
-        q += "  a" + std::to_string(i) + ": morble(morbleId: $id" + std::to_string(i) + ") {\n";
-        q += "    id name genes newGenes class title stage\n";
-        q += "    parts { id name class type stage specialGenes }\n";
-        q += "  }\n";
-    }
-    return q + "}\n";
-}
-
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
-
-json graphqlError(const std::string& message) { return {{"data", nullptr}, {"errors", json::array({{{"message", message}}})}}; }
 
 }  // namespace
 
@@ -100,54 +53,13 @@ struct LoopbackGraphQL::Impl {
         while (!stopping && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
-    json page(const json& variables) {
-        if (!variables.is_object() || !variables.contains("owner") || !variables["owner"].is_string() ||
-            !variables.value("from", json()).is_number_integer() || !variables.value("size", json()).is_number_integer())
-            return graphqlError("Variable \"$owner\", \"$from\" or \"$size\" got an invalid value.");
-        const auto it = wallets.find(lower(variables["owner"].get<std::string>()));
-        const json all = it == wallets.end() ? json::array() : it->second;
-        const auto from = std::max<int64_t>(0, variables["from"].get<int64_t>());
-        const auto size = std::clamp<int64_t>(variables["size"].get<int64_t>(), 0, 100);
-        json results = json::array();
-        for (int64_t i = from; i < from + size && i < static_cast<int64_t>(all.size()); ++i) results.push_back(all[static_cast<size_t>(i)]);
-        return {{"data", {{"vozerud", {{"total", all.size()}, {"results", results}}}}}};
-    }
-
-    json batch(const json& variables, size_t n) {
-        nlohmann::ordered_json data = nlohmann::ordered_json::object();
-        for (size_t i = 0; i < n; ++i) {
-            const std::string name = "id" + std::to_string(i);
-            if (!variables.is_object() || !variables.contains(name) || !variables[name].is_string())
-                return graphqlError("Variable \"$" + name + "\" of required type \"String!\" was not provided.");
-            const std::string id = variables[name].get<std::string>();
-            json found = nullptr;
-            for (const auto& [owner, list] : wallets)
-                for (const auto& morble : list)
-                    if (morble.is_object() && morble.value("id", json()).is_string() && morble["id"] == id) found = morble;
-            data["a" + std::to_string(i)] = found;
-        }
-        // Kept in alias order: the reply is written from an ordered object.
-        return json::parse(nlohmann::ordered_json{{"data", data}}.dump());
-    }
-
     void handle(const httplib::Request& req, httplib::Response& res) {
         const json body = json::parse(req.body, nullptr, false);
         const std::string query = (body.is_object() && body.value("query", json()).is_string()) ? body["query"].get<std::string>() : "";
-        std::string route = "other";
-        size_t batchSize = 0;
-        if (query == pageQuery()) {
-            route = "page";
-        } else {
-            static const std::regex head(R"(^query GetBatchVozerud(\(.*?\))? \{\n)");
-            std::smatch m;
-            if (std::regex_search(query, m, head)) {
-                const size_t n = static_cast<size_t>(std::count(query.begin(), query.end(), '\n') - 2) / 4;
-                if (query == batchQuery(n)) {
-                    route = "batch";
-                    batchSize = n;
-                }
-            }
-        }
+        const GraphQLQuery known = classifyGraphQLQuery(query);
+        const std::string route = known.route == GraphQLRoute::Page    ? "page"
+                                  : known.route == GraphQLRoute::Batch ? "batch"
+                                                                       : "other";
         std::optional<Fault> fault;
         {
             std::lock_guard lock(mutex);
@@ -188,7 +100,7 @@ struct LoopbackGraphQL::Impl {
         }
         std::lock_guard lock(mutex);
         const json variables = body.value("variables", json());
-        const json reply = route == "page" ? page(variables) : batch(variables, batchSize);
+        const json reply = answerGraphQLQuery(wallets, known, variables);
         res.status = 200;
         res.set_content(reply.dump(), "application/json");
     }

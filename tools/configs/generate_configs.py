@@ -169,6 +169,12 @@ GENERATOR_CHAINS = [
 ]
 
 
+def asset_name(tier, name):
+    """The asset's own name: the two-digit tier, then the display name in one word per part."""
+    words = "".join(c if c.isalnum() else " " for c in name).split()
+    return f"{tier:02d}_" + "_".join(words)
+
+
 def element_id(chain_key, tier):
     return guid(f"{chain_key}.{tier:02d}")
 
@@ -183,6 +189,7 @@ def regular_kind(chain_key, tier, name, description, tiers):
     return {
         "Id": element_id(chain_key, tier),
         "Type": "Regular",
+        "AssetName": asset_name(tier, name),
         "CommonSettings": {
             "Name": name,
             "Description": description,
@@ -199,6 +206,7 @@ def consumable_kind(chain_key, tier, name, value, target, text):
     return {
         "Id": element_id(chain_key, tier),
         "Type": "Regular",
+        "AssetName": asset_name(tier, name),
         "CommonSettings": {
             "Name": name,
             "Description": text,
@@ -234,6 +242,7 @@ def generator_kind(chain_key, tier, spec):
     return {
         "Id": element_id(chain_key, tier),
         "Type": "Generator",
+        "AssetName": asset_name(tier, spec["name"]),
         "CommonSettings": {
             "Name": spec["name"],
             "Description": spec["description"],
@@ -267,6 +276,118 @@ def write(out, name, data):
     path = out / f"{name}.json"
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(data, indent=2, ensure_ascii=False) + "\n", encoding="utf-8")
+
+
+# The mall: ten buildings in table order (id, display name, owner, player level to build).
+BUILDINGS = [
+    ("Building_01_Restaurant", "Restaurant", "Tobbo", 1),
+    ("Building_02_Construction_Workshop", "Construction Workshop", "Wexa", 3),
+    ("Building_03_Alchemical_Laboratory", "Alchemical Laboratory", "Fenwattle", 5),
+    ("Building_04_Tool_Blacksmith", "Tool Blacksmith", "Plimsy", 7),
+    ("Building_05_Combat_Armory", "Combat Armory", "Tobbo", 9),
+    ("Building_06_Armor_Workshop", "Armor Workshop", "Wexa", 11),
+    ("Building_07_Furniture_Workshop", "Furniture Workshop", "Fenwattle", 13),
+    ("Building_08_Jewelry_House", "Jewelry House", "Plimsy", 15),
+    ("Building_09_Tailor_Shop", "Tailor Shop", "Wexa", 2),
+    ("Building_10_Hunting_And_Fishing_Outpost", "Hunting and Fishing Outpost", "Tobbo", 19),
+]
+
+# Generators a building level delivers to the reward stock; merging into one of them needs
+# that level (the board's merge gate).
+GENERATOR_REWARDS = {
+    "Building_01_Restaurant": {2: ("mill", 2), 5: ("mill", 3)},
+    "Building_09_Tailor_Shop": {1: ("sewing", 1), 3: ("sewing", 2), 6: ("sewing", 3)},
+    "Building_02_Construction_Workshop": {1: ("shed", 1), 3: ("shed", 2), 6: ("shed", 3)},
+    "Building_08_Jewelry_House": {2: ("gift", 1), 4: ("gift", 2)},
+}
+
+# What customers ask for once a building stands: (chain, first tier, last tier).
+RECIPE_POOLS = {
+    "Building_01_Restaurant": [("bakery", 1, 4), ("tea", 1, 3)],
+    "Building_02_Construction_Workshop": [("flowers", 1, 4)],
+    "Building_03_Alchemical_Laboratory": [("tea", 4, 6), ("flowers", 5, 6)],
+    "Building_04_Tool_Blacksmith": [("gems", 1, 4)],
+    "Building_05_Combat_Armory": [("music", 1, 4)],
+    "Building_06_Armor_Workshop": [("tailor", 5, 7)],
+    "Building_07_Furniture_Workshop": [("toys", 3, 6)],
+    "Building_08_Jewelry_House": [("gems", 5, 7)],
+    "Building_09_Tailor_Shop": [("tailor", 1, 4), ("toys", 1, 2)],
+    "Building_10_Hunting_And_Fishing_Outpost": [("music", 5, 7), ("bakery", 5, 6)],
+}
+
+# The zone grid: (zone id, cell, player level, building).
+ZONES = [
+    ("Z1", (0, 0), 1, "Building_01_Restaurant"),
+    ("Z2", (1, 0), 2, "Building_09_Tailor_Shop"),
+    ("Z3", (-1, 0), 3, "Building_02_Construction_Workshop"),
+    ("Z4", (0, 1), 5, "Building_03_Alchemical_Laboratory"),
+    ("Z5", (1, 1), 7, "Building_04_Tool_Blacksmith"),
+    ("Z6", (-1, 1), 9, "Building_05_Combat_Armory"),
+    ("Z7", (0, -1), 11, "Building_06_Armor_Workshop"),
+    ("Z8", (1, -1), 13, "Building_07_Furniture_Workshop"),
+    ("Z9", (-1, -1), 15, "Building_08_Jewelry_House"),
+    ("Z10", (2, 0), 19, "Building_10_Hunting_And_Fishing_Outpost"),
+]
+
+# Released Morbles the sandbox serves without a backend; genes are the built-in customers'.
+CUSTOMER_GENES = [
+    "0x10001c0e0710410000000010000088080020001001410004302000100042081050400010000100081080001000008004002000100142801400a",
+    "0x200000000000010001c160208310000000010010288142080001001410810204000100042841840a000100043001440c000100141880c3020001000420614308",
+    "0x180000000000010001008000820000000001000c086043020001000c08a1030200010004284083040001000c286143060001000c30a0830c0001000c0861830a",
+    "0x280000000000010001c0c060420c00000001001420810502000100142821020a0001000410a0c10c0001001420a0830800010014100085020001000410818406",
+    "0x800000000000100014080008210000000010014084104080001000c284080080001000428404308000100002821420a0001000408a1400c0001000c28210308",
+]
+RELEASED = [
+    (2001, "Brisa Baker", "Beast"), (2002, "Olm Gardener", "Plant"), (2003, "Nerea Diver", "Aquatic"),
+    (2004, "Quillo Scribe", "Bird"), (2005, "Tasko Mason", "Reptile"), (2006, "Ferra Smith", "Beast"),
+    (2007, "Lumo Weaver", "Plant"), (2008, "Pell Fisher", "Aquatic"), (2009, "Sorrel Courier", "Bird"),
+    (2010, "Vedda Jeweller", "Reptile"), (2011, "Kito Drummer", "Beast"), (2012, "Amba Florist", "Plant"),
+]
+
+
+def upgrade_entry(index, unlock, level, reward):
+    """Level `level` of the building at table position `index` (0-based)."""
+    scale = 1.0 + 0.35 * index
+    entry = {
+        "UpgradeLevel": level,
+        "RequiredPlayerLevel": unlock + 2 * max(0, level - 2),
+        "GoldCost": 0 if (index == 0 and level == 1) else int(round(100 * scale * 1.55 ** max(0, level - 2) / 10.0)) * 10,
+        "VTarnelCost": 0 if level < 4 else 2 * level + index,
+        "WoodCost": 0 if level < 2 else int(round(5 * scale * 1.4 ** (level - 2))),
+        "StoneCost": 0 if level < 2 else int(round(3 * scale * 1.4 ** (level - 2))),
+        "IronCost": 0 if level < 5 else int(round(4 * scale * 1.4 ** (level - 5))),
+        "PassiveGoldPerHour": 10 * level * (index + 1),
+    }
+    if reward:
+        entry["GeneratorReward"] = element_id(*reward)
+    return entry
+
+
+def write_mall_and_orders(out):
+    buildings = []
+    for index, (building_id, display, owner, unlock) in enumerate(BUILDINGS):
+        rewards = GENERATOR_REWARDS.get(building_id, {})
+        buildings.append({"BuildingId": building_id, "DisplayName": display, "MorbleOwnerName": owner,
+                          "UnlockPlayerLevel": unlock,
+                          "Upgrades": [upgrade_entry(index, unlock, level, rewards.get(level)) for level in range(1, 11)]})
+    write(out, "Mall/MallTycoonUnlocksConfig", {"Buildings": buildings})
+
+    pools, allowed = [], []
+    for building_id, _, _, _ in BUILDINGS:
+        recipes = [element_id(chain, tier) for chain, first, last in RECIPE_POOLS[building_id]
+                   for tier in range(first, last + 1)]
+        pools.append({"buildingId": building_id, "recipes": recipes})
+        allowed += [r for r in recipes if r not in allowed]
+    write(out, "Orders/CustomerOrderPoolConfig", {"AllowedOrderRecipes": allowed, "BuildingPools": pools})
+
+    write(out, "Mall/MallZoneGridConfig", {
+        "_zoneSize": 20.0, "_gridOrigin": {"x": 0.0, "y": 0.0, "z": 0.0}, "_zoneHeight": 4.0,
+        "_zones": [{"ZoneId": zone, "GridCoord": {"x": x, "y": y}, "UnlockPlayerLevel": level, "BuildingId": building,
+                    "DisplayNameKey": f"mall_zone_{zone.lower()}"} for zone, (x, y), level, building in ZONES]})
+
+    write(out, "Data/InitialReleasedVozerudPool", [
+        {"id": morble_id, "name": name, "genes": CUSTOMER_GENES[i % len(CUSTOMER_GENES)], "class": klass,
+         "releaser_wallet": ""} for i, (morble_id, name, klass) in enumerate(RELEASED)])
 
 
 def main():
@@ -380,6 +501,8 @@ def main():
     }
     for name, data in effects.items():
         write(out, name, data)
+
+    write_mall_and_orders(out)
 
     write(out, "ConfigsContainer", {
         "ElementFiles": [f"Configs/{name}" for name in files],

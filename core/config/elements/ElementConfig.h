@@ -22,6 +22,9 @@ public:
     ElementConfig& operator=(const ElementConfig&) = delete;
 
     Types::ElementType Type = Types::ElementType::Regular;
+    // The asset's own name in the editor data ("03_Dough_Ball"), distinct from the display
+    // name: order tiers and the mall's merge gate read it.
+    std::string AssetName;
     ElementCommonSettings CommonSettings;
     ElementGeneratorSettings GeneratorSettings;  // meaningful for generators
 

@@ -6,8 +6,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/backend/BackendClient.h"
+#include "roster/graphql/GraphQLRequests.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/secrets/SealedFileStore.h"
@@ -193,8 +195,7 @@ TEST_F(OnlineRoundTest, TheGraphqlRouteAnswersPagesAndAliasedBatches) {
         r.body = body.dump();
         return http::HttpClient::perform(r);
     };
-    const json page = {{"query", "query GetVozerudByOwner($owner: String, $from: Int, $size: Int) {\r\n vozerud(owner: $owner, from: $from, size: $size) { total results { id } } }"},
-                       {"variables", {{"owner", "0xabc"}, {"from", 3}, {"size", 100}}}};
+    const json page = json::parse(Drevikon::Vozerud::Services::BuildPageRequestBody("0xabc", 3, 100));
     EXPECT_EQ(post(page, "").status, 401);
     const auto reply = post(page, "graphql-key-0123456789");
     ASSERT_TRUE(reply.ok());
@@ -203,8 +204,13 @@ TEST_F(OnlineRoundTest, TheGraphqlRouteAnswersPagesAndAliasedBatches) {
     ASSERT_EQ(data["results"].size(), 2u);
     EXPECT_EQ(data["results"][0]["id"], "103");
 
-    const json batch = {{"query", "query GetBatchVozerud {\n  a0: morble(morbleId: \"101\") {\n  }\n  a1: morble(morbleId: \"999\") {\n  }\n}\n"}};
+    const std::vector<std::string> ids{"101", "999"};
+    const json batch = json::parse(Drevikon::Vozerud::Services::BuildBatchRequestBody(ids));
     const json aliases = json::parse(post(batch, "graphql-key-0123456789").body)["data"];
     EXPECT_EQ(aliases["a0"]["name"], "M1");
     EXPECT_TRUE(aliases["a1"].is_null());
+
+    // Any other query text is refused, as the GraphQL service refuses it.
+    const json other = {{"query", "query { morble(morbleId: \"101\") { id } }"}};
+    EXPECT_EQ(post(other, "graphql-key-0123456789").status, 400);
 }

@@ -222,9 +222,10 @@ TEST_F(GraphQLClient, ElevenRequestsAtOnceTenLeaveTheEleventhWaitsForARefill) {
 TEST_F(GraphQLClient, OneClientPerProcess) {
     EXPECT_EQ(&HalvaneGraphQLClient::Instance(), client);
     EXPECT_EQ(client->gameObject().name(), "[HalvaneGraphQLClient]");
-    auto& second = engine::GameObject::create("second").add<HalvaneGraphQLClient>();
+    // The second one is destroyed and freed: only a weak handle may ask about it afterwards.
+    const auto second = engine::GameObject::create("second").add<HalvaneGraphQLClient>().handle();
     step();
-    EXPECT_TRUE(second.destroyed());
+    EXPECT_FALSE(second.alive());
     EXPECT_EQ(&HalvaneGraphQLClient::Instance(), client);
 }
 
