@@ -18,14 +18,7 @@ constexpr std::array<const char*, MorbleEquipmentSlotCount> SlotKeys = {
     "helmet", "provisions", "armor", "backpack", "gloves", "boots", "rune", "gem", "amulet"};
 
 // A float written with the digits that read back as the same float ("1.5", not 1.5000000xx).
-Json floatJson(float value) {
-    if (!std::isfinite(value)) return 0.0;
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    double shortest = 0.0;
-    std::from_chars(buffer, end, shortest);
-    return shortest;
-}
+Json floatJson(float value) { return Model::ShortestFloatAsDouble(value); }
 
 std::string textOr(const Json& object, const char* key) {
     const auto it = object.find(key);

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the built-in starter roster: the nine starters and the display names of their 54 parts.
+"""Writes the built-in starter roster and the part labour configs.
 
-The part names are also the keys by which the part labour configs are found, so every content
-file that names a starter part is written from the tables below and the two cannot drift.
+The starters: the nine starters and the display names of their 54 parts. The part names are
+also the keys by which the part labour configs are found, so both are written from the tables
+below and cannot drift. Labour configs are written for every starter part and for every
+class and part type a Morble's genes can carry (the parts a Morble without a part list is
+given are named "<class> <type>").
 
 Outputs (all deterministic; run after changing a table and commit the results):
   roster/graphql/StarterRosterTable.cpp   the starters as the game builds them
+  roster/labour/PartLaborTable.cpp        the part labour database the labour service reads
 
 Usage: tools/roster/generate_roster.py [--root <repository>] [--check]
   --check  writes nothing; fails when a committed output differs from what the tables give.
@@ -95,6 +99,107 @@ STARTERS = [
 ]
 
 
+# Labour content. Eyes and Ears add lucky chance; the other parts gather a material chosen by
+# the part's class. Each config has stages 0 to 5.
+STAGES = range(6)
+GATHERED = {
+    #           Mouth                  Horn                 Back               Tail
+    "Beast":   ("MeatRawGame",         "OreIron",           "OrganicLeather",  "WoodPine"),
+    "Plant":   ("CropFreshVegetables", "WoodOak",           "WoodPine",        "HerbMedicinal"),
+    "Bug":     ("OrganicBeeWax",       "TreeAmberResin",    "FiberFlax",       "OrganicPigments"),
+    "Aquatic": ("FishFreshwater",      "AquaticPearlShell", "AquaticScales",   "StoneSilicaSand"),
+    "Bird":    ("CropWildSeeds",       "OreCopper",         "BirdDownFeather", "CropForestBerries"),
+    "Reptile": ("HerbCulinarySpices",  "StoneObsidian",     "StoneGranite",    "StoneMarble"),
+    "Mech":    ("OreCoal",             "OreTin",            "OreIron",         "OreSilver"),
+    "Dawn":    ("HerbMedicinal",       "ArcaneGlowstone",   "WoodBamboo",      "OreGoldNugget"),
+    "Dusk":    ("OrganicPigments",     "ArcaneStarDust",    "WoodEbony",       "ArcaneSpiritClay"),
+}
+GATHERING_TYPES = ["Mouth", "Horn", "Back", "Tail"]
+# The board chain whose items each part type works with (its paired equipment slot's tools).
+TOOL_CHAINS = {
+    "Eyes": "04_jeweller",
+    "Ears": "01_bakery",
+    "Mouth": "03_tailor",
+    "Horn": "02_tea_garden",
+    "Back": "05_toy_shop",
+    "Tail": "06_flower_stall",
+}
+DUNGEON_CHAINS = {"Eyes": "04_jeweller", "Ears": "07_music_shop", "Mouth": "03_tailor",
+                  "Horn": "02_tea_garden", "Back": "05_toy_shop", "Tail": "06_flower_stall"}
+
+
+def labour_parts():
+    """(name, type, class, is_starter) of every config, starter parts first, each once."""
+    parts, seen = [], {}
+    for _, _, _, _, starter_parts in STARTERS:
+        for part_name, part_type, part_class in starter_parts:
+            key = (part_type, part_name.lower())
+            if key in seen:
+                assert seen[key] == part_class, ("one part name with two classes", part_name)
+                continue
+            seen[key] = part_class
+            parts.append((part_name, part_type, part_class, True))
+    for cls in CLASSES:
+        for part_type in PART_TYPES:
+            name = cls + " " + part_type
+            assert (part_type, name.lower()) not in seen
+            parts.append((name, part_type, cls, False))
+    return parts
+
+
+def labour_stage(part_type, part_class, stage):
+    """(perk, resource, lucky bonus %, duration reduction %, description, dungeon power)."""
+    if part_type in GATHERING_TYPES:
+        resource = GATHERED[part_class][GATHERING_TYPES.index(part_type)]
+        lucky = 0.5 * stage
+        reduction = 2.0 * stage
+        text = "Gathers materials%s." % ("" if stage == 0 else ", shift %g%% shorter" % reduction)
+        return ("ResourceGathering", resource, lucky, reduction, text, 10 + 5 * stage)
+    reduction = 1.0 * stage
+    text = "Adds lucky chance%s." % ("" if stage == 0 else ", shift %g%% shorter" % reduction)
+    return ("LuckyChance", "None", 0.0, reduction, text, 10 + 5 * stage)
+
+
+def cpp_float(value):
+    text = repr(float(value))
+    return text + "f"
+
+
+def part_table_cpp():
+    lines = [
+        "// Written by tools/roster/generate_roster.py from its tables; do not edit by hand.",
+        '#include "roster/labour/ShippedPartLabor.h"',
+        "",
+        "namespace Drevikon::Vozerud::Configs {",
+        "",
+        "using Model::MorbleClassType;",
+        "using Model::MorblePartType;",
+        "",
+        "const std::vector<ShippedPartLaborEntry>& ShippedPartLaborEntries() {",
+        "    static const std::vector<ShippedPartLaborEntry> table = {",
+    ]
+    card = 0
+    for part_name, part_type, part_class, starter in labour_parts():
+        lines.append("        {%s, MorblePartType::%s, MorbleClassType::%s, %s, %s, %s, {{" % (
+            cpp_string(part_name), part_type, part_class, "true" if starter else "false",
+            cpp_string(TOOL_CHAINS[part_type]), cpp_string(DUNGEON_CHAINS[part_type])))
+        for stage in STAGES:
+            card += 1
+            perk, resource, lucky, reduction, text, power = labour_stage(part_type, part_class, stage)
+            lines.append("            {%d, %d, MorbleLaborPerkType::%s, LaborResourceType::%s, %s, %s, %s, %d}," % (
+                stage, card, perk, resource, cpp_float(lucky), cpp_float(reduction), cpp_string(text), power))
+        lines.append("        }}},")
+    lines += [
+        "    };",
+        "    return table;",
+        "}",
+        "",
+        "}  // namespace Drevikon::Vozerud::Configs",
+        "",
+    ]
+    return "\n".join(lines)
+
+
 def check_tables():
     assert len(STARTERS) == 9
     seen = set()
@@ -108,6 +213,8 @@ def check_tables():
         assert order == expected, (sid, order)
         for part_name, _, part_class in parts:
             assert part_name and part_class in CLASSES, (sid, part_name)
+    assert sorted(GATHERED) == sorted(CLASSES)
+    assert sorted(TOOL_CHAINS) == sorted(PART_TYPES) and sorted(DUNGEON_CHAINS) == sorted(PART_TYPES)
 
 
 def cpp_string(text):
@@ -154,7 +261,10 @@ def starter_table_cpp():
 
 
 def outputs():
-    return {pathlib.Path("roster/graphql/StarterRosterTable.cpp"): starter_table_cpp()}
+    return {
+        pathlib.Path("roster/graphql/StarterRosterTable.cpp"): starter_table_cpp(),
+        pathlib.Path("roster/labour/PartLaborTable.cpp"): part_table_cpp(),
+    }
 
 
 def main():
