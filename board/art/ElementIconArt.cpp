@@ -645,7 +645,7 @@ engine::Image ElementIconArt::Draw(const IconName& name, int size, bool withBadg
 
 engine::Image ElementIconArt::DrawInBands(const IconName& name, int size, bool withBadge) {
     // Bands small enough that the caller and a few workers share the work evenly.
-    constexpr int kBandRows = 16;
+    constexpr int kBandRows = 8;
     const int helpers = static_cast<int>(std::min<size_t>(engine::WorkerPool::threadCount(), 3));
     if (size <= kBandRows || helpers == 0 || engine::WorkerPool::isWorkerThread()) return Draw(name, size, withBadge);
     auto bands = std::make_shared<Bands>();

@@ -143,7 +143,7 @@ TEST_F(GeneratedArt, IconsDrawnInBandsHaveTheSamePixelsAsIconsDrawnWhole) {
                       ElementIconArt::Draw(name, GameArt::IconPixels, badge).pixels())
                 << name.Chain << " " << name.Tier << (badge ? " with badge" : " plain");
     // Sizes whose last band is short, and one too small to split.
-    for (const int size : {100, 33, 16})
+    for (const int size : {100, 33, 16, 8})
         EXPECT_EQ(ElementIconArt::DrawInBands({"mill", 3}, size).pixels(), ElementIconArt::Draw({"mill", 3}, size).pixels())
             << size;
 }
