@@ -1,14 +1,20 @@
 #include "board/art/ElementIconArt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "board/art/ArtText.h"
 #include "board/art/PixelCanvas.h"
+#include "engine/log/Log.h"
+#include "engine/tasks/WorkerPool.h"
 
 namespace Blendora::Game::Art {
 namespace {
@@ -563,8 +569,10 @@ bool ElementIconArt::IsGeneratorChain(std::string_view chain) {
     return chain == "mill" || chain == "shed" || chain == "sewing" || chain == "gift";
 }
 
-engine::Image ElementIconArt::Draw(const IconName& name, int size, bool withBadge) {
-    PixelCanvas canvas(size, size);
+namespace {
+
+// Everything of an icon but its badge: the shadow, plate or glow, the motif and sparkles.
+void drawMotif(PixelCanvas& canvas, const IconName& name, bool withBadge) {
     Ink ink(canvas);
     const Colour accent = accentOf(name.Chain);
     const int t = std::max(name.Tier, 1);
@@ -590,7 +598,78 @@ engine::Image ElementIconArt::Draw(const IconName& name, int size, bool withBadg
         ink.sparkle(18, 22, 8, kWhite.withAlpha(0.95f));
         if (t >= 9) ink.sparkle(108, 18, 6, kWhite.withAlpha(0.95f));
     }
-    if (withBadge) drawBadge(canvas, t, accent);
+}
+
+// Bands of rows of one icon, taken in turn by whoever is free: the caller and the workers it
+// asked for help. Each band is drawn on a canvas of its own, so nothing is shared but the
+// counters; a worker that comes late finds no band left and touches nothing.
+struct Bands {
+    IconName Name;
+    int Size = 0;
+    bool WithBadge = true;
+    int Count = 0;
+    std::vector<std::optional<PixelCanvas>> Canvases;
+    std::atomic<int> Next{0};
+    std::atomic<int> Done{0};
+    std::atomic<bool> Failed{false};
+    std::mutex Mutex;
+    std::condition_variable Finished;
+
+    int rows() const { return (Size + Count - 1) / Count; }
+
+    // Draws bands until none is left to take.
+    void work() {
+        for (int band = Next.fetch_add(1); band < Count; band = Next.fetch_add(1)) {
+            try {
+                Canvases[static_cast<size_t>(band)].emplace(Size, Size, band * rows(), rows());
+                drawMotif(*Canvases[static_cast<size_t>(band)], Name, WithBadge);
+            } catch (...) {
+                Failed = true;  // the caller draws the icon whole instead
+            }
+            if (Done.fetch_add(1) + 1 == Count) {
+                const std::lock_guard lock(Mutex);
+                Finished.notify_all();
+            }
+        }
+    }
+};
+
+}  // namespace
+
+engine::Image ElementIconArt::Draw(const IconName& name, int size, bool withBadge) {
+    PixelCanvas canvas(size, size);
+    drawMotif(canvas, name, withBadge);
+    if (withBadge) drawBadge(canvas, std::max(name.Tier, 1), accentOf(name.Chain));
+    return canvas.take();
+}
+
+engine::Image ElementIconArt::DrawInBands(const IconName& name, int size, bool withBadge) {
+    // Bands small enough that the caller and a few workers share the work evenly.
+    constexpr int kBandRows = 8;
+    const int helpers = static_cast<int>(std::min<size_t>(engine::WorkerPool::threadCount(), 3));
+    if (size <= kBandRows || helpers == 0 || engine::WorkerPool::isWorkerThread()) return Draw(name, size, withBadge);
+    auto bands = std::make_shared<Bands>();
+    bands->Name = name;
+    bands->Size = size;
+    bands->WithBadge = withBadge;
+    bands->Count = (size + kBandRows - 1) / kBandRows;
+    bands->Canvases.resize(static_cast<size_t>(bands->Count));
+    for (int i = 0; i < helpers; ++i) engine::WorkerPool::post([bands] { bands->work(); });
+    bands->work();
+    {
+        std::unique_lock lock(bands->Mutex);
+        bands->Finished.wait(lock, [&] { return bands->Done.load() == bands->Count; });
+    }
+    if (bands->Failed) {
+        engine::Log::warning("[ElementIconArt] Drawing " + name.Chain + " in bands failed; it is drawn whole.");
+        return Draw(name, size, withBadge);
+    }
+    engine::Image whole(size, size);
+    for (int band = 0; band < bands->Count; ++band)
+        whole.blit(bands->Canvases[static_cast<size_t>(band)]->image(), 0, band * bands->rows());
+    // The badge's text uses the fonts, which only the calling thread may touch.
+    PixelCanvas canvas(std::move(whole));
+    if (withBadge) drawBadge(canvas, std::max(name.Tier, 1), accentOf(name.Chain));
     return canvas.take();
 }
 

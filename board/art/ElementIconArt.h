@@ -24,6 +24,9 @@ class ElementIconArt {
 public:
     // An icon of size × size pixels (transparent around the motif); the badge shows the tier.
     static engine::Image Draw(const IconName& name, int size, bool withBadge = true);
+    // The same pixels, drawn in bands of rows shared with a few workers; the badge is set on
+    // the calling thread, which must be the one that uses the fonts.
+    static engine::Image DrawInBands(const IconName& name, int size, bool withBadge = true);
     // A currency's icon ("Gold", "Energy", "vTarnel", "Splitter"), filling the square so it
     // reads at the size of a price; nothing for another name.
     static std::optional<engine::Image> DrawCurrency(std::string_view currency, int size);

@@ -75,7 +75,7 @@ engine::Image drawnIcon(const IconName& name, int size, bool withBadge) {
     const std::string key = "icon|" + name.Chain + "|" + std::to_string(name.Tier) + "|" + std::to_string(size) +
                             (withBadge ? "|badge" : "|plain");
     if (auto cached = ArtCache::Load(key)) return std::move(*cached);
-    engine::Image icon = ElementIconArt::Draw(name, size, withBadge);
+    engine::Image icon = ElementIconArt::DrawInBands(name, size, withBadge);
     ArtCache::Store(key, icon);
     return icon;
 }

@@ -137,7 +137,14 @@ Sdf grow(Sdf shape, float amount) {
 
 }  // namespace Shapes
 
-PixelCanvas::PixelCanvas(int width, int height) : _image(width, height, {40, 28, 48, 0}) {}
+PixelCanvas::PixelCanvas(int width, int height) : PixelCanvas(width, height, 0, height) {}
+
+PixelCanvas::PixelCanvas(int width, int height, int firstRow, int rowCount)
+    : _image(width, std::clamp(rowCount, 0, std::max(height - firstRow, 0)), {40, 28, 48, 0}),
+      _height(height),
+      _firstRow(firstRow) {}
+
+PixelCanvas::PixelCanvas(engine::Image image) : _image(std::move(image)), _height(_image.height()) {}
 
 Fill PixelCanvas::vertical(Colour top, Colour bottom, float y0, float y1) {
     return [=](glm::vec2 p) { return top.mix(bottom, clamp01((p.y - y0) / std::max(y1 - y0, 1e-3f))); };
@@ -153,9 +160,9 @@ void PixelCanvas::fill(const Sdf& shape, const engine::RectF& bounds, const Colo
 
 void PixelCanvas::fill(const Sdf& shape, const engine::RectF& bounds, const Fill& colour, const Sdf* clip) {
     const int x0 = std::max(0, static_cast<int>(std::floor(bounds.x)) - 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(bounds.y)) - 1);
+    const int y0 = std::max(_firstRow, static_cast<int>(std::floor(bounds.y)) - 1);
     const int x1 = std::min(width(), static_cast<int>(std::ceil(bounds.right())) + 1);
-    const int y1 = std::min(height(), static_cast<int>(std::ceil(bounds.bottom())) + 1);
+    const int y1 = std::min(_firstRow + _image.height(), static_cast<int>(std::ceil(bounds.bottom())) + 1);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const glm::vec2 p(x + 0.5f, y + 0.5f);
@@ -171,6 +178,8 @@ void PixelCanvas::fill(const Sdf& shape, const engine::RectF& bounds, const Fill
 void PixelCanvas::blend(int x, int y, const Colour& c, float coverage) {
     const float sa = clamp01(c.a * coverage);
     if (sa <= 0.0f) return;
+    y -= _firstRow;
+    if (y < 0 || y >= _image.height()) return;
     const engine::Rgba8 d = _image.pixel(x, y);
     const float da = d.a / 255.0f;
     const float oa = sa + da * (1 - sa);

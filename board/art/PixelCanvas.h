@@ -53,9 +53,15 @@ Sdf grow(Sdf shape, float amount);
 class PixelCanvas {
 public:
     PixelCanvas(int width, int height);
+    // Only rows [firstRow, firstRow + rowCount) of a width × height canvas: shapes are placed
+    // as on the whole canvas, the rest is left out, and image() holds just those rows. Bands
+    // of one picture can be drawn apart and stacked into the same pixels the whole would get.
+    PixelCanvas(int width, int height, int firstRow, int rowCount);
+    // Goes on drawing over a finished picture.
+    explicit PixelCanvas(engine::Image image);
 
     int width() const { return _image.width(); }
-    int height() const { return _image.height(); }
+    int height() const { return _height; }
 
     // Fills the shape inside bounds (pixels) with the fill's colours; clip, when given,
     // limits the coverage to its own inside.
@@ -76,6 +82,8 @@ private:
     void blend(int x, int y, const Colour& colour, float coverage);
 
     engine::Image _image;
+    int _height = 0;
+    int _firstRow = 0;
 };
 
 }  // namespace Blendora::Game::Art

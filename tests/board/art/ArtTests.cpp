@@ -15,6 +15,7 @@
 #include "board/art/ElementIconArt.h"
 #include "board/art/FieldElementIconComponent.h"
 #include "board/art/GameArt.h"
+#include "board/art/PixelCanvas.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -128,6 +129,38 @@ TEST_F(GeneratedArt, EveryShippedIconIsDrawnAndReadsApartFromEveryOtherAtPhoneSi
                                              : std::filesystem::temp_directory_path() / "pellucine-test-artifacts";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(sheet.savePng((dir / "element_icons.png").string()));
+}
+
+TEST_F(GeneratedArt, IconsDrawnInBandsHaveTheSamePixelsAsIconsDrawnWhole) {
+    std::vector<IconName> names;
+    for (const std::string& path : shippedIconPaths()) names.push_back(IconName::Parse(path));
+    ASSERT_GE(names.size(), 90u);
+    names.push_back({"no-such-chain", 4});  // the fallback orb
+    names.push_back({"bakery", 12});        // past the last tier, two-digit badge
+    for (const IconName& name : names)
+        for (const bool badge : {true, false})
+            ASSERT_EQ(ElementIconArt::DrawInBands(name, GameArt::IconPixels, badge).pixels(),
+                      ElementIconArt::Draw(name, GameArt::IconPixels, badge).pixels())
+                << name.Chain << " " << name.Tier << (badge ? " with badge" : " plain");
+    // Sizes whose last band is short, and one too small to split.
+    for (const int size : {100, 33, 16, 8})
+        EXPECT_EQ(ElementIconArt::DrawInBands({"mill", 3}, size).pixels(), ElementIconArt::Draw({"mill", 3}, size).pixels())
+            << size;
+}
+
+TEST_F(GeneratedArt, ABandOfACanvasHoldsJustItsRowsOfTheWholePicture) {
+    PixelCanvas whole(40, 40);
+    PixelCanvas band(40, 40, 12, 10);
+    for (PixelCanvas* canvas : {&whole, &band}) {
+        canvas->fill(Shapes::circle({20, 20}, 15), {5, 5, 30, 30}, PixelCanvas::vertical({1, 0, 0, 1}, {0, 0, 1, 1}, 5, 35));
+        canvas->fill(Shapes::box({20, 30}, {18, 4}), {2, 26, 36, 8}, Colour{0, 1, 0, 0.5f});
+    }
+    EXPECT_EQ(band.width(), 40);
+    EXPECT_EQ(band.height(), 40) << "shapes are placed as on the whole canvas";
+    ASSERT_EQ(band.image().height(), 10);
+    engine::Image rows(40, 10);
+    rows.blit(whole.image(), {0, 12, 40, 10}, 0, 0);
+    EXPECT_EQ(band.image().pixels(), rows.pixels());
 }
 
 TEST_F(GeneratedArt, TheBlockedLookIsAGreyCopyOfTheIcon) {
