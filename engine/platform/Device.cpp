@@ -20,9 +20,11 @@ struct DeviceState {
     std::string launchUrl;
     std::vector<Listener> listeners;
 };
+// Never destroyed: process-wide services that outlive main (their own statics) still remove
+// their listeners at exit.
 DeviceState& state() {
-    static DeviceState s;
-    return s;
+    static DeviceState* s = new DeviceState;
+    return *s;
 }
 }  // namespace
 
