@@ -1,6 +1,7 @@
 #include "tests/support/LoopbackBackend.h"
 
 #include "tests/support/GraphQLWallets.h"
+#include "tests/support/RouteBook.h"
 
 #include <httplib.h>
 
@@ -174,9 +175,7 @@ struct LoopbackBackend::Impl {
     std::map<std::string, json> walletVozerud;              // owner (lower case) -> array
     std::string graphqlKey;
     json catalog = defaultCatalog();
-    std::map<std::string, std::vector<Fault>> faults;
-    std::map<std::string, int> counts;
-    std::map<std::string, std::string> lastBodies;
+    RouteBook<Fault> book;
     std::mt19937 rng{12345};
 
     // --- tokens -----------------------------------------------------------------------
@@ -500,8 +499,7 @@ struct LoopbackBackend::Impl {
         std::optional<Fault> fault;
         {
             std::lock_guard lock(mutex);
-            ++counts["auth/authorize"];
-            fault = takeFault("auth/authorize");
+            fault = book.record("auth/authorize", req.body);
         }
         if (fault && fault->kind == Fault::Kind::Status) {
             res.status = fault->status;
@@ -528,22 +526,12 @@ struct LoopbackBackend::Impl {
     }
 
     // --- plumbing -----------------------------------------------------------------------
-    std::optional<Fault> takeFault(const std::string& route) {
-        auto it = faults.find(route);
-        if (it == faults.end() || it->second.empty()) return std::nullopt;
-        Fault f = it->second.front();
-        if (f.times > 0 && --it->second.front().times == 0) it->second.erase(it->second.begin());
-        return f;
-    }
-
     void serve(const std::string& route, const httplib::Request& req, httplib::Response& res,
                const std::function<Reply(const json&)>& handler) {
         std::optional<Fault> fault;
         {
             std::lock_guard lock(mutex);
-            ++counts[route];
-            lastBodies[route] = req.body;
-            fault = takeFault(route);
+            fault = book.record(route, req.body);
         }
         if (req.get_header_value("apikey") != anonKey) {
             res.status = 401;
@@ -770,24 +758,22 @@ nlohmann::json LoopbackBackend::catalogListings() const {
 
 void LoopbackBackend::injectFault(const std::string& route, Fault fault) {
     std::lock_guard lock(_impl->mutex);
-    _impl->faults[route].push_back(fault);
+    _impl->book.inject(route, fault);
 }
 
 void LoopbackBackend::clearFaults() {
     std::lock_guard lock(_impl->mutex);
-    _impl->faults.clear();
+    _impl->book.clearFaults();
 }
 
 int LoopbackBackend::requestCount(const std::string& route) const {
     std::lock_guard lock(_impl->mutex);
-    const auto it = _impl->counts.find(route);
-    return it == _impl->counts.end() ? 0 : it->second;
+    return _impl->book.count(route);
 }
 
 std::string LoopbackBackend::lastBody(const std::string& route) const {
     std::lock_guard lock(_impl->mutex);
-    const auto it = _impl->lastBodies.find(route);
-    return it == _impl->lastBodies.end() ? std::string() : it->second;
+    return _impl->book.lastBody(route);
 }
 
 }  // namespace testing_support

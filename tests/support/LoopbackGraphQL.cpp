@@ -1,6 +1,7 @@
 #include "tests/support/LoopbackGraphQL.h"
 
 #include "tests/support/GraphQLWallets.h"
+#include "tests/support/RouteBook.h"
 
 #include <httplib.h>
 
@@ -35,18 +36,8 @@ struct LoopbackGraphQL::Impl {
     mutable std::mutex mutex;
     std::map<std::string, json> wallets;
     std::string apiKey;
-    std::map<std::string, std::vector<Fault>> faults;
-    std::map<std::string, int> counts;
-    std::map<std::string, std::string> lastBodies;
+    RouteBook<Fault> book;
     int refused = 0;
-
-    std::optional<Fault> takeFault(const std::string& route) {
-        auto it = faults.find(route);
-        if (it == faults.end() || it->second.empty()) return std::nullopt;
-        Fault f = it->second.front();
-        if (f.times > 0 && --it->second.front().times == 0) it->second.erase(it->second.begin());
-        return f;
-    }
 
     void hold(int ms) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -63,9 +54,7 @@ struct LoopbackGraphQL::Impl {
         std::optional<Fault> fault;
         {
             std::lock_guard lock(mutex);
-            ++counts[route];
-            lastBodies[route] = req.body;
-            fault = takeFault(route);
+            fault = book.record(route, req.body);
             if (route == "other") ++refused;
         }
         res.set_header("Content-Type", "application/json");
@@ -142,24 +131,22 @@ void LoopbackGraphQL::setApiKey(std::string key) {
 
 void LoopbackGraphQL::injectFault(const std::string& route, Fault fault) {
     std::lock_guard lock(_impl->mutex);
-    _impl->faults[route].push_back(fault);
+    _impl->book.inject(route, fault);
 }
 
 void LoopbackGraphQL::clearFaults() {
     std::lock_guard lock(_impl->mutex);
-    _impl->faults.clear();
+    _impl->book.clearFaults();
 }
 
 int LoopbackGraphQL::requestCount(const std::string& route) const {
     std::lock_guard lock(_impl->mutex);
-    const auto it = _impl->counts.find(route);
-    return it == _impl->counts.end() ? 0 : it->second;
+    return _impl->book.count(route);
 }
 
 std::string LoopbackGraphQL::lastBody(const std::string& route) const {
     std::lock_guard lock(_impl->mutex);
-    const auto it = _impl->lastBodies.find(route);
-    return it == _impl->lastBodies.end() ? std::string() : it->second;
+    return _impl->book.lastBody(route);
 }
 
 int LoopbackGraphQL::refusedCount() const {
