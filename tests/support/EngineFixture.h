@@ -50,6 +50,13 @@ protected:
         stepUntil([&] { return out.has_value(); }, timeout);
         return out;
     }
+    // The task's result; a failed expectation (and a default value) when it never finishes in time.
+    template <class T>
+    T await(engine::Task<T> task) {
+        auto out = awaitTask(std::move(task));
+        EXPECT_TRUE(out.has_value()) << "the call never finished";
+        return out ? std::move(*out) : T{};
+    }
 
     std::shared_ptr<engine::ManualClock> clock;
 };

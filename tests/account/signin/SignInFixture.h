@@ -52,12 +52,6 @@ protected:
     // A new account service over the same store, as after a restart.
     void restart();
     void run(engine::Task<> task);
-    template <class T>
-    T await(engine::Task<T> task) {
-        auto out = awaitTask(std::move(task));
-        EXPECT_TRUE(out.has_value()) << "the call never finished";
-        return out ? std::move(*out) : T{};
-    }
     void initialize();
     // Signs a Google player in through the ID-token road; the session lands in the store.
     void signInWithIdToken(const std::string& subject = "g-ana", const std::string& email = "ana@example.com");

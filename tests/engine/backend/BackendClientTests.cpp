@@ -62,12 +62,6 @@ protected:
         return std::make_unique<BackendClient>(options);
     }
 
-    template <class T>
-    T await(Task<T> task) {
-        auto out = awaitTask(std::move(task));
-        EXPECT_TRUE(out.has_value()) << "the call never finished";
-        return out ? std::move(*out) : T{};
-    }
 
     AuthResult signInGoogle(const std::string& subject = "g-1", const std::string& email = "ana@example.com") {
         const std::string nonce = "raw-nonce-" + subject;

@@ -52,12 +52,6 @@ protected:
         return std::make_unique<BackendClient>(options);
     }
 
-    template <class T>
-    T await(Task<T> task) {
-        auto out = awaitTask(std::move(task));
-        EXPECT_TRUE(out.has_value()) << "the call never finished";
-        return out ? std::move(*out) : T{};
-    }
 
     LoopbackBackend backend;
     testing_support::TempDir data;
