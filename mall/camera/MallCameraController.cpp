@@ -12,7 +12,7 @@
 #include "engine/tween/SmoothDamp.h"
 #include "mall/zones/MallZoneService.h"
 
-namespace Drevikon::Mall {
+namespace Drevikon::Mall::CameraControl {
 
 void MallCameraController::SetZoneService(MallZoneService* zoneService) {
     _zoneService = zoneService ? zoneService->handleAs<MallZoneService>() : engine::Handle<MallZoneService>{};
@@ -176,4 +176,4 @@ void MallCameraController::ApplyMovement(float deltaTime) {
     ApplyPose(_curFocusX, _curFocusZ, _curHeight);
 }
 
-}  // namespace Drevikon::Mall
+}  // namespace Drevikon::Mall::CameraControl

@@ -21,8 +21,10 @@
 #include "mall/zones/MallBounds.h"
 
 namespace Drevikon::Mall {
-
 class MallZoneService;
+}
+
+namespace Drevikon::Mall::CameraControl {
 
 struct MallCameraSettings {
     glm::vec2 fallbackHalfExtents{10.0f, 10.0f};
@@ -113,4 +115,4 @@ private:
     engine::Handle<MallZoneService> _subscribedZones;
 };
 
-}  // namespace Drevikon::Mall
+}  // namespace Drevikon::Mall::CameraControl

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-namespace Drevikon::Mall {
+namespace Drevikon::Mall::CameraControl {
 
 struct MallTouch {
     glm::vec2 position{0.0f};
@@ -23,4 +23,4 @@ struct MallPointerFrame {
     float screenHeight = 0.0f;
 };
 
-}  // namespace Drevikon::Mall
+}  // namespace Drevikon::Mall::CameraControl

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Drevikon::Mall {
+namespace Drevikon::Mall::CameraControl {
 
 void MallPointerTracker::primaryDown(glm::vec2 at) {
     _frame.primaryPressed = true;
@@ -81,4 +81,4 @@ MallPointerFrame MallPointerTracker::EndFrame() {
     return out;
 }
 
-}  // namespace Drevikon::Mall
+}  // namespace Drevikon::Mall::CameraControl

@@ -7,7 +7,7 @@
 #include "engine/platform/InputEvents.h"
 #include "mall/camera/MallPointerFrame.h"
 
-namespace Drevikon::Mall {
+namespace Drevikon::Mall::CameraControl {
 
 class MallPointerTracker {
 public:
@@ -36,4 +36,4 @@ private:
     int _primaryTouch = -1;  // touch id of the primary pointer, -1 for none
 };
 
-}  // namespace Drevikon::Mall
+}  // namespace Drevikon::Mall::CameraControl

@@ -18,11 +18,11 @@
 
 namespace {
 
-using Drevikon::Mall::MallCameraController;
-using Drevikon::Mall::MallCameraSettings;
-using Drevikon::Mall::MallPointerFrame;
-using Drevikon::Mall::MallPointerTracker;
-using Drevikon::Mall::MallTouch;
+using Drevikon::Mall::CameraControl::MallCameraController;
+using Drevikon::Mall::CameraControl::MallCameraSettings;
+using Drevikon::Mall::CameraControl::MallPointerFrame;
+using Drevikon::Mall::CameraControl::MallPointerTracker;
+using Drevikon::Mall::CameraControl::MallTouch;
 using Drevikon::Mall::MallZoneDefinition;
 using Drevikon::Mall::MallZoneGridConfig;
 using Drevikon::Mall::MallZoneService;
