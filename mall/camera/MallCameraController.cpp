@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -85,10 +83,13 @@ glm::vec3 MallCameraController::PositionForPose(float focusX, float focusZ, floa
 void MallCameraController::ApplyPose(float focusX, float focusZ, float height) {
     const float pitch = std::max(GetPitchForHeight(height), MinPlacedPitch);
     transform().setPosition(PositionForPose(focusX, focusZ, height));
-    // Facing +z and tilted down by the pitch; the engine's cameras look along their -z.
+    transform().setRotation(RotationForPitch(pitch));
+}
+
+glm::quat MallCameraController::RotationForPitch(float pitchDegrees) {
     const glm::quat facePlusZ = glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat tilt = glm::angleAxis(-pitch * DegToRad, glm::vec3(1.0f, 0.0f, 0.0f));
-    transform().setRotation(facePlusZ * tilt);
+    const glm::quat tilt = glm::angleAxis(-pitchDegrees * DegToRad, glm::vec3(1.0f, 0.0f, 0.0f));
+    return facePlusZ * tilt;
 }
 
 void MallCameraController::startingTargets() {

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "core/utils/Event.h"
 #include "engine/scene/Component.h"
@@ -76,8 +77,10 @@ public:
     MallBounds GetPlayableBounds();
     void ClampFocusToBounds();
     void ApplyPose(float focusX, float focusZ, float height);
-    // The pose rule alone: camera position and pitch in degrees.
+    // The pose rule alone: where the camera stands for that focus and height.
     glm::vec3 PositionForPose(float focusX, float focusZ, float height) const;
+    // Facing +z and tilted down by the pitch (engine cameras look along their -z).
+    static glm::quat RotationForPitch(float pitchDegrees);
 
     void HandleInput(const MallPointerFrame& input);
     void HandlePinchZoom(const MallPointerFrame& input, float thresholdPixels);
