@@ -1,7 +1,7 @@
 #pragma once
 // One frame of pointer input as the mall reads it: the primary pointer (the mouse's first
 // button or the first touch), every touch with its movement this frame, the wheel axis, and
-// the screen height. Positions are screen pixels with y counting upwards from the bottom edge.
+// the screen size. Positions are screen pixels with y counting upwards from the bottom edge.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +20,7 @@ struct MallPointerFrame {
     glm::vec2 primaryPosition{0.0f};
     std::vector<MallTouch> touches;  // in order of contact
     float wheel = 0.0f;              // about ±0.1 per notch; positive zooms in
+    float screenWidth = 0.0f;
     float screenHeight = 0.0f;
 };
 

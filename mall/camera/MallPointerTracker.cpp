@@ -69,6 +69,7 @@ void MallPointerTracker::Handle(const engine::InputEvent& event) {
 
 MallPointerFrame MallPointerTracker::EndFrame() {
     MallPointerFrame out = _frame;
+    out.screenWidth = _screenWidth;
     out.screenHeight = _screenHeight;
     out.touches.clear();
     for (auto& t : _touches) {

@@ -13,7 +13,10 @@ class MallPointerTracker {
 public:
     static constexpr float WheelPerNotch = 0.1f;
 
-    void SetScreenHeight(float pixels) { _screenHeight = pixels; }
+    void SetScreenSize(float width, float height) {
+        _screenWidth = width;
+        _screenHeight = height;
+    }
     void Handle(const engine::InputEvent& event);
     MallPointerFrame EndFrame();
 
@@ -29,6 +32,7 @@ private:
     void primaryMove(glm::vec2 at);
     void primaryUp(glm::vec2 at);
 
+    float _screenWidth = 0.0f;
     float _screenHeight = 0.0f;
     std::vector<Contact> _touches;
     MallPointerFrame _frame;

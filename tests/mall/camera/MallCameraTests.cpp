@@ -337,13 +337,14 @@ TEST_F(MallCamera, APointerSourceDrivesTheCameraEachFrame) {
 
 TEST(MallPointerTracker, TurnsEventsIntoYUpFrames) {
     MallPointerTracker tracker;
-    tracker.SetScreenHeight(kScreenH);
+    tracker.SetScreenSize(540, kScreenH);
     tracker.Handle(engine::InputEvent::pointerDown(engine::kMousePointerId, 100, 160));
     auto f = tracker.EndFrame();
     EXPECT_TRUE(f.primaryPressed && f.primaryHeld);
     EXPECT_FALSE(f.primaryReleased);
     EXPECT_EQ(f.primaryPosition, glm::vec2(100, 800));
     EXPECT_FLOAT_EQ(f.screenHeight, kScreenH);
+    EXPECT_FLOAT_EQ(f.screenWidth, 540);
     tracker.Handle(engine::InputEvent::pointerMove(engine::kMousePointerId, 130, 160));
     f = tracker.EndFrame();
     EXPECT_TRUE(f.primaryHeld && !f.primaryPressed);
@@ -364,7 +365,7 @@ TEST(MallPointerTracker, TurnsEventsIntoYUpFrames) {
 
 TEST(MallPointerTracker, TheFirstTouchIsPrimaryAndTouchesCarryTheirFramesMovement) {
     MallPointerTracker tracker;
-    tracker.SetScreenHeight(kScreenH);
+    tracker.SetScreenSize(540, kScreenH);
     auto touch = [](engine::InputEvent e) { e.touch = true; return e; };
     tracker.Handle(touch(engine::InputEvent::pointerDown(0, 200, 460)));
     tracker.Handle(touch(engine::InputEvent::pointerDown(1, 300, 460)));
