@@ -310,6 +310,20 @@ TEST_F(MallCamera, TheFocusIsClampedIntoTheRevealedAreaAndEasesThere) {
     EXPECT_FLOAT_EQ(inset.TargetFocus().z, 0.0f);
 }
 
+TEST_F(MallCamera, AFrameWithoutTimeLeavesThePoseAndTheEasingSound) {
+    auto& cam = make();
+    const glm::vec3 before = cam.transform().position();
+    cam.Tick(idle(), 0.0f);  // shown values already on their targets
+    EXPECT_EQ(cam.transform().position(), before);
+    cam.Tick([] { auto f = idle(); f.wheel = 0.1f; return f; }(), 0.0f);
+    EXPECT_FLOAT_EQ(cam.CurrentHeight(), 37.0f) << "no time, no movement";
+    cam.Tick(idle(), 1.0f / 60);
+    EXPECT_TRUE(std::isfinite(cam.CurrentHeight()));
+    EXPECT_LT(cam.CurrentHeight(), 37.0f);
+    settle(cam);
+    EXPECT_NEAR(cam.CurrentHeight(), 35.75f, 1e-3);
+}
+
 TEST_F(MallCamera, ResetJumpsBackToTheStartingPose) {
     auto& cam = make();
     cam.Tick(press({100, 500}), 1.0f / 60);
