@@ -25,7 +25,6 @@
 #include "account/desktop/SystemBrowserOpener.h"
 #include "account/env/EnvLoader.h"
 #include "board/art/ArtCache.h"
-#include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
 #include "engine/http/Url.h"
 #include "engine/io/AtomicFile.h"
@@ -36,6 +35,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render3d/Renderer3D.h"
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
 #include "engine/resources/Resources.h"
@@ -44,6 +44,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
 #include "roster/services/HalvaneGraphQLClient.h"
+#include "shell/navigation/ShellScene.h"
 
 namespace {
 
@@ -236,7 +237,8 @@ int main(int argc, char** argv) {
     windowOptions.height = options.height;
     windowOptions.headless = options.headless;
     Blendora::Game::Field::BoardScreen::Register();
-    Blendora::Game::GameRoot::RegisterScene();
+    // The main scene is the board with the shell around it.
+    Drevikon::UI::ShellScene::Register();
     Drevikon::Auth::BootScene::Register();
     engine::SceneManager::loadScene(Drevikon::Auth::BootScene::SceneName);
     // Offscreen, the scene starts (its steps mostly on a worker) while the GL context is made,
@@ -266,6 +268,8 @@ int main(int argc, char** argv) {
     }
 
     engine::ui::UISystem::setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
+    // The 3D world under the interface.
+    auto world = std::make_unique<engine::Renderer3D>(*renderer);
 
     const auto started = std::chrono::steady_clock::now();
     const bool asked = !options.screenshot.empty();
@@ -305,6 +309,7 @@ int main(int argc, char** argv) {
         screen.clear();
         engine::ui::UISystem::buildDrawList(screen);
         renderer->beginFrame(window.width(), window.height(), background);
+        world->renderAll();
         renderer->submit(screen);
         renderer->endFrame();
         ++frame;
@@ -347,6 +352,7 @@ int main(int argc, char** argv) {
     // The scene ends here, not in static destruction: its services stop and let go in order.
     engine::TaskScheduler::reset();
     engine::SceneManager::unloadAll();
+    world.reset();
     renderer.reset();
     engine::Font::clearCache();
     return exitCode;

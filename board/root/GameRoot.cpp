@@ -53,15 +53,16 @@ namespace Blendora::Game {
 
 using SimpleDI::DiContainer;
 
-void GameRoot::RegisterScene() {
+void GameRoot::RegisterScene(std::function<void(engine::GameObject& mainCanvas)> decorate) {
     // Until the board screen registers its own templates, the board is built without one.
     if (!engine::Templates::has(Factories::Field::FieldFactory::FieldViewPath))
         Field::Headless::HeadlessBoardTemplates::Register();
     UI::BoardInterface::RegisterTemplates();
-    engine::SceneManager::registerScene(SceneName, [](engine::Scene& scene) {
+    engine::SceneManager::registerScene(SceneName, [decorate = std::move(decorate)](engine::Scene& scene) {
         auto& canvas = engine::ui::createCanvas("MainCanvas");
         canvas.setTag(Services::GameServiceModel::MainCanvasTag);
         UI::BoardInterface::Build(canvas);
+        if (decorate) decorate(canvas);
         // The root last: its services may look for the canvas as they are set up.
         engine::GameObject::createIn(scene, "GameRoot").add<GameRoot>();
     });

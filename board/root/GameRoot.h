@@ -3,7 +3,13 @@
 // services in one fixed order (each made at once), sets them all up, registers the board's
 // windows and fires StartGameMessage, which the game service answers with the start-up run.
 // When the root is destroyed it stops a start-up still running, then clears the container.
+#include <functional>
+
 #include "core/di/DiRoot.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace Blendora::Game {
 
@@ -13,8 +19,10 @@ public:
     static constexpr const char* SceneName = "MainGameScene";
 
     // Registers the board scene: the root object carrying this component, and the object
-    // tagged "MainCanvas" with the scene's interface canvas.
-    static void RegisterScene();
+    // tagged "MainCanvas" with the scene's interface canvas. A shell around the board builds
+    // its own parts on that canvas in `decorate`, after the board's interface and before the
+    // root starts the services.
+    static void RegisterScene(std::function<void(engine::GameObject& mainCanvas)> decorate = {});
 
 protected:
     void OnInstall() override;
