@@ -68,9 +68,9 @@ engine::Camera& buildWorld() {
     sun.add<engine::Light>();
 
     auto& cameraObject = GameObject::create(ShellScene::CameraName);
-    cameraObject.transform().setLocalPosition({0, 9, 11});
+    cameraObject.transform().setLocalPosition({0, 12, 14});
     auto& camera = cameraObject.add<engine::Camera>();
-    camera.lookAt({0, 0, -1});
+    camera.lookAt({0, 0, -1.5f});
     camera.fieldOfView = 45.f;
     camera.backgroundColor = {0.106f, 0.078f, 0.188f, 1.f};  // the interface's own backdrop
     camera.cullingMask = NavigationTabManager::WorldCullingMask();
@@ -96,6 +96,8 @@ struct TabSpec {
 Button& tabButton(GameObject& row, const TabSpec& spec) {
     auto& button = UiStyle::AddButton(row, spec.name, UiStyle::ButtonKind::Grey, spec.caption, 26);
     button.rect().size(100, 114);
+    if (GameObject* caption = button.gameObject().find("Caption"))
+        if (auto* label = caption->get<Label>()) label->setWrapping(false).setAutoSize(14, 26);
     button.gameObject().add<UniversalTooltipTrigger>(spec.caption, spec.tip, true);
     return button;
 }
@@ -103,7 +105,7 @@ Button& tabButton(GameObject& row, const TabSpec& spec) {
 void buildTooltip() {
     auto& canvas = createCanvas("TooltipCanvas", 500);
     auto& boxObject = createChild(canvas, ShellScene::TooltipName);
-    boxObject.get<RectTransform>()->anchor({0.5f, 0.5f}).size(420, 150);
+    boxObject.get<RectTransform>()->anchor({0.5f, 0.5f}).size(420, 120);
     UiStyle::AddPanel(boxObject, UiStyle::CardColor()).setRaycastTarget(false);
     auto& group = boxObject.add<CanvasGroup>();
     group.setBlocksRaycasts(false);
@@ -111,7 +113,7 @@ void buildTooltip() {
     title.rect().setAnchors({0, 1}, {1, 1}).setPivot({0.5f, 1}).setSizeDelta({-32, 48}).setAnchoredPosition({0, -14});
     auto& body = UiStyle::AddLabel(boxObject, "Description", "", 26, false, TextAnchor::UpperLeft,
                                    UiStyle::DarkTextColor());
-    body.rect().stretch().inset(16, 16, 62, 12);
+    body.rect().stretch().inset(16, 16, 58, 8);
     body.setWrapping(true);
     boxObject.setActive(false);
     auto& system = boxObject.add<UniversalTooltipSystem>();
@@ -141,7 +143,7 @@ void buildCurtain() {
 
 void ShellScene::Register() {
     RenderLayers::Define();
-    //HELD Navigation::AndroidBackNavigationHandler::EnsureInstance();
+    Navigation::AndroidBackNavigationHandler::EnsureInstance();
     Blendora::Game::GameRoot::RegisterScene([](GameObject& canvas) { Build(canvas); });
 }
 
@@ -169,6 +171,8 @@ void ShellScene::Build(GameObject& mainCanvas) {
     auto& sheetObject = createChild(boardPanel, SheetName);
     sheetObject.get<RectTransform>()->setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({0, 800});
     UiStyle::AddPanel(sheetObject, UiStyle::PanelEdgeColor()).setRaycastTarget(false);
+    // A sheet lower than its board shows only what fits: the board is clipped, not spilled.
+    sheetObject.add<Mask>(true);
     auto& stack = createChild(sheetObject, StackName);
     stack.get<RectTransform>()->stretch().inset(0, 0, 36, 0);  // the handle's strip on top
     auto& infoSlot = createChild(stack, "ElementInfoPanel");
@@ -179,6 +183,12 @@ void ShellScene::Build(GameObject& mainCanvas) {
     if (GameObject* info = safeArea.find("InfoPanel")) {
         info->setParent(&infoSlot);
         info->get<RectTransform>()->stretch();
+        // Its hint fits the strip's one line.
+        if (GameObject* hint = info->find("CommonLabel"))
+            if (auto* label = hint->get<Label>()) {
+                label->rect().stretch().inset(12, 12, 4, 4);
+                label->setWrapping(false).setAutoSize(14, 38);
+            }
     }
     if (GameObject* strip = safeArea.find("InventoryPanel")) {
         strip->setParent(&ordersSlot);
@@ -212,13 +222,13 @@ void ShellScene::Build(GameObject& mainCanvas) {
     GameObject& orders = emptyPanel(mainView, "OrdersViewPanel", "Orders");
     GameObject& shop = emptyPanel(mainView, "ShopViewPanel", "Shop");
 
-    // The sheet's heights are shares of the whole interface's; the HUD draws over its top.
+    // The sheet's heights are shares of the tab area's, so its handle stays clear of the HUD.
     auto& sheetHolder = createChild(boardPanel, "ScreenLayoutManager");
     sheetHolder.setActive(false);
     auto& sheet = sheetHolder.add<ScreenLayoutManager>();
     sheet.camera3DBase = handleOf(camera);
     sheet.bottomSheetRoot = handleOf(sheetObject.get<RectTransform>());
-    sheet.canvasRect = handleOf(safeArea.get<RectTransform>());
+    sheet.canvasRect = handleOf(mainView.get<RectTransform>());
     sheet.toggleLayoutButton = handleOf(toggle);
 
     // The tab bar.

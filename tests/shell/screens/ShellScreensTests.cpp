@@ -1,0 +1,144 @@
+// The game behind its tabs at a phone's (540×960) and a tablet's (768×1024) size: every tab
+// opened by a tap, the sheet's three states, the back key's roads, the tooltip held inside
+// the screen at a corner, a resize that turns the phone layout into the tablet one, all
+// drawn into $PELLUCINE_TEST_ARTIFACTS with no error in the log.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render3d/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "shell/layout/ResponsiveLayoutController.h"
+#include "shell/layout/UniversalTooltipSystem.h"
+#include "shell/navigation/AndroidBackNavigationHandler.h"
+#include "tests/shell/screens/ShellRig.h"
+
+namespace {
+
+using namespace shell_tests;
+using Drevikon::UI::LayoutState;
+using Drevikon::UI::NavigationTabType;
+
+class ShellScreens : public ShellRig, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    std::string shotName(const std::string& what) const { return std::string("shell_") + GetParam().name + "_" + what; }
+    engine::Camera* camera() {
+        engine::GameObject* object = engine::SceneManager::findObject(Drevikon::UI::ShellScene::CameraName);
+        return object ? object->get<engine::Camera>() : nullptr;
+    }
+    bool openTab(int index) {
+        engine::GameObject* button = tabButton(index);
+        if (!button) return false;
+        tap(*button);
+        // The mouse leaves the bar, so no hover tooltip stays in the picture.
+        send(engine::InputEvent::pointerMove(0, static_cast<float>(size.x) / 2, static_cast<float>(size.y) / 2));
+        return stepUntil([&] { return static_cast<int>(tabs->CurrentTab()) == index; }, kStateTimeout);
+    }
+};
+
+TEST_P(ShellScreens, EveryTabOpensByATapAndShowsItsPanel) {
+    startGame(GetParam().width, GetParam().height);
+    const char* panels[] = {"SafeAreaRoot/MainViewContainer/BoardViewPanel", "SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel",
+                            "SafeAreaRoot/MainViewContainer/VozerudViewPanel", "SafeAreaRoot/MainViewContainer/OrdersViewPanel",
+                            "SafeAreaRoot/MainViewContainer/ShopViewPanel"};
+    const char* names[] = {"board", "mall", "vozerud", "orders", "shop"};
+    // From the last tab back to the first, so the board tab is opened by a tap too.
+    for (int index : {1, 2, 3, 4, 0}) {
+        ASSERT_TRUE(openTab(index)) << "tab " << index << " did not open";
+        for (int other = 0; other < 5; ++other) {
+            engine::GameObject* panel = find(panels[other]);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->activeSelf(), other == index) << panels[other] << " on tab " << index;
+        }
+        const bool world = index <= 1;
+        ASSERT_NE(camera(), nullptr);
+        EXPECT_TRUE(camera()->enabled());
+        EXPECT_EQ(camera()->cullingMask != 0u, world) << "tab " << index;
+        step(10);
+        shoot(shotName(std::string("tab_") + names[index]));
+    }
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
+
+TEST_P(ShellScreens, TheSheetTakesItsThreeStatesFromItsHandle) {
+    startGame(GetParam().width, GetParam().height);
+    engine::GameObject* toggle = find(std::string("SafeAreaRoot/MainViewContainer/BoardViewPanel/") +
+                                      Drevikon::UI::ShellScene::SheetName + "/" + Drevikon::UI::ShellScene::SheetToggleName);
+    ASSERT_NE(toggle, nullptr);
+    shoot(shotName("sheet_split"));
+    const LayoutState expected[] = {LayoutState::FullBoard90, LayoutState::MallTycoon100, LayoutState::SplitView55_45};
+    const char* names[] = {"sheet_full", "sheet_mall", "sheet_split_again"};
+    for (int i = 0; i < 3; ++i) {
+        tap(*toggle);
+        ASSERT_TRUE(stepUntil([&] { return sheet->CurrentState() == expected[i] && !sheet->IsAnimating(); }, kStateTimeout))
+            << Drevikon::UI::LayoutStateName(expected[i]);
+        step(5);
+        EXPECT_EQ(camera()->cullingMask == 0u, expected[i] == LayoutState::FullBoard90);
+        if (i < 2) shoot(shotName(names[i]));
+    }
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
+
+TEST_P(ShellScreens, TheBackKeyClosesGoesToTheBoardThenRestoresTheSplitAndNeverQuits) {
+    startGame(GetParam().width, GetParam().height);
+    ASSERT_TRUE(openTab(4));
+    pressBack();
+    EXPECT_TRUE(stepUntil([&] { return tabs->CurrentTab() == NavigationTabType::Board; }, kStateTimeout));
+    sheet->SetLayoutState(LayoutState::FullBoard90, false);
+    pressBack();
+    EXPECT_TRUE(stepUntil([&] { return sheet->CurrentState() == LayoutState::SplitView55_45; }, kStateTimeout));
+    pressBack();
+    step(3);
+    EXPECT_EQ(tabs->CurrentTab(), NavigationTabType::Board);
+    bool swallowed = false;
+    for (const std::string& line : logLines())
+        swallowed = swallowed || line == "[AndroidBackNavigationHandler] Tecla Atrás interceptada en pantalla principal.";
+    EXPECT_TRUE(swallowed);
+    EXPECT_TRUE(engine::SceneManager::findObject(Drevikon::UI::Navigation::AndroidBackNavigationHandler::ObjectName));
+}
+
+TEST_P(ShellScreens, ATooltipAtTheTopLeftCornerStaysInsideTheScreen) {
+    startGame(GetParam().width, GetParam().height);
+    engine::GameObject* level = find("SafeAreaRoot/TopPanel/ProgressPanel");
+    ASSERT_NE(level, nullptr);
+    // On the desktop hovering shows it.
+    send(engine::InputEvent::pointerMove(0, 4, 4));
+    step();
+    const glm::vec2 over = centreOf(*level);
+    send(engine::InputEvent::pointerMove(0, over.x * 0.3f, over.y));
+    step();
+    auto* box = Drevikon::UI::UniversalTooltipSystem::Instance();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->gameObject().activeSelf()) << "the tooltip did not show";
+    const engine::RectF r = box->gameObject().get<engine::ui::RectTransform>()->screenRect();
+    const float scale = box->gameObject().getInParent<engine::ui::Canvas>()->scaleFactor();
+    EXPECT_NEAR(r.x, 16 * scale, 0.5f) << "pulled right, 16 units inside the left edge";
+    EXPECT_GE(r.y, 16 * scale - 0.5f);
+    EXPECT_LE(r.right(), static_cast<float>(GetParam().width));
+    shoot(shotName("tooltip_corner"));
+}
+
+TEST_P(ShellScreens, AResizeToTheOtherShapeReLaysTheShellOutWithoutARestart) {
+    startGame(GetParam().width, GetParam().height);
+    auto* layout = Drevikon::UI::ResponsiveLayoutController::Instance();
+    ASSERT_NE(layout, nullptr);
+    const bool tablet = layout->IsTabletMode();
+    EXPECT_EQ(tablet, GetParam().height * 1.0f / GetParam().width < 1.7f);
+    // Turned on its side the shape flips to the tablet one (or a tall phone shape).
+    if (tablet) resize(540, 960);
+    else resize(1024, 768);
+    EXPECT_TRUE(stepUntil([&] { return layout->IsTabletMode() != tablet; }, kStateTimeout));
+    step(10);
+    auto* bar = find(std::string("SafeAreaRoot/") + Drevikon::UI::ShellScene::TabBarName)->get<engine::ui::RectTransform>();
+    EXPECT_EQ(bar->anchorMin(), tablet ? glm::vec2(0, 0) : glm::vec2(1, 0.5f));
+    shoot(shotName("resized"));
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShellScreens,
+                         ::testing::Values(ScreenSize{540, 960, "phone_540x960"}, ScreenSize{768, 1024, "tablet_768x1024"}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::string(info.param.width == 540 ? "Phone" : "Tablet");
+                         });
+
+}  // namespace
