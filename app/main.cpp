@@ -44,6 +44,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
 #include "roster/services/HalvaneGraphQLClient.h"
+#include "shell/interface/ShellInterface.h"
 
 namespace {
 
@@ -236,6 +237,8 @@ int main(int argc, char** argv) {
     windowOptions.height = options.height;
     windowOptions.headless = options.headless;
     Blendora::Game::Field::BoardScreen::Register();
+    // The shell's frame (top bar, toasts, confirmations, the language card) around the board.
+    Drevikon::UI::ShellInterface::Register();
     Blendora::Game::GameRoot::RegisterScene();
     Drevikon::Auth::BootScene::Register();
     engine::SceneManager::loadScene(Drevikon::Auth::BootScene::SceneName);
