@@ -160,7 +160,7 @@ void buildProfileCard(GameObject& master, Bar& bar) {
     auto& exp = child(card, "ExpRow", kInnerWidth, 48);
     auto& track = createChild(exp, "Bar");
     track.get<RectTransform>()->stretch().inset(0, 0, 6, 6);
-    track.add<Image>(UiStyle::BarBackColor()).setRaycastTarget(false);
+    track.add<Image>(UiStyle::EmptyCellColor()).setRaycastTarget(false);
     auto& fill = createChild(track, "Fill");
     fill.get<RectTransform>()->stretch();
     fill.add<Image>(UiStyle::BarFillColor()).setRaycastTarget(false);

@@ -6,6 +6,8 @@
 #include "board/hud/HudComponent.h"
 #include "board/processors/IFieldNotificationService.h"
 #include "board/windows/UiStyle.h"
+#include "board/windows/UserProgress/UserInfoPresenter.h"
+#include "board/windows/UserProgress/UserInfoWindow.h"
 #include "core/config/elements/ElementConfig.h"
 #include "core/config/GameConfig.h"
 #include "core/services/IConfigsService.h"
@@ -150,6 +152,16 @@ TEST_F(ShellScreen, TheSettingsButtonOpensTheLanguageCardAndSpanishRewritesTheSc
     save("shell_language_picker_es");
     EXPECT_TRUE(Drevikon::UI::BaseModalWindow::CloseTopmostModal());
     EXPECT_FALSE(window->IsOpen());
+
+    // The board's own windows, made after the switch, are in Spanish too.
+    tap(object(std::string("SafeAreaRoot/") + ShellInterface::HudName + "/MasterRow/ProfileCard/HeaderRow/LevelBadge"));
+    auto levelUp = openedWindow<Blendora::Game::Windows::UserProgress::UserInfoPresenter>(
+        Blendora::Core::WindowSystem::SortingLayers::Main);
+    ASSERT_NE(levelUp, nullptr) << "the level badge opens the level-up window";
+    auto* view = engine::SceneManager::findObjectOfType<Blendora::Game::Windows::UserProgress::UserInfoWindow>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->gameObject().find("Panel/LevelUpButton/Caption")->get<Label>()->text(), "¡Subiste de nivel!");
+    EXPECT_EQ(view->gameObject().find("Panel/PrizesTitle")->get<Label>()->text(), "Recompensas del siguiente nivel");
 }
 
 }  // namespace
