@@ -25,6 +25,7 @@
 #include "account/desktop/SystemBrowserOpener.h"
 #include "account/env/EnvLoader.h"
 #include "board/art/ArtCache.h"
+#include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
 #include "engine/http/Url.h"
 #include "engine/io/AtomicFile.h"
@@ -44,6 +45,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
 #include "roster/services/HalvaneGraphQLClient.h"
+#include "shell/interface/ShellInterface.h"
 #include "shell/navigation/ShellScene.h"
 
 namespace {
@@ -237,8 +239,11 @@ int main(int argc, char** argv) {
     windowOptions.height = options.height;
     windowOptions.headless = options.headless;
     Blendora::Game::Field::BoardScreen::Register();
-    // The main scene is the board with the shell around it.
+    // The shell's frame (top bar, toasts, confirmations, the language card) around the board,
+    // and its tabs, sheet and layouts.
+    Drevikon::UI::ShellInterface::Register();
     Drevikon::UI::ShellScene::Register();
+    Blendora::Game::GameRoot::RegisterScene();
     Drevikon::Auth::BootScene::Register();
     engine::SceneManager::loadScene(Drevikon::Auth::BootScene::SceneName);
     // Offscreen, the scene starts (its steps mostly on a worker) while the GL context is made,

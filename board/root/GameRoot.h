@@ -19,10 +19,18 @@ public:
     static constexpr const char* SceneName = "MainGameScene";
 
     // Registers the board scene: the root object carrying this component, and the object
-    // tagged "MainCanvas" with the scene's interface canvas. A shell around the board builds
-    // its own parts on that canvas in `decorate`, after the board's interface and before the
-    // root starts the services.
-    static void RegisterScene(std::function<void(engine::GameObject& mainCanvas)> decorate = {});
+    // tagged "MainCanvas" with the scene's interface canvas.
+    static void RegisterScene();
+    // Interfaces of higher subsystems (the game shell's frame) built on the main canvas as the
+    // scene starts, in the order added, before the board's own panels: a part of the board's
+    // interface they already placed is left to them. For the whole process.
+    using InterfaceBuilder = std::function<void(engine::GameObject& mainCanvas)>;
+    static void AddInterfaceBuilder(InterfaceBuilder builder);
+    // Interfaces that arrange the board's own panels into a frame of theirs (the shell's tabs
+    // and bottom sheet): built after the board's panels, before the root starts the services.
+    static void AddInterfaceArranger(InterfaceBuilder arranger);
+    // Both lists.
+    static void ClearInterfaceBuilders();
 
 protected:
     void OnInstall() override;

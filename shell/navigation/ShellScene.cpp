@@ -15,6 +15,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UI.h"
+#include "shell/hud/DrevikonHudController.h"
+#include "shell/interface/ShellInterface.h"
 #include "shell/layout/ResponsiveBoardStackFitter.h"
 #include "shell/layout/ResponsiveLayoutController.h"
 #include "shell/layout/SafeAreaFitter.h"
@@ -105,13 +107,13 @@ Button& tabButton(GameObject& row, const TabSpec& spec) {
 void buildTooltip() {
     auto& canvas = createCanvas("TooltipCanvas", 500);
     auto& boxObject = createChild(canvas, ShellScene::TooltipName);
-    boxObject.get<RectTransform>()->anchor({0.5f, 0.5f}).size(420, 120);
+    boxObject.get<RectTransform>()->anchor({0.5f, 0.5f}).size(460, 140);
     UiStyle::AddPanel(boxObject, UiStyle::CardColor()).setRaycastTarget(false);
     auto& group = boxObject.add<CanvasGroup>();
     group.setBlocksRaycasts(false);
     auto& title = UiStyle::AddLabel(boxObject, "Title", "", 34, true, TextAnchor::UpperLeft, UiStyle::DarkTextColor());
     title.rect().setAnchors({0, 1}, {1, 1}).setPivot({0.5f, 1}).setSizeDelta({-32, 48}).setAnchoredPosition({0, -14});
-    auto& body = UiStyle::AddLabel(boxObject, "Description", "", 26, false, TextAnchor::UpperLeft,
+    auto& body = UiStyle::AddLabel(boxObject, "Description", "", 24, false, TextAnchor::UpperLeft,
                                    UiStyle::DarkTextColor());
     body.rect().stretch().inset(16, 16, 58, 8);
     body.setWrapping(true);
@@ -144,7 +146,7 @@ void buildCurtain() {
 void ShellScene::Register() {
     RenderLayers::Define();
     Navigation::AndroidBackNavigationHandler::EnsureInstance();
-    Blendora::Game::GameRoot::RegisterScene([](GameObject& canvas) { Build(canvas); });
+    Blendora::Game::GameRoot::AddInterfaceArranger(&ShellScene::Build);
 }
 
 void ShellScene::Build(GameObject& mainCanvas) {
@@ -269,11 +271,24 @@ void ShellScene::Build(GameObject& mainCanvas) {
     layout.mainViewContainer = handleOf(mainView.get<RectTransform>());
     layout.navigationManager = tabBar.handle();
     layout.stackFitter = handleOf(fitter);
-    layoutHolder.setActive(true);
 
-    // The level badge explains itself; it is a button, so a hold (or a hover) shows it.
-    if (GameObject* level = safeArea.find("TopPanel/ProgressPanel"))
-        level->add<UniversalTooltipTrigger>("Level", "Merge and fill orders to earn experience and level up.", true);
+    // The HUD and the news line, laid out per device.
+    if (GameObject* hud = safeArea.find(ShellInterface::HudName)) {
+        layout.hudController = hud->handle();
+        layout.onHudLayout = [](bool) {
+            if (auto* controller = DrevikonHudController::Instance()) {
+                controller->SetUseCompactCurrency(true);
+                controller->RefreshCurrencyTexts();
+            }
+        };
+        // The level badge explains itself; a button keeps its click, so a hold (or a hover) shows it.
+        if (GameObject* level = hud->find("MasterRow/ProfileCard/HeaderRow/LevelBadge"))
+            level->add<UniversalTooltipTrigger>("Level", "Merge and fill orders to earn experience and level up.",
+                                                level->getInParent<Button>() != nullptr);
+    }
+    if (GameObject* ticker = safeArea.find(ShellInterface::TickerName))
+        layout.tickerRect = handleOf(ticker->get<RectTransform>());
+    layoutHolder.setActive(true);
 
     buildTooltip();
     buildCurtain();

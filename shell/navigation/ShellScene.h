@@ -1,10 +1,10 @@
 #pragma once
-// The main scene as the game runs it: the board scene with the shell built around the board
-// on its canvas. Registered under the board scene's name, so loading "MainGameScene" gives
-// the whole game: the 3D world and its base camera, the interface background, the five tab
-// panels (the board's, and the empty panels of the screens not built yet), the tab bar, the
-// bottom sheet holding the board stack, the tooltip box, the transition curtain, the
-// safe-area fitter and the phone/tablet layout controller.
+// The main scene as the game runs it: the board scene with the shell's frame (the top bar and
+// the news line) and, arranged around the board's own panels, the 3D world and its base
+// camera, the interface background, the five tab panels (the board's, and the empty panels
+// of the screens not built yet), the tab bar, the bottom sheet holding the board stack, the
+// tooltip box, the transition curtain, the safe-area fitter and the phone/tablet layout
+// controller that places all of them.
 namespace engine {
 class GameObject;
 }
@@ -24,9 +24,11 @@ public:
     static constexpr const char* CurtainName = "ShowcaseTransitionCurtain";
     static constexpr const char* SheetToggleName = "SheetToggle";
 
-    // The render layers, the back handler, and the main scene with the shell.
+    // The render layers and the back handler, and the arranger that builds the shell into
+    // every board scene from now on (after the board's own panels).
     static void Register();
-    // Builds the shell on the board scene's canvas (the board's interface already on it).
+    // Builds the shell on the board scene's canvas (the board's interface and the shell's
+    // frame already on it).
     static void Build(engine::GameObject& mainCanvas);
 };
 

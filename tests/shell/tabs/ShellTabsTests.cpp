@@ -11,7 +11,7 @@
 #include "shell/layout/ResponsiveLayoutController.h"
 #include "shell/layout/UniversalTooltipSystem.h"
 #include "shell/navigation/AndroidBackNavigationHandler.h"
-#include "tests/shell/screens/ShellRig.h"
+#include "tests/shell/tabs/ShellRig.h"
 
 namespace {
 
@@ -97,15 +97,15 @@ TEST_P(ShellScreens, TheBackKeyClosesGoesToTheBoardThenRestoresTheSplitAndNeverQ
     EXPECT_TRUE(engine::SceneManager::findObject(Drevikon::UI::Navigation::AndroidBackNavigationHandler::ObjectName));
 }
 
-TEST_P(ShellScreens, ATooltipAtTheTopLeftCornerStaysInsideTheScreen) {
+TEST_P(ShellScreens, ATooltipNearTheTopLeftCornerStaysInsideTheScreen) {
     startGame(GetParam().width, GetParam().height);
-    engine::GameObject* level = find("SafeAreaRoot/TopPanel/ProgressPanel");
+    engine::GameObject* level = find("SafeAreaRoot/DrevikonHud/MasterRow/ProfileCard/HeaderRow/LevelBadge");
     ASSERT_NE(level, nullptr);
     // On the desktop hovering shows it.
     send(engine::InputEvent::pointerMove(0, 4, 4));
     step();
     const glm::vec2 over = centreOf(*level);
-    send(engine::InputEvent::pointerMove(0, over.x * 0.3f, over.y));
+    send(engine::InputEvent::pointerMove(0, over.x, over.y));
     step();
     auto* box = Drevikon::UI::UniversalTooltipSystem::Instance();
     ASSERT_NE(box, nullptr);

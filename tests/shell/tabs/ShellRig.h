@@ -27,6 +27,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/UI.h"
+#include "shell/interface/ShellInterface.h"
 #include "shell/layout/ScreenLayoutManager.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/ShellScene.h"
@@ -74,6 +75,7 @@ protected:
         engine::FrameLoop::quit();
         EngineFixture::TearDown();
         Blendora::SimpleDI::DiContainer::Clear();
+        Blendora::Game::GameRoot::ClearInterfaceBuilders();
         engine::Templates::clear();
         engine::ui::UISystem::reset();
         engine::Screen::reset();
@@ -92,7 +94,9 @@ protected:
     void startGame(int width, int height) {
         resize(width, height);
         Blendora::Game::Field::BoardScreen::Register();
+        Drevikon::UI::ShellInterface::Register();
         Drevikon::UI::ShellScene::Register();
+        Blendora::Game::GameRoot::RegisterScene();
         ASSERT_TRUE(engine::SceneManager::loadSceneNow(Blendora::Game::GameRoot::SceneName));
         ASSERT_TRUE(stepUntil([] { return Blendora::Game::Field::BoardScreen::Shown(); }, kLoadTimeout))
             << "the board never showed";
