@@ -3,10 +3,13 @@
 // back key's four roads.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/di/DiContainer.h"
+#include "core/services/IInventoryService.h"
 #include "engine/log/Log.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/platform/KeyInput.h"
@@ -344,6 +347,82 @@ TEST_F(BackKey, AKeyHeldDownDoesNotRepeatTheBack) {
     engine::ui::EventSystem::current().handle(press);
     step();
     EXPECT_EQ(tabs->CurrentTab(), NavigationTabType::Orders);
+}
+
+}  // namespace
+
+namespace {
+
+// An inventory that counts the windows it was asked to open.
+class CountingInventory final : public Blendora::Core::Services::IInventoryService {
+public:
+    void CreateInventory() override {}
+    void SetupInventory(const Blendora::Core::Inventory::IInventoryData&) override {}
+    std::shared_ptr<Blendora::Core::Inventory::IInventoryData> GetData() override { return nullptr; }
+    void Add(const Blendora::Core::FieldElements::FieldElementPtr&) override {}
+    bool Remove(const Blendora::Core::FieldElements::FieldElementPtr&) override { return false; }
+    void OpenWindow() override { ++opened; }
+    int opened = 0;
+};
+
+using namespace Drevikon::UI;
+using engine::ui::Button;
+
+// The streamlined bar: the flip button, storage, Vozerud, shop and rewards.
+class StreamlinedBar : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Blendora::SimpleDI::DiContainer::Clear();
+        Blendora::SimpleDI::DiContainer::RegisterInstance<Blendora::Core::Services::IInventoryService>(inventory);
+        engine::Log::setConsoleEnabled(false);
+        auto& canvas = engine::ui::createCanvas("Canvas");
+        auto& barObject = engine::ui::createChild(canvas, "Bar");
+        for (Button** b : {&storage, &vozerud, &shop, &rewards}) {
+            auto& object = engine::ui::createChild(barObject, "Button");
+            object.add<engine::ui::Image>();
+            *b = &object.add<Button>();
+        }
+        barObject.setActive(false);
+        tabs = &barObject.add<NavigationTabManager>();
+        tabs->storageButton = storage->handleAs<Button>();
+        tabs->vozerudNavButton = vozerud->handleAs<Button>();
+        tabs->shopNavButton = shop->handleAs<Button>();
+        tabs->rewardsNavButton = rewards->handleAs<Button>();
+        barObject.setActive(true);
+        step();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        Blendora::SimpleDI::DiContainer::Clear();
+        engine::Log::setConsoleEnabled(true);
+    }
+    CountingInventory inventory;
+    Button *storage = nullptr, *vozerud = nullptr, *shop = nullptr, *rewards = nullptr;
+    NavigationTabManager* tabs = nullptr;
+};
+
+TEST_F(StreamlinedBar, VozerudAndShopToggleWithTheBoardAndStorageOpensTheInventory) {
+    vozerud->press();
+    EXPECT_EQ(tabs->CurrentTab(), NavigationTabType::Vozerud);
+    EXPECT_GT(vozerud->transform().localScale().x, 1.0f);
+    vozerud->press();
+    EXPECT_EQ(tabs->CurrentTab(), NavigationTabType::Board);
+    shop->press();
+    EXPECT_EQ(tabs->CurrentTab(), NavigationTabType::Shop);
+    shop->press();
+    EXPECT_EQ(tabs->CurrentTab(), NavigationTabType::Board);
+    storage->press();
+    EXPECT_EQ(inventory.opened, 1);
+    EXPECT_FLOAT_EQ(storage->transform().localScale().x, 1.0f) << "storage is never lit";
+    rewards->press();
+    EXPECT_EQ(tabs->CurrentTab(), NavigationTabType::Board) << "rewards only says it is coming";
+}
+
+TEST_F(StreamlinedBar, ShopAndRewardsCarryTheSoonBadge) {
+    EXPECT_NE(shop->gameObject().find("Badge_SOON"), nullptr);
+    EXPECT_NE(rewards->gameObject().find("Badge_SOON"), nullptr);
+    EXPECT_EQ(storage->gameObject().find("Badge_SOON"), nullptr);
 }
 
 }  // namespace
