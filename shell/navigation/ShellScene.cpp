@@ -45,6 +45,64 @@ engine::Handle<T> handleOf(T& component) {
     return component.template handleAs<T>();
 }
 
+// Keeps a full-width strip on the height and place of a slot the stack fitter moves.
+class StripFollower final : public engine::Component {
+public:
+    StripFollower(RectTransform* strip, RectTransform* slot)
+        : _strip(handleOf(strip)), _slot(handleOf(slot)) {}
+
+protected:
+    void lateUpdate() override {
+        auto* strip = _strip.lock();
+        auto* slot = _slot.lock();
+        if (!strip || !slot) return;
+        const float y = slot->anchoredPosition().y, height = slot->sizeDelta().y;
+        strip->setAnchors({0, 0}, {1, 0});
+        strip->setPivot({0.5f, 0});
+        strip->setOffsetMin({Margin, y});
+        strip->setOffsetMax({-Margin, y + height});
+    }
+
+private:
+    static constexpr float Margin = 12.0f;
+    engine::Handle<RectTransform> _strip;
+    engine::Handle<RectTransform> _slot;
+};
+
+// The board's info panel in a strip one row high: the hint or the element's name on the
+// left, the one offered action filling the height on the right.
+void CompactInfoPanel(GameObject& info) {
+    if (GameObject* hint = info.find("CommonLabel"))
+        if (auto* label = hint->get<Label>()) {
+            label->rect().stretch().inset(12, 12, 4, 4);
+            label->setWrapping(false).setAutoSize(14, 38);
+        }
+    if (GameObject* common = info.find("Common")) {
+        common->get<RectTransform>()->stretch().inset(16, 470, 4, 4);
+        if (GameObject* name = common->find("Name")) {
+            name->get<RectTransform>()->stretch();
+            if (auto* label = name->get<Label>())
+                label->setWrapping(false).setAutoSize(16, 36).setAlignment(TextAnchor::MiddleLeft);
+        }
+        if (GameObject* description = common->find("Description")) description->setActive(false);
+    }
+    if (GameObject* actions = info.find("Actions")) {
+        actions->get<RectTransform>()->setSizeDelta({440, -8});
+        if (auto* group = actions->get<VerticalLayoutGroup>())
+            group->setChildControlSize(true, true).setChildForceExpand(true, true);
+        for (const auto& row : actions->children())
+            if (GameObject* button = row->find("Button")) {
+                auto* rect = button->get<RectTransform>();
+                rect->setSizeDelta({rect->sizeDelta().x, 56});
+            }
+    }
+    if (GameObject* button = info.find("InfoButton")) {
+        auto* rect = button->get<RectTransform>();
+        rect->setAnchors({1, 0.5f}, {1, 0.5f}).setPivot({1, 0.5f}).setSizeDelta({56, 56});
+        rect->setAnchoredPosition({-448, 0});
+    }
+}
+
 // A box of the mall stand-in: flat colour, lit.
 void box(GameObject& world, const std::string& name, glm::vec3 position, glm::vec3 size, glm::vec4 colour) {
     auto& object = GameObject::create(name, &world);
@@ -180,17 +238,14 @@ void ShellScene::Build(GameObject& mainCanvas) {
     auto& infoSlot = createChild(stack, "ElementInfoPanel");
     auto& ordersSlot = createChild(stack, "CustomerOrdersPanel");
     auto& queueSlot = createChild(stack, "CustomerQueue3DView");
-    // The first release's info panel describes the selection in the stack; its inventory
-    // strip waits in the customer area until the order panel takes it.
+    // The first release's info panel describes the selection in the strip under the board,
+    // as wide as the sheet; its inventory strip waits in the customer area until the order
+    // panel takes it.
     if (GameObject* info = safeArea.find("InfoPanel")) {
-        info->setParent(&infoSlot);
-        info->get<RectTransform>()->stretch();
-        // Its hint fits the strip's one line.
-        if (GameObject* hint = info->find("CommonLabel"))
-            if (auto* label = hint->get<Label>()) {
-                label->rect().stretch().inset(12, 12, 4, 4);
-                label->setWrapping(false).setAutoSize(14, 38);
-            }
+        info->setParent(&stack);
+        info->setSiblingIndex(0);
+        CompactInfoPanel(*info);
+        stack.add<StripFollower>(info->get<RectTransform>(), infoSlot.get<RectTransform>());
     }
     if (GameObject* strip = safeArea.find("InventoryPanel")) {
         strip->setParent(&ordersSlot);

@@ -4,8 +4,12 @@
 // drawn into $PELLUCINE_TEST_ARTIFACTS with no error in the log.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
 #include <string>
 
+#include "board/field/FieldLogicModel.h"
+#include "board/view/FieldCellComponent.h"
 #include "engine/render3d/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "shell/layout/ResponsiveLayoutController.h"
@@ -140,5 +144,54 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShellScreens,
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::string(info.param.width == 540 ? "Phone" : "Tablet");
                          });
+
+}  // namespace
+
+namespace {
+
+using namespace shell_tests;
+
+class ShellBoard : public ShellRig {};
+
+TEST_F(ShellBoard, ATappedItemIsDescribedInTheStripUnderTheBoard) {
+    startGame(540, 960);
+    sheet->SetLayoutState(Drevikon::UI::LayoutState::FullBoard90, false);
+    step(10);
+    auto* board = Blendora::SimpleDI::DiContainer::Get<Blendora::Game::Field::FieldLogicModel>();
+    ASSERT_NE(board, nullptr);
+    std::vector<glm::vec2> items;
+    for (const auto& [point, element] : board->FieldElements)
+        if (auto it = board->CellComponents.find(point); it != board->CellComponents.end())
+            if (auto* cell = dynamic_cast<Blendora::Game::Field::FieldCellComponent*>(it->second.lock())) {
+                engine::ui::UISystem::ensureLayout();
+                const engine::RectF r = cell->RectTransform()->screenRect();
+                items.push_back({r.x + r.width / 2, r.y + r.height / 2});
+            }
+    ASSERT_FALSE(items.empty()) << "no element on the board";
+    const std::string strip = "SafeAreaRoot/MainViewContainer/BoardViewPanel/BottomSheet/BoardStack/InfoPanel";
+    engine::GameObject* name = find(strip + "/Common/Name");
+    engine::GameObject* actions = find(strip + "/Actions");
+    ASSERT_TRUE(name && actions);
+    tapAt(items.front());
+    EXPECT_TRUE(stepUntil([&] { return name->activeInHierarchy(); }, kStateTimeout)) << "the strip shows no description";
+    step(10);
+    shoot("shell_phone_540x960_item_info");
+    // An item with an action offers it in the strip, inside the screen.
+    engine::GameObject* offered = nullptr;
+    for (size_t i = 1; i < items.size() && !offered; ++i) {
+        tapAt(items[i]);
+        step(5);
+        for (const auto& row : actions->children())
+            if (row->activeInHierarchy()) offered = row.get();
+    }
+    ASSERT_NE(offered, nullptr) << "no item offers an action";
+    engine::ui::UISystem::ensureLayout();
+    const engine::RectF button = offered->find("Button")->get<engine::ui::RectTransform>()->screenRect();
+    EXPECT_GE(button.x, 0);
+    EXPECT_LE(button.right(), 540);
+    EXPECT_LE(button.bottom(), 960 - 150 * 0.5f) << "above the tab bar";
+    shoot("shell_phone_540x960_item_action");
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
 
 }  // namespace
