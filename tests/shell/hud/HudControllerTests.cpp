@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -10,11 +12,13 @@
 #include "core/di/DiContainer.h"
 #include "core/services/IConfigsService.h"
 #include "core/services/IUserProgressService.h"
+#include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/MainThreadDispatcher.h"
 #include "engine/ui/UI.h"
 #include "roster/labour/LaborShiftService.h"
 #include "shell/hud/DrevikonHudController.h"
+#include "shell/windows/BaseModalWindow.h"
 #include "tests/board/rules_support/FakeConfigs.h"
 #include "tests/support/EngineFixture.h"
 
@@ -317,10 +321,87 @@ TEST_F(HudController, ToastHoldsThenFadesAndANewerOneShares) {
 }
 
 TEST_F(HudController, WithoutAToastLineTheMessageIsLogged) {
+    std::vector<std::string> lines;
+    const int sink = engine::Log::addSink([&lines](const engine::LogEntry& entry) { lines.push_back(entry.text); });
     auto& hud = makeHud(false);
-    hud.ShowToast("to the log");  // nothing to show it on; must not fail
+    hud.ShowToast("to the log");
+    engine::Log::removeSink(sink);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[HUD Toast] to the log"), lines.end());
+}
+
+// The bar's buttons, each wired to its answer when the scene has no window for it.
+class HudButtons : public HudController {
+protected:
+    DrevikonHudController& makeBar() {
+        auto& canvas = engine::ui::createCanvas("Canvas");
+        auto& toastObject = engine::ui::createChild(canvas, "Toast");
+        DrevikonHudController::Parts parts;
+        parts.toastContainer = &toastObject;
+        parts.toastText = toastText = &engine::ui::createChild(toastObject, "Text").add<Label>();
+        auto button = [&canvas](const char* name) { return &engine::ui::createChild(canvas, name).add<engine::ui::Button>(); };
+        parts.materialsButton = materials = button("Materials");
+        parts.notificationsButton = notifications = button("Notifications");
+        parts.settingsButton = settings = button("Settings");
+        parts.hubMenuButton = hubMenu = button("HubMenu");
+        parts.battleTroopsButton = battleButton = button("Battle");
+        parts.p2pMarketButton = market = button("Market");
+        parts.adCenterButton = ads = button("Ads");
+        parts.kavrinWalletButton = wallet = button("Wallet");
+        parts.settingsModal = settingsWindow;
+        return engine::ui::createChild(canvas, "Hud").add<DrevikonHudController>(parts);
+    }
+    engine::ui::Button *materials = nullptr, *notifications = nullptr, *settings = nullptr, *hubMenu = nullptr,
+                       *battleButton = nullptr, *market = nullptr, *ads = nullptr, *wallet = nullptr;
+    Drevikon::UI::BaseModalWindow* settingsWindow = nullptr;
+};
+
+class PlainWindow final : public Drevikon::UI::BaseModalWindow {};
+
+TEST_F(HudButtons, WithoutTheirWindowsButtonsAnswerWithAToast) {
+    makeBar();
+    user.Level().SetValue(15);
+    bindProfile();
+    struct Case {
+        engine::ui::Button* button;
+        std::string toast;
+    };
+    const Case cases[] = {
+        {materials, "Raw Materials: 0 items stored"},
+        {notifications, "Notifications: No new alerts"},
+        {settings, "Drevikon Hub Menu: Coming Soon!"},
+        {hubMenu, "Drevikon Hub Menu: Coming Soon!"},
+        {battleButton, "Elite Dungeons & Battle: Coming Soon!"},
+        {market, "P2P Market: Coming Soon!"},
+        {ads, "Ad Center: Coming Soon!"},
+        {wallet, "Kavrin Wallet: Not linked"},
+    };
+    for (const Case& c : cases) {
+        toastText->setText("");
+        c.button->press();
+        EXPECT_EQ(toastText->text(), c.toast) << c.button->gameObject().name();
+    }
+    user.Level().SetValue(14);
     step();
-    SUCCEED();
+    battleButton->press();
+    EXPECT_EQ(toastText->text(), "[LOCKED] Battle Dungeons unlock at Player Level 15!");
+}
+
+TEST_F(HudButtons, SettingsTogglesItsWindowAndTheLinkedWalletIsShownShort) {
+    auto& canvas = engine::ui::createCanvas("Windows");
+    settingsWindow = &engine::ui::createChild(canvas, "Settings").add<PlainWindow>();
+    settingsWindow->Close();
+    Drevikon::Auth::ProfileModel profile;
+    profile.KavrinAddress = "0xAbCdEf0123456789aBcDeF";
+    Drevikon::Auth::PlayerSessionData::Instance().UserProfile = profile;
+    makeBar();
+    settings->press();
+    EXPECT_TRUE(settingsWindow->IsOpen());
+    settings->press();
+    EXPECT_FALSE(settingsWindow->IsOpen());
+    hubMenu->press();  // no hub menu: the settings card stands in
+    EXPECT_TRUE(settingsWindow->IsOpen());
+    wallet->press();
+    EXPECT_EQ(toastText->text(), "Kavrin Wallet: 0xAbCd...cDeF");
 }
 
 }  // namespace
