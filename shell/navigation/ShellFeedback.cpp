@@ -8,8 +8,23 @@
 
 namespace Drevikon::UI {
 
-// The tab sound comes with the audio manager; until it is there a switch is silent.
-void ShellFeedback::PlayTabSwitch() {}
+namespace {
+
+std::function<void()>& tabSwitch() {
+    static std::function<void()> play;
+    return play;
+}
+
+}  // namespace
+
+void ShellFeedback::BindTabSwitch(std::function<void()> play) { tabSwitch() = std::move(play); }
+
+void ShellFeedback::UnbindTabSwitch() { tabSwitch() = nullptr; }
+
+// Silent while no audio manager is bound.
+void ShellFeedback::PlayTabSwitch() {
+    if (tabSwitch()) tabSwitch()();
+}
 
 void ShellFeedback::PlayButtonClick() { ButtonClickSound::Play(); }
 

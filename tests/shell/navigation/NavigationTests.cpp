@@ -23,6 +23,7 @@
 #include "shell/navigation/AndroidBackNavigationHandler.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/RenderLayers.h"
+#include "shell/navigation/ShellFeedback.h"
 #include "shell/windows/BaseModalWindow.h"
 #include "tests/support/EngineFixture.h"
 
@@ -149,12 +150,28 @@ TEST_F(Tabs, ASwitchDecidesTheWorldShowsThePanelAndLightsTheButtonBeforeItsEvent
     EXPECT_EQ(lines(), std::vector<std::string>{"[NavigationTabManager] Switched to tab: Orders"});
 }
 
+TEST_F(Tabs, TheTabSoundPlaysFirstBeforeTheWorldAndThePanelsChange) {
+    struct Seen {
+        bool played, worldStillDrawn, boardPanelStillShown;
+    } seen{};
+    ShellFeedback::BindTabSwitch([&] { seen = {true, camera->cullingMask != 0u, panels[0]->activeSelf()}; });
+    tabs->SwitchTab(NavigationTabType::Shop);
+    ShellFeedback::UnbindTabSwitch();
+    EXPECT_TRUE(seen.played);
+    EXPECT_TRUE(seen.worldStillDrawn);
+    EXPECT_TRUE(seen.boardPanelStillShown);
+    EXPECT_EQ(camera->cullingMask, 0u);
+}
+
 TEST_F(Tabs, SwitchingToTheCurrentTabRunsTheWholeSwitchAgain) {
-    int raised = 0;
+    int raised = 0, played = 0;
     tabs->OnTabChanged().addListener([&](NavigationTabType) { ++raised; });
+    ShellFeedback::BindTabSwitch([&] { ++played; });
     panels[0]->setActive(false);
     tabs->SwitchTab(NavigationTabType::Board);
+    ShellFeedback::UnbindTabSwitch();
     EXPECT_EQ(raised, 1);
+    EXPECT_EQ(played, 1) << "the sound plays again too";
     EXPECT_TRUE(panels[0]->activeSelf());
 }
 
