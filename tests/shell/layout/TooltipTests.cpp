@@ -160,9 +160,10 @@ TEST_F(Tooltip, AnEmptyTitleShowsOnlyTheBodyAndNoTextHides) {
 TEST_F(Tooltip, ASecondBoxDestroysItself) {
     auto& other = engine::ui::createChild(*canvas, "Another");
     other.add<UniversalTooltipSystem>();
+    const engine::Handle<engine::GameObject> second = other.handle();
     step();
     EXPECT_EQ(UniversalTooltipSystem::Instance(), box);
-    EXPECT_TRUE(other.destroyed());
+    EXPECT_FALSE(second.alive());
 }
 
 }  // namespace

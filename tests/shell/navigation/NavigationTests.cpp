@@ -349,9 +349,10 @@ TEST_F(BackKey, TheHandlerOutlivesSceneLoadsAndASecondOneDestroysItself) {
     AndroidBackNavigationHandler::EnsureInstance();
     auto& placed = engine::GameObject::create("PlacedInAScene");
     placed.add<AndroidBackNavigationHandler>();
+    const engine::Handle<engine::GameObject> second = placed.handle();
     step();
     EXPECT_EQ(AndroidBackNavigationHandler::Instance(), first);
-    EXPECT_TRUE(placed.destroyed());
+    EXPECT_FALSE(second.alive());
 }
 
 TEST_F(BackKey, AKeyHeldDownDoesNotRepeatTheBack) {
