@@ -384,6 +384,7 @@ void readStorage(const Json& o, const std::string& path, std::string& why, Snaps
 }  // namespace
 
 int32_t SnapshotBoardWidth(int32_t fieldWidth) { return fieldWidth < 1 ? SnapshotBoardData::DefaultWidth : fieldWidth; }
+int32_t SnapshotBoardHeight(int32_t fieldHeight) { return fieldHeight < 1 ? SnapshotBoardData::DefaultHeight : fieldHeight; }
 
 int32_t SnapshotCellIndex(int32_t row, int32_t column, int32_t width) {
     // In 64 bits, so a far-off cell cannot overflow; boards are a few dozen cells.
