@@ -156,6 +156,29 @@ TEST_F(SnapshotRoundTrip, GatherWriteReadApplyGatherGivesTheSameSnapshot) {
     EXPECT_EQ(walletRefreshes, (std::vector<int64_t>{7}));
 }
 
+TEST_F(SnapshotRoundTrip, ActiveOrdersAndThePityCounterComeBack) {
+    startOrders();
+    Drevikon::Orders::CustomerPoolManager::Instance().PityCounter = 4;
+    const auto first = gather();
+    ASSERT_EQ(first.orders.orders.size(), 3u);
+    restartGame();
+    start();
+    auto& orders = startOrders();
+    Drevikon::Orders::CustomerPoolManager::Instance().PityCounter = 0;
+    ASSERT_TRUE(apply(reread(first)).applied);
+    EXPECT_EQ(Drevikon::Orders::CustomerPoolManager::Instance().PityCounter, 4);
+    ASSERT_EQ(orders.ActiveOrders().size(), 3u);
+    // The order service tags restored ids with its session; the saved id is the part before "~".
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& id = orders.ActiveOrders()[i]->OrderId;
+        EXPECT_EQ(id.substr(0, id.find('~')), first.orders.orders[i].orderId);
+    }
+    // An empty order list leaves the live orders.
+    const auto live = orders.ActiveOrders().front()->OrderId;
+    ASSERT_TRUE(apply(PlayerGameStateSnapshot{}).applied);
+    EXPECT_EQ(orders.ActiveOrders().front()->OrderId, live);
+}
+
 TEST_F(SnapshotApplying, KeepsTheGeneratorStateAndChargesWithTheTimePassed) {
     playedGame();
     const auto s = gather();
