@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "engine/log/Log.h"
 
 namespace engine {
 
 void GridGraph::setCenter(const glm::vec3& center) { _layout.center = center; }
 
 void GridGraph::setDimensions(int width, int depth, float nodeSize) {
-    _layout.width = std::max(1, width);
-    _layout.depth = std::max(1, depth);
+    if (width > MaxNodesPerSide || depth > MaxNodesPerSide)
+        Log::warning("[GridGraph] A grid of " + std::to_string(width) + " x " + std::to_string(depth) +
+                     " cells is cut to at most " + std::to_string(MaxNodesPerSide) + " a side.");
+    _layout.width = std::clamp(width, 1, MaxNodesPerSide);
+    _layout.depth = std::clamp(depth, 1, MaxNodesPerSide);
     _layout.nodeSize = std::isfinite(nodeSize) ? std::max(0.001f, nodeSize) : 1.f;
 }
 

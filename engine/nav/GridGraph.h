@@ -39,6 +39,10 @@ struct GridNode {
 
 class GridGraph {
 public:
+    // Most cells along either side: a bigger request is cut to it (and logged) rather than
+    // allocating without bound.
+    static constexpr int MaxNodesPerSide = 4096;
+
     // Layout for the next scan. Sizes below 1 cell count as 1; a node size is at least 0.001.
     void setCenter(const glm::vec3& center);
     void setDimensions(int width, int depth, float nodeSize);

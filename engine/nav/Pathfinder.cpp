@@ -94,6 +94,28 @@ void Pathfinder::answerRequests() {
     }
 }
 
+void Pathfinder::failRequests(const std::string& reason) {
+    std::vector<Request> requests;
+    requests.swap(_requests);
+    for (Request& r : requests) {
+        PathFollower* follower = r.follower.lock();
+        if (!follower) continue;
+        NavPath none;
+        none.error = reason;
+        follower->deliverPath(r.id, std::move(none));
+    }
+}
+
+void Pathfinder::onDisable() {
+    _listing.leave();
+    failRequests("the path-finding system was switched off");
+}
+
+void Pathfinder::onDestroy() {
+    _listing.leave();
+    failRequests("the path-finding system was switched off");
+}
+
 void Pathfinder::walk(float dt) {
     const GridGraph* graph = walkingGraph();
     std::vector<PathFollower*> followers;

@@ -6,10 +6,12 @@
 //
 // Searches asked for while a graph is being scanned wait until the scan is over, so no path is
 // planned on a grid that is about to change; box updates are applied before searches are
-// answered. Main thread only.
+// answered. A system switched off or destroyed fails the searches still waiting on it, so no
+// walker waits for an answer that will not come. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -62,8 +64,8 @@ public:
 
 protected:
     void onEnable() override { _listing.join(this); }
-    void onDisable() override { _listing.leave(); }
-    void onDestroy() override { _listing.leave(); }
+    void onDisable() override;
+    void onDestroy() override;
     void lateUpdate() override;
 
 private:
@@ -75,6 +77,8 @@ private:
     };
     const GridGraph* walkingGraph() const;
     void answerRequests();
+    // Answers every waiting search with a failure: nobody is left to answer them.
+    void failRequests(const std::string& reason);
     void walk(float dt);
 
     // Set in the scene:

@@ -124,6 +124,19 @@ TEST_F(Walkers, ASearchWithoutAPathFindingSystemFailsAtOnce) {
     EXPECT_EQ(walker.pathError(), "no active path-finding system");
 }
 
+TEST_F(Walkers, ASearchLeftWaitingWhenTheSystemIsSwitchedOffFails) {
+    Pathfinder& system = makeSystem(open(6, 6));
+    system.scanAsync(*system.graphs().front());  // holds the search back
+    PathFollower& walker = makeWalker("Walker", cell(1, 1));
+    walker.setDestination(cell(4, 4));
+    walker.searchPath();
+    ASSERT_TRUE(walker.pathPending());
+    system.setEnabled(false);
+    EXPECT_FALSE(walker.pathPending());
+    EXPECT_TRUE(walker.pathFailed());
+    EXPECT_EQ(walker.pathError(), "the path-finding system was switched off");
+}
+
 TEST_F(Walkers, ASearchDuringAScanWaitsForItAndPlansOnTheNewGrid) {
     Pathfinder& system = makeSystem(open(6, 6));
     system.scanNodesPerFrame = 100;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/nav/GridGraph.h"
 #include "tests/engine/nav/NavFixtures.h"
 
@@ -32,6 +34,28 @@ TEST(GridGraph, ScanLaysNodesAtCellCentresAroundTheCentre) {
     const glm::vec3 last = g.node(47, 47).position;
     EXPECT_FLOAT_EQ(last.x, 10.f + 12.f - 0.25f);
     EXPECT_FLOAT_EQ(last.z, -4.f + 12.f - 0.25f);
+}
+
+TEST(GridGraph, SizesAreKeptWithinOneCellAndTheLimitASide) {
+    struct Case {
+        int width, depth;
+        float nodeSize;
+        int expectedWidth, expectedDepth;
+        float expectedSize;
+    };
+    const Case cases[] = {
+        {48, 48, 0.5f, 48, 48, 0.5f},
+        {0, -3, 0.f, 1, 1, 0.001f},
+        {1'000'000, 20, 0.5f, GridGraph::MaxNodesPerSide, 20, 0.5f},
+        {5, 5, NAN, 5, 5, 1.f},
+    };
+    for (const Case& c : cases) {
+        GridGraph g;
+        g.setDimensions(c.width, c.depth, c.nodeSize);
+        EXPECT_EQ(g.width(), c.expectedWidth);
+        EXPECT_EQ(g.depth(), c.expectedDepth);
+        EXPECT_FLOAT_EQ(g.nodeSize(), c.expectedSize);
+    }
 }
 
 TEST(GridGraph, ALayoutSetDuringAScanIsScannedRightAfterIt) {
