@@ -1,14 +1,20 @@
 // Path search on the largest mall grid (512 x 48 cells of 0.5) from one corner to the other,
-// open, with the ten plots, and weaving round rows of plots (budget 1 ms), and one avoidance step of 32 walkers.
+// open, with the ten plots, and weaving round rows of plots (budget 1 ms), one avoidance step of
+// 32 walkers, and the walking system's whole frame for 32 walkers.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
 #include "bench/BenchStats.h"
+#include "engine/nav/AvoidanceAgent.h"
 #include "engine/nav/AvoidanceSimulator.h"
 #include "engine/nav/GridGraph.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/nav/PathSearch.h"
+#include "engine/nav/Pathfinder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -68,6 +74,38 @@ void BM_AvoidanceStep32(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AvoidanceStep32)->Unit(benchmark::kMicrosecond)->Apply(bench::withMin);
+
+void BM_WalkingTick32(benchmark::State& state) {
+    // The whole frame of the walking system on a 20 x 20 revealed area (48 x 48 cells): 32
+    // walkers with avoidance crossing it, each sent on when it arrives.
+    engine::SceneManager::reset();
+    auto& system = engine::GameObject::create("Pathfinder").add<engine::Pathfinder>();
+    engine::GridGraph& graph = system.addGridGraph();
+    graph.setDimensions(48, 48, 0.5f);
+    system.scan();
+    std::vector<engine::PathFollower*> walkers;
+    for (int i = 0; i < 32; ++i) {
+        auto& o = engine::GameObject::create("Walker");
+        const float a = 6.2831853f * static_cast<float>(i) / 32.f;
+        o.transform().setPosition({9.f * std::cos(a), 0.f, 9.f * std::sin(a)});
+        auto& f = o.add<engine::PathFollower>();
+        f.maxSpeed = 1.4f;
+        f.endReachedDistance = 0.5f;
+        auto& agent = o.add<engine::AvoidanceAgent>();
+        agent.radius = 0.5f;
+        agent.height = 1.f;
+        agent.priority = 0.2f + 0.6f * static_cast<float>(i % 7) / 6.f;
+        f.setDestination({-9.f * std::cos(a), 0.f, -9.f * std::sin(a)});
+        walkers.push_back(&f);
+    }
+    for (auto _ : state) {
+        system.tick(1.f / 60);
+        for (engine::PathFollower* f : walkers)
+            if (f->reachedDestination() || f->pathFailed()) f->setDestination(-f->destination());
+    }
+    engine::SceneManager::reset();
+}
+BENCHMARK(BM_WalkingTick32)->Unit(benchmark::kMicrosecond)->Apply(bench::withMin);
 
 }  // namespace
 
