@@ -16,16 +16,41 @@ float octile(int dx, int dz) {
     return static_cast<float>(std::max(dx, dz)) + (kDiagonal - 1.f) * static_cast<float>(std::min(dx, dz));
 }
 
-// Lower priority first out of the heap: larger f, then (for equal f) smaller g, so among
-// equals the node furthest along is expanded first.
-struct HeapOrder {
-    template <class E>
-    bool operator()(const E& a, const E& b) const {
-        return a.f > b.f || (a.f == b.f && a.g < b.g);
-    }
-};
-
 }  // namespace
+
+// The open list is a binary heap that knows where each node sits in it, so a node reached again
+// by a shorter way moves up in place instead of being pushed twice. First out: the smallest f
+// (the heuristic's small excess already settles ties toward the goal).
+bool PathSearch::before(const OpenEntry& a, const OpenEntry& b) { return a.f < b.f; }
+
+void PathSearch::siftUp(size_t i) {
+    const OpenEntry e = _open[i];
+    while (i > 0) {
+        const size_t parent = (i - 1) / 2;
+        if (!before(e, _open[parent])) break;
+        _open[i] = _open[parent];
+        _heapPos[static_cast<size_t>(_open[i].node)] = static_cast<int>(i);
+        i = parent;
+    }
+    _open[i] = e;
+    _heapPos[static_cast<size_t>(e.node)] = static_cast<int>(i);
+}
+
+void PathSearch::siftDown(size_t i) {
+    const OpenEntry e = _open[i];
+    const size_t n = _open.size();
+    for (;;) {
+        size_t child = 2 * i + 1;
+        if (child >= n) break;
+        if (child + 1 < n && before(_open[child + 1], _open[child])) ++child;
+        if (!before(_open[child], e)) break;
+        _open[i] = _open[child];
+        _heapPos[static_cast<size_t>(_open[i].node)] = static_cast<int>(i);
+        i = child;
+    }
+    _open[i] = e;
+    _heapPos[static_cast<size_t>(e.node)] = static_cast<int>(i);
+}
 
 void PathSearch::prepare(size_t nodeCount) {
     if (_g.size() != nodeCount) {
@@ -33,6 +58,7 @@ void PathSearch::prepare(size_t nodeCount) {
         _parent.assign(nodeCount, -1);
         _seen.assign(nodeCount, 0);
         _closed.assign(nodeCount, 0);
+        _heapPos.assign(nodeCount, 0);
         _stamp = 0;
     }
     if (++_stamp == 0) {  // wrapped: old stamps could match again
@@ -111,15 +137,16 @@ NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const g
     _parent[static_cast<size_t>(startIndex)] = -1;
     _seen[static_cast<size_t>(startIndex)] = _stamp;
     _open.push_back({h(startNode->x, startNode->z), 0.f, startIndex});
+    _heapPos[static_cast<size_t>(startIndex)] = 0;
     bool reached = false;
     static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     while (!_open.empty()) {
-        std::pop_heap(_open.begin(), _open.end(), HeapOrder{});
-        const OpenEntry current = _open.back();
+        const OpenEntry current = _open.front();
+        _open.front() = _open.back();
         _open.pop_back();
+        if (!_open.empty()) siftDown(0);
         const auto ci = static_cast<size_t>(current.node);
-        if (_closed[ci] == _stamp) continue;  // a stale entry of a node improved later
         _closed[ci] = _stamp;
         ++_expanded;
         if (current.node == goalIndex) {
@@ -136,12 +163,20 @@ NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const g
             const auto nu = static_cast<size_t>(ni);
             if (_closed[nu] == _stamp) continue;
             const float g = current.g + (k >= 4 ? kDiagonal : 1.f);
-            if (_seen[nu] == _stamp && _g[nu] <= g) continue;
+            const bool queued = _seen[nu] == _stamp;
+            if (queued && _g[nu] <= g) continue;
             _seen[nu] = _stamp;
             _g[nu] = g;
             _parent[nu] = current.node;
-            _open.push_back({g + h(nx, nz), g, ni});
-            std::push_heap(_open.begin(), _open.end(), HeapOrder{});
+            const OpenEntry entry{g + h(nx, nz), g, ni};
+            if (queued) {  // a shorter way to a node already waiting: it moves up in place
+                const auto at = static_cast<size_t>(_heapPos[nu]);
+                _open[at] = entry;
+                siftUp(at);
+            } else {
+                _open.push_back(entry);
+                siftUp(_open.size() - 1);
+            }
         }
     }
     if (!reached) {

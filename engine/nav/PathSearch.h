@@ -33,12 +33,16 @@ private:
         int node;
     };
     void prepare(size_t nodeCount);
+    static bool before(const OpenEntry& a, const OpenEntry& b);
+    void siftUp(size_t i);
+    void siftDown(size_t i);
 
     std::vector<float> _g;
     std::vector<int> _parent;
     std::vector<uint32_t> _seen;    // == _stamp: g and parent are from this search
     std::vector<uint32_t> _closed;  // == _stamp: expanded in this search
     std::vector<OpenEntry> _open;   // binary heap
+    std::vector<int> _heapPos;      // where a queued node sits in _open
     uint32_t _stamp = 0;
     int _expanded = 0;
 };

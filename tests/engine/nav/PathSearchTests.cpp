@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -150,4 +152,60 @@ TEST(PathSearch, RepeatedSearchesReuseTheirArraysCorrectly) {
     GridGraph bigger;
     drawGrid(bigger, std::vector<std::string>(20, std::string(20, '.')));
     EXPECT_TRUE(search.find(bigger, cell(0, 0), cell(19, 19)).found);
+}
+
+namespace {
+
+// The shortest eight-way walk between two cells without corner cutting (plain Dijkstra), or -1.
+float referenceLength(const std::vector<std::string>& rows, int sx, int sz, int gx, int gz) {
+    const int w = static_cast<int>(rows[0].size()), d = static_cast<int>(rows.size());
+    auto open = [&](int x, int z) { return x >= 0 && z >= 0 && x < w && z < d && rows[size_t(z)][size_t(x)] != '#'; };
+    std::vector<float> dist(size_t(w * d), 1e30f);
+    std::vector<bool> done(size_t(w * d), false);
+    dist[size_t(sz * w + sx)] = 0.f;
+    for (;;) {
+        int best = -1;
+        for (int i = 0; i < w * d; ++i)
+            if (!done[size_t(i)] && dist[size_t(i)] < 1e29f && (best < 0 || dist[size_t(i)] < dist[size_t(best)])) best = i;
+        if (best < 0) return -1.f;
+        if (best == gz * w + gx) return dist[size_t(best)];
+        done[size_t(best)] = true;
+        const int x = best % w, z = best / w;
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dz == 0) || !open(x + dx, z + dz)) continue;
+                if (dx != 0 && dz != 0 && (!open(x + dx, z) || !open(x, z + dz))) continue;
+                const float step = dx != 0 && dz != 0 ? std::sqrt(2.f) : 1.f;
+                float& n = dist[size_t((z + dz) * w + x + dx)];
+                n = std::min(n, dist[size_t(best)] + step);
+            }
+    }
+}
+
+}  // namespace
+
+TEST(PathSearch, MatchesTheShortestWalkOnScatteredWalls) {
+    // Fixed pseudo-random grids, a third of them walls: found exactly when a walk exists, never
+    // longer than the shortest one (the pulled string may be shorter), every leg clear.
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    PathSearch search;
+    int compared = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::string> rows(18, std::string(30, '.'));
+        for (auto& row : rows)
+            for (char& c : row) c = (next() >> 16) % 100 < 33 ? '#' : '.';
+        rows[0][0] = '.';
+        rows[17][29] = '.';
+        GridGraph g;
+        drawGrid(g, rows);
+        const NavPath p = search.find(g, cell(0, 0), cell(29, 17));
+        const float best = referenceLength(rows, 0, 0, 29, 17);
+        ASSERT_EQ(p.found, best >= 0.f) << "round " << round;
+        if (!p.found) continue;
+        ++compared;
+        expectWalkableLegs(g, p);
+        EXPECT_LE(pathLength(p), best * 1.001f + 1e-3f) << "round " << round;
+    }
+    EXPECT_GT(compared, 5) << "enough grids had a way through";
 }
