@@ -29,9 +29,8 @@ void BM_MixOneCallback(benchmark::State& state) {
     }
     std::vector<int16_t> out(2 * 512);
     for (auto _ : state) {
-        state.PauseTiming();
+        // Sounds that ended are started again (a few locked calls, far below the mix's cost).
         while (mixer.playingCount() < voices) mixer.playOneShot(channels[static_cast<size_t>(mixer.playingCount()) % 8], clip);
-        state.ResumeTiming();
         mixer.renderS16(out.data(), 512);
         benchmark::DoNotOptimize(out.data());
     }
