@@ -119,8 +119,7 @@ engine::Task<> GameAudioFeedbackManager::WaitForMessageBusAndSubscribeAsync() {
         }
         co_await engine::nextFrame();
     }
-    // A disable between the frames ended the wish to listen; the next enable waits again.
-    if (!_isSubscribed && isActiveAndEnabled()) Subscribe();
+    if (!_isSubscribed) Subscribe();
 }
 
 void GameAudioFeedbackManager::Subscribe() {
@@ -134,6 +133,7 @@ void GameAudioFeedbackManager::Subscribe() {
 }
 
 void GameAudioFeedbackManager::UnsubscribeMessageBus() {
+    // A wait still under way ends too: a disabled manager never starts listening by itself.
     _busWait.cancel();
     if (!_isSubscribed || !_messageBus) {
         _isSubscribed = false;

@@ -305,6 +305,22 @@ TEST_F(AudioFeedback, DisablingRemovesTheListenersAndEnablingAddsThemOnceAgain) 
     EXPECT_EQ(sink.shots.size(), 1u) << "one copy of each listener";
 }
 
+TEST_F(AudioFeedback, AManagerDisabledWhileWaitingForTheBusStaysSilentUntilEnabled) {
+    auto& manager = make();
+    step(2);
+    manager.setEnabled(false);
+    auto& bus = startBoard();
+    step(3);
+    EXPECT_FALSE(manager.IsSubscribed());
+    bus.Fire(Messages::MergeElementsMessage{});
+    EXPECT_TRUE(sink.shots.empty());
+    manager.setEnabled(true);
+    step();
+    EXPECT_TRUE(manager.IsSubscribed());
+    bus.Fire(Messages::MergeElementsMessage{});
+    EXPECT_EQ(sink.shots.size(), 1u);
+}
+
 TEST_F(AudioFeedback, ASecondManagerDestroysItselfAndTheFirstKeepsListening) {
     auto& first = make();
     auto& bus = startBoard();
