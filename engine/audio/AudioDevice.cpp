@@ -84,6 +84,7 @@ bool AudioDevice::open() {
     std::string why;
     if (!openOnCurrentDriver(s, why)) {
         Log::info("[AudioDevice] No sound device (" + why + "); using the dummy driver.");
+        // For the rest of the process: a device that was missing at start stays unused.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!openOnCurrentDriver(s, why)) {
             Log::warning("[AudioDevice] Sound is off: " + why);
