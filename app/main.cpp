@@ -46,6 +46,7 @@
 #include "engine/ui/events/EventSystem.h"
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
+#include "shell/interface/ShellInterface.h"
 
 namespace {
 
@@ -241,6 +242,8 @@ int main(int argc, char** argv) {
     windowOptions.height = options.height;
     windowOptions.headless = options.headless;
     Blendora::Game::Field::BoardScreen::Register();
+    // The shell's frame (top bar, toasts, confirmations, the language card) around the board.
+    Drevikon::UI::ShellInterface::Register();
     Blendora::Game::GameRoot::RegisterScene();
     // The board's sounds: the feedback manager lives and dies with the board scene.
     Drevikon::Audio::GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName);

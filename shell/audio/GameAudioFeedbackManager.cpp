@@ -17,6 +17,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
+#include "shell/feedback/ButtonClickSound.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/Awaiters.h"
 
@@ -93,6 +94,10 @@ void GameAudioFeedbackManager::awake() {
     g_instance = this;
     _channelCount = static_cast<size_t>(std::clamp(_settings.ChannelPoolSize, 2, static_cast<int>(kMaxChannels)));
     for (size_t i = 0; i < _channelCount; ++i) _channels[i] = gameObject().add<engine::AudioSource>().handleAs<engine::AudioSource>();
+    // The shell's buttons click through us while we live.
+    UI::ButtonClickSound::Bind([] {
+        if (auto* manager = GameAudioFeedbackManager::Instance()) manager->PlayButtonClick();
+    });
 }
 
 void GameAudioFeedbackManager::onEnable() { StartBusWait(); }
@@ -103,7 +108,10 @@ void GameAudioFeedbackManager::onDisable() { UnsubscribeMessageBus(); }
 void GameAudioFeedbackManager::onDestroy() {
     UnsubscribeMessageBus();
     _busWait.cancel();
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance == this) {
+        g_instance = nullptr;
+        UI::ButtonClickSound::Unbind();
+    }
 }
 
 void GameAudioFeedbackManager::StartBusWait() {

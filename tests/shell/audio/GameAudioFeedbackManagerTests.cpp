@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
+#include "shell/feedback/ButtonClickSound.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/FakeAudioSink.h"
 
@@ -336,6 +337,19 @@ TEST_F(AudioFeedback, ASecondManagerDestroysItselfAndTheFirstKeepsListening) {
     first.gameObject().destroyImmediate();
     EXPECT_EQ(GameAudioFeedbackManager::Instance(), nullptr);
     bus.Fire(Messages::CellUnlockedMessage{});
+    EXPECT_EQ(sink.shots.size(), 1u);
+}
+
+TEST_F(AudioFeedback, TheShellsButtonsClickThroughTheManagerOnlyWhileItLives) {
+    Drevikon::UI::ButtonClickSound::Play();
+    EXPECT_TRUE(sink.shots.empty());
+    auto& manager = make();
+    EXPECT_TRUE(Drevikon::UI::ButtonClickSound::IsBound());
+    Drevikon::UI::ButtonClickSound::Play();
+    EXPECT_EQ(sink.ClipNames(), (std::vector<std::string>{"click"}));
+    manager.gameObject().destroyImmediate();
+    EXPECT_FALSE(Drevikon::UI::ButtonClickSound::IsBound());
+    Drevikon::UI::ButtonClickSound::Play();
     EXPECT_EQ(sink.shots.size(), 1u);
 }
 
