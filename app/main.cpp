@@ -27,6 +27,7 @@
 #include "board/art/ArtCache.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/http/Url.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
@@ -45,6 +46,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
 #include "roster/services/HalvaneGraphQLClient.h"
+#include "shell/audio/GameAudioFeedbackManager.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/navigation/ShellScene.h"
 
@@ -233,6 +235,9 @@ int main(int argc, char** argv) {
     // Icons drawn by an earlier run with this art come back from the data folder.
     Blendora::Game::Art::ArtCache::SetEnabled(true);
 
+    // Sound on the machine's device, else on SDL's dummy driver: the same mixing either way.
+    engine::AudioDevice::open();
+
     engine::Window window;
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
@@ -244,6 +249,8 @@ int main(int argc, char** argv) {
     Drevikon::UI::ShellInterface::Register();
     Drevikon::UI::ShellScene::Register();
     Blendora::Game::GameRoot::RegisterScene();
+    // The board's sounds: the feedback manager lives and dies with the board scene.
+    Drevikon::Audio::GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName);
     Drevikon::Auth::BootScene::Register();
     engine::SceneManager::loadScene(Drevikon::Auth::BootScene::SceneName);
     // Offscreen, the scene starts (its steps mostly on a worker) while the GL context is made,
@@ -360,5 +367,6 @@ int main(int argc, char** argv) {
     world.reset();
     renderer.reset();
     engine::Font::clearCache();
+    engine::AudioDevice::close();
     return exitCode;
 }

@@ -1,5 +1,7 @@
 #include "shell/navigation/ShellFeedback.h"
 
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/widgets/Button.h"
 #include "shell/feedback/ButtonClickSound.h"
@@ -8,23 +10,12 @@
 
 namespace Drevikon::UI {
 
-namespace {
+void ShellFeedback::BindTabSwitch(std::function<void()> play) { TabSwitchSound::Bind(std::move(play)); }
 
-std::function<void()>& tabSwitch() {
-    static std::function<void()> play;
-    return play;
-}
-
-}  // namespace
-
-void ShellFeedback::BindTabSwitch(std::function<void()> play) { tabSwitch() = std::move(play); }
-
-void ShellFeedback::UnbindTabSwitch() { tabSwitch() = nullptr; }
+void ShellFeedback::UnbindTabSwitch() { TabSwitchSound::Unbind(); }
 
 // Silent while no audio manager is bound.
-void ShellFeedback::PlayTabSwitch() {
-    if (tabSwitch()) tabSwitch()();
-}
+void ShellFeedback::PlayTabSwitch() { TabSwitchSound::Play(); }
 
 void ShellFeedback::PlayButtonClick() { ButtonClickSound::Play(); }
 
