@@ -27,6 +27,7 @@
 #include "board/art/ArtCache.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/http/Url.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
@@ -36,6 +37,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render3d/Renderer3D.h"
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
 #include "engine/resources/Resources.h"
@@ -44,6 +46,9 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
 #include "roster/services/HalvaneGraphQLClient.h"
+#include "shell/audio/GameAudioFeedbackManager.h"
+#include "shell/interface/ShellInterface.h"
+#include "shell/navigation/ShellScene.h"
 
 namespace {
 
@@ -230,13 +235,22 @@ int main(int argc, char** argv) {
     // Icons drawn by an earlier run with this art come back from the data folder.
     Blendora::Game::Art::ArtCache::SetEnabled(true);
 
+    // Sound on the machine's device, else on SDL's dummy driver: the same mixing either way.
+    engine::AudioDevice::open();
+
     engine::Window window;
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.headless = options.headless;
     Blendora::Game::Field::BoardScreen::Register();
+    // The shell's frame (top bar, toasts, confirmations, the language card) around the board,
+    // and its tabs, sheet and layouts.
+    Drevikon::UI::ShellInterface::Register();
+    Drevikon::UI::ShellScene::Register();
     Blendora::Game::GameRoot::RegisterScene();
+    // The board's sounds: the feedback manager lives and dies with the board scene.
+    Drevikon::Audio::GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName);
     Drevikon::Auth::BootScene::Register();
     engine::SceneManager::loadScene(Drevikon::Auth::BootScene::SceneName);
     // Offscreen, the scene starts (its steps mostly on a worker) while the GL context is made,
@@ -266,6 +280,8 @@ int main(int argc, char** argv) {
     }
 
     engine::ui::UISystem::setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
+    // The 3D world under the interface.
+    auto world = std::make_unique<engine::Renderer3D>(*renderer);
 
     const auto started = std::chrono::steady_clock::now();
     const bool asked = !options.screenshot.empty();
@@ -305,6 +321,7 @@ int main(int argc, char** argv) {
         screen.clear();
         engine::ui::UISystem::buildDrawList(screen);
         renderer->beginFrame(window.width(), window.height(), background);
+        world->renderAll();
         renderer->submit(screen);
         renderer->endFrame();
         ++frame;
@@ -347,7 +364,9 @@ int main(int argc, char** argv) {
     // The scene ends here, not in static destruction: its services stop and let go in order.
     engine::TaskScheduler::reset();
     engine::SceneManager::unloadAll();
+    world.reset();
     renderer.reset();
     engine::Font::clearCache();
+    engine::AudioDevice::close();
     return exitCode;
 }
