@@ -228,7 +228,21 @@ bool EventSystem::processWheel(const InputEvent& e) {
     return over != nullptr;
 }
 
+int EventSystem::addInputListener(std::function<void(const InputEvent&)> listener) {
+    if (!listener) return 0;
+    const int id = _nextListenerId++;
+    _inputListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void EventSystem::removeInputListener(int id) { _inputListeners.erase(id); }
+
 bool EventSystem::handle(const InputEvent& e) {
+    if (!_inputListeners.empty()) {
+        // A copy: a listener may add or remove listeners (its own included).
+        const auto listeners = _inputListeners;
+        for (const auto& [id, listener] : listeners) listener(e);
+    }
     switch (e.type) {
         case InputEventType::PointerDown: {
             PointerEventData& d = data(e.pointerId);

@@ -3,6 +3,10 @@
 // under each pointer (canvas sort order, then hierarchy order), and sends pointer
 // down / up / click / drag / drop / scroll / enter / exit to the handlers on it or its
 // parents. Keys and text go to the selected object. One per process; tests reset it.
+//
+// Code that reads the pointer itself (a 3D view's camera and taps) listens to every event
+// before it is routed, told afterwards nothing: it asks isPointerOverUI where it needs to.
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,6 +26,11 @@ public:
     // Routes one input event; true when the interface took it (a press or wheel over an
     // interface element, keys or text for a selected field).
     bool handle(const InputEvent& event);
+
+    // Every event handed to handle, before it is routed. A listener added or removed while
+    // an event is delivered takes effect from the next event. Listeners outlive reset.
+    int addInputListener(std::function<void(const InputEvent&)> listener);
+    void removeInputListener(int id);
 
     bool isPointerOverUI(glm::vec2 screenPoint) const;
     // Whether a tracked pointer (the mouse by default) is over an interface element now.
@@ -62,6 +71,8 @@ private:
     void deselectIfSelectionChanged(GameObject* target);
 
     std::map<int, PointerEventData> _pointers;
+    std::map<int, std::function<void(const InputEvent&)>> _inputListeners;
+    int _nextListenerId = 1;
     Handle<GameObject> _selected;
     float _dragThreshold = kDefaultDragThreshold;
 };

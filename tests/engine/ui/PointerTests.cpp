@@ -372,3 +372,36 @@ TEST_F(UiPointerTest, SortingLayersComeBeforeSortingOrders) {
     EXPECT_TRUE(logs.contains(LogLevel::Warning, "[SortingLayers] Unknown sorting layer 'Nowhere'"));
     ui::SortingLayers::reset();
 }
+
+TEST_F(UiPointerTest, InputListenersSeeEveryEventBeforeTheInterfaceAndMayLeaveWhileCalled) {
+    auto& root = canvas("Canvas", 0);
+    auto& b = box(root, "Button", 100, 100, 200, 80);
+    auto& button = b.add<Button>();
+    std::vector<std::string> seen;
+    int clicksWhenUpSeen = -1, clicks = 0;
+    button.onClick().addListener([&] { ++clicks; });
+    auto& events = EventSystem::current();
+    int self = 0;
+    const int first = events.addInputListener([&](const InputEvent& e) {
+        if (e.type == InputEventType::PointerUp) clicksWhenUpSeen = clicks;
+        seen.push_back(e.type == InputEventType::Wheel ? "wheel" : e.type == InputEventType::PointerUp ? "up" : "other");
+    });
+    self = events.addInputListener([&](const InputEvent&) {
+        seen.push_back("once");
+        events.removeInputListener(self);
+    });
+    EXPECT_EQ(events.addInputListener({}), 0) << "an empty listener is not kept";
+
+    click(150, 150);
+    send(InputEvent::wheel(700, 700, 0, 1));  // over nothing: still delivered
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicksWhenUpSeen, 0) << "the listener ran before the button's click";
+    EXPECT_EQ(seen, (std::vector<std::string>{"other", "once", "other", "up", "wheel"}));
+
+    events.reset();
+    send(InputEvent::pointerDown(kMousePointerId, 10, 10));
+    EXPECT_EQ(seen.size(), 6u) << "a reset keeps the listeners";
+    events.removeInputListener(first);
+    send(InputEvent::pointerUp(kMousePointerId, 10, 10));
+    EXPECT_EQ(seen.size(), 6u);
+}

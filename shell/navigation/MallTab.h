@@ -1,0 +1,160 @@
+#pragma once
+// The mall as the Mall3D tab plays it: the mall's services (zones and buildings; the building
+// service also becomes the board's generator-merge gate), the mall camera on the base camera,
+// the building drawer in the tab's panel, the roof labels and the taps on the world.
+//
+// One driver reads every input event of the event system into a pointer tracker and, once a
+// frame, hands the frame to the camera first and then to the tap input, so a release that
+// ended a pan is known as a drag before it could count as a tap; the release that ends a
+// two-finger pinch is no tap either. Camera, taps and labels act only while the Mall3D tab is
+// shown.
+//
+// The plots are the MallBuildingPlot components under the scene object "Mall_Plots_Boulevard"
+// when the driver starts; the avatar and the shops' entrances are bound by the mall scene
+// (or a test) through SetAvatar and SetShopDirectory.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/utils/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "mall/camera/MallPointerTracker.h"
+#include "mall/drawer/MallBuildingsDrawerUI.h"
+#include "mall/input/MallWorldTargets.h"
+
+namespace engine {
+class Camera;
+}
+namespace engine::ui {
+class Label;
+}
+namespace Drevikon::Mall {
+class MallBuildingPlot;
+class MallBuildingService;
+class MallBuildingView;
+class MallZoneService;
+}  // namespace Drevikon::Mall
+namespace Drevikon::Mall::CameraControl {
+class MallCameraController;
+}
+namespace Drevikon::Mall::UI {
+class MallBuildingWorldUI;
+}
+namespace Drevikon::Mall::WorldInput {
+class MallWorldInputController;
+}
+
+namespace Drevikon::UI {
+
+class NavigationTabManager;
+
+// Taps hit the mall's box colliders through the engine's ray cast; a ray that hits none meets
+// the ground plane y = 0, reported as the ground object (the world) while it is active.
+class MallPhysicsRayCaster final : public Mall::WorldInput::IMallRayCaster {
+public:
+    void SetGround(engine::GameObject* ground);
+    std::optional<Mall::WorldInput::MallRayHit> Raycast(const engine::Ray& ray, float maxDistance,
+                                                       uint32_t layerMask) override;
+
+private:
+    engine::Handle<engine::GameObject> _ground;
+};
+
+// One 2D label per standing building, placed where the mall camera sees the building's roof.
+class MallRoofLabels final : public engine::Component {
+public:
+    static constexpr float DefaultRoofHeight = 3.5f;  // above a plot whose model has no view
+
+    void Bind(engine::Camera* camera, std::vector<Mall::MallBuildingPlot*> plots);
+    void SetShown(bool shown);
+    // The label of a building, null without one.
+    engine::GameObject* LabelFor(const std::string& buildingId) const;
+
+protected:
+    void lateUpdate() override;
+
+private:
+    struct Entry {
+        engine::Handle<Mall::MallBuildingPlot> plot;
+        engine::Handle<engine::GameObject> label;
+        engine::Handle<Mall::UI::MallBuildingWorldUI> text;
+        engine::Handle<Mall::MallBuildingView> shownView;
+        int shownLevel = -1;
+    };
+    void place(Entry& entry, engine::Camera& camera);
+
+    engine::Handle<engine::Camera> _camera;
+    std::vector<Entry> _entries;
+    bool _shown = true;
+};
+
+class MallTabDriver final : public engine::Component {
+public:
+    struct Parts {
+        Mall::CameraControl::MallCameraController* camera = nullptr;
+        Mall::WorldInput::MallWorldInputController* input = nullptr;
+        Mall::UI::MallBuildingsDrawerParts drawer;
+        MallRoofLabels* labels = nullptr;
+        NavigationTabManager* tabs = nullptr;
+    };
+    void Bind(const Parts& parts);
+
+    void SetGround(engine::GameObject* ground);
+    void SetAvatar(Mall::WorldInput::IMallAvatarMover* avatar);
+    void SetShopDirectory(const Mall::WorldInput::IMallShopDirectory* shops);
+    // A frame's pointer input as the camera and the taps got it (tests, diagnostics).
+    const Mall::CameraControl::MallPointerFrame& LastFrame() const { return _lastFrame; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    void setMallTabActive(bool active);
+    void followDrawerTop();
+
+    engine::Handle<Mall::CameraControl::MallCameraController> _camera;
+    engine::Handle<Mall::WorldInput::MallWorldInputController> _input;
+    engine::Handle<engine::GameObject> _drawer;
+    engine::Handle<MallRoofLabels> _labels;
+    engine::Handle<NavigationTabManager> _tabs;
+    Mall::CameraControl::MallPointerTracker _tracker;
+    Mall::CameraControl::MallPointerFrame _lastFrame;
+    MallPhysicsRayCaster _rayCaster;
+    int _inputListener = 0;
+    int _tabListener = 0;
+    bool _pinchedSincePress = false;
+};
+
+class MallTab {
+public:
+    static constexpr const char* ServicesName = "MallServices";
+    static constexpr const char* DriverName = "MallTab";
+    static constexpr const char* PlotsName = "Mall_Plots_Boulevard";
+    static constexpr const char* LabelsCanvasName = "MallRoofLabelsCanvas";
+    static constexpr float LotColliderHeight = 4.0f;
+
+    struct Built {
+        Mall::MallZoneService* zones = nullptr;
+        Mall::MallBuildingService* buildings = nullptr;
+        MallTabDriver* driver = nullptr;
+        Mall::CameraControl::MallCameraController* camera = nullptr;
+        Mall::WorldInput::MallWorldInputController* input = nullptr;
+        Mall::UI::MallBuildingsDrawerParts drawer;
+    };
+    // Before the world: the zone and building services on an object of their own (the world
+    // takes them as they are).
+    static void BuildServices();
+    // After the world and its plots: the services when not there yet, then the camera on the
+    // base camera's object, the drawer in the tab's panel, the labels and the driver.
+    static Built Build(engine::Camera& camera, engine::GameObject& mallPanel, NavigationTabManager& tabs);
+    // The plots under "Mall_Plots_Boulevard", in child order.
+    static std::vector<Mall::MallBuildingPlot*> ScenePlots();
+};
+
+}  // namespace Drevikon::UI
