@@ -6,15 +6,11 @@
 #include "board/panels/BoardInterface.h"
 #include "board/root/GameRoot.h"
 #include "board/windows/UiStyle.h"
-#include "engine/mesh/Material.h"
-#include "engine/mesh/Primitives.h"
 #include "engine/render3d/Camera.h"
-#include "engine/render3d/Light.h"
-#include "engine/render3d/MeshFilter.h"
-#include "engine/render3d/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UI.h"
+#include "mall/world/MallWorld.h"
 #include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/layout/ResponsiveBoardStackFitter.h"
@@ -103,30 +99,9 @@ void CompactInfoPanel(GameObject& info) {
     }
 }
 
-// A box of the mall stand-in: flat colour, lit.
-void box(GameObject& world, const std::string& name, glm::vec3 position, glm::vec3 size, glm::vec4 colour) {
-    auto& object = GameObject::create(name, &world);
-    object.transform().setLocalPosition(position);
-    object.add<engine::MeshFilter>(engine::Primitives::box(size, name));
-    auto material = std::make_shared<engine::Material>(name, "Lit/Standard");
-    material->setColor("_BaseColor", colour);
-    material->setFloat("_RimStrength", 0.f);
-    object.add<engine::MeshRenderer>(std::vector<std::shared_ptr<engine::Material>>{material});
-}
-
-// The 3D world the mall will be drawn into; until the mall is built, a lot with a few
-// buildings stands for it. The base camera looks down on it from the south.
+// The 3D world with the mall in it. The base camera looks down on it from the south.
 engine::Camera& buildWorld() {
     auto& world = GameObject::create(ShellScene::WorldName);
-    box(world, "Ground", {0, -0.05f, 0}, {14, 0.1f, 14}, {0.36f, 0.62f, 0.36f, 1});
-    box(world, "Plaza", {0, 0.01f, 1}, {5, 0.04f, 5}, {0.85f, 0.8f, 0.7f, 1});
-    box(world, "Restaurant", {-3, 0.75f, -2}, {2.4f, 1.5f, 2}, {0.9f, 0.45f, 0.3f, 1});
-    box(world, "Workshop", {3, 0.6f, -2.5f}, {2, 1.2f, 1.8f}, {0.4f, 0.55f, 0.85f, 1});
-    box(world, "Stall", {0, 0.4f, -4}, {1.6f, 0.8f, 1.2f}, {0.95f, 0.8f, 0.3f, 1});
-    auto& sun = GameObject::create("Lights", &world);
-    sun.transform().setLocalEulerDegrees({-50, 30, 0});
-    sun.add<engine::Light>();
-
     auto& cameraObject = GameObject::create(ShellScene::CameraName);
     cameraObject.transform().setLocalPosition({0, 12, 14});
     auto& camera = cameraObject.add<engine::Camera>();
@@ -134,6 +109,7 @@ engine::Camera& buildWorld() {
     camera.fieldOfView = 45.f;
     camera.backgroundColor = {0.106f, 0.078f, 0.188f, 1.f};  // the interface's own backdrop
     camera.cullingMask = NavigationTabManager::WorldCullingMask();
+    Drevikon::Mall::MallWorld::Build(world, &camera);
     return camera;
 }
 
