@@ -11,6 +11,7 @@
 #include "engine/mesh/Material.h"
 #include "engine/mesh/Primitives.h"
 #include "engine/nav/Pathfinder.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render3d/Light.h"
 #include "engine/render3d/MeshFilter.h"
 #include "engine/render3d/MeshRenderer.h"
@@ -82,7 +83,9 @@ void registerLevel(const std::string& buildingId, int level) {
 void buildGround(engine::GameObject& mall) {
     auto& ground = engine::GameObject::create("Ground", &mall);
     // Grass under the whole grid, a paved square per zone and the boulevard between them.
-    slab(ground, "Grass", {10, -0.1f, 0}, {140, 0.2f, 100}, flat("MallGrass", {0.36f, 0.6f, 0.34f, 1}));
+    auto& grass = MallShapes::Block(ground, "Grass", {10, -0.1f, 0}, {140, 0.2f, 100}, flat("MallGrass", {0.36f, 0.6f, 0.34f, 1}));
+    // Taps land on the ground and on the plots (the tap input casts its rays at these).
+    grass.add<engine::BoxCollider>();
     const auto paving = flat("MallPaving", {0.86f, 0.8f, 0.68f, 1});
     const auto boulevard = flat("MallBoulevard", {0.74f, 0.68f, 0.6f, 1});
     for (int i = 0; i < MallWorld::BuildingCount; ++i) {
@@ -151,6 +154,9 @@ engine::GameObject& MallWorld::Build(engine::GameObject& world, engine::Camera* 
         object.transform().setLocalPosition(PlotPosition(i));
         // The door faces the boulevard in front, towards the camera.
         object.transform().setLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+        auto& lot = object.add<engine::BoxCollider>();
+        lot.center = {0, 2, 0};
+        lot.size = {MallBuildingPlot::PLOT_WIDTH, 4, MallBuildingPlot::PLOT_DEPTH};
         auto& plot = object.add<MallBuildingPlot>();
         plot.SetupPlot(BuildingId(i), i, 0);
         std::vector<std::string> levels;

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/nav/PathFollower.h"
 #include "engine/nav/Pathfinder.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/random/Random.h"
 #include "engine/render3d/Camera.h"
@@ -159,6 +160,25 @@ TEST_F(MallScene, AtLevelOneTheRestaurantStandsAndEveryOtherZoneIsFogged) {
     runFor(1.0);
     shoot("mall_level1_fog");
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(MallScene, TapRaysFindThePlotsTheGroundAndTheFog) {
+    build(0);
+    struct Case {
+        glm::vec3 from;
+        const char* hitName;
+    } cases[] = {
+        {{0, 50, -1.5f}, "Building_01_Restaurant"},
+        {{-20, 50, -1.5f}, "Building_02_Construction_Workshop"},  // a plot with nothing built
+        {{5, 50, 6}, "Grass"},
+        {{25, 50, 6}, "FogVeil_Z2"},
+    };
+    for (const auto& c : cases) {
+        const auto hit = engine::Physics::raycast(c.from, {0, -1, 0}, 100.0f);
+        ASSERT_TRUE(hit.has_value()) << c.hitName;
+        ASSERT_NE(hit->gameObject(), nullptr);
+        EXPECT_EQ(hit->gameObject()->name(), c.hitName);
+    }
 }
 
 TEST_F(MallScene, UpgradesShowOnThePlotsAtOnceWithTheBounceAndOpenedZonesLoseTheirFog) {
