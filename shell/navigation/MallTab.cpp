@@ -14,8 +14,10 @@
 #include "mall/drawer/MallBuildingWorldUI.h"
 #include "mall/drawer/MallBuildingsDrawerToggle.h"
 #include "mall/input/MallWorldInputController.h"
+#include "mall/navigation/MallBoulevardNavManager.h"
 #include "mall/plots/MallBuildingPlot.h"
 #include "mall/plots/MallBuildingView.h"
+#include "mall/population/MallPlayerAvatarController.h"
 #include "mall/zones/MallZoneService.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/ShellScene.h"
@@ -132,7 +134,22 @@ void MallRoofLabels::place(Entry& entry, engine::Camera& camera) {
     // Viewport y runs downwards, anchors upwards.
     auto* rect = label->get<RectTransform>();
     rect->setAnchors({at.x, 1.0f - at.y}, {at.x, 1.0f - at.y});
-    rect->setAnchoredPosition({0.0f, 12.0f});
+    rect->setAnchoredPosition({0.0f, 20.0f});
+}
+
+// ---- The scene's avatar and shops ----
+
+void MallSceneAvatar::MoveTo(glm::vec3 point) {
+    if (auto* avatar = Mall::Population::MallPlayerAvatarController::Instance()) avatar->MoveTo(point);
+}
+
+void MallSceneAvatar::MoveToShopEntrance(glm::vec3 entrance, glm::vec3 facing) {
+    if (auto* avatar = Mall::Population::MallPlayerAvatarController::Instance()) avatar->MoveToShopEntrance(entrance, facing);
+}
+
+std::vector<Mall::WorldInput::MallShopEntrance> MallSceneShops::ShopDestinations() const {
+    auto* shops = Mall::Navigation::MallBoulevardNavManager::Instance();
+    return shops ? shops->ShopDestinations() : std::vector<Mall::WorldInput::MallShopEntrance>{};
 }
 
 // ---- The driver ----
@@ -143,7 +160,11 @@ void MallTabDriver::Bind(const Parts& parts) {
     _drawer = parts.drawer.drawer ? parts.drawer.drawer->handle() : engine::Handle<GameObject>{};
     _labels = handleOf(parts.labels);
     _tabs = handleOf(parts.tabs);
-    if (auto* input = _input.lock()) input->SetRayCaster(&_rayCaster);
+    if (auto* input = _input.lock()) {
+        input->SetRayCaster(&_rayCaster);
+        input->SetAvatar(&_sceneAvatar);
+        input->SetShopDirectory(&_sceneShops);
+    }
 }
 
 void MallTabDriver::SetGround(GameObject* ground) { _rayCaster.SetGround(ground); }

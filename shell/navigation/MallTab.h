@@ -10,8 +10,8 @@
 // shown.
 //
 // The plots are the MallBuildingPlot components under the scene object "Mall_Plots_Boulevard"
-// when the driver starts; the avatar and the shops' entrances are bound by the mall scene
-// (or a test) through SetAvatar and SetShopDirectory.
+// when the mall is built; taps walk the scene's player avatar and find the shops' entrances
+// in the boulevard's directory.
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +90,18 @@ private:
     bool _shown = true;
 };
 
+// The scene's avatar and shops as the tap input reaches them: whichever live instance there
+// is at the moment of the tap, nothing without one.
+class MallSceneAvatar final : public Mall::WorldInput::IMallAvatarMover {
+public:
+    void MoveTo(glm::vec3 point) override;
+    void MoveToShopEntrance(glm::vec3 entrance, glm::vec3 facing) override;
+};
+class MallSceneShops final : public Mall::WorldInput::IMallShopDirectory {
+public:
+    std::vector<Mall::WorldInput::MallShopEntrance> ShopDestinations() const override;
+};
+
 class MallTabDriver final : public engine::Component {
 public:
     struct Parts {
@@ -102,6 +114,7 @@ public:
     void Bind(const Parts& parts);
 
     void SetGround(engine::GameObject* ground);
+    // The scene's avatar and shops unless set otherwise (null: none).
     void SetAvatar(Mall::WorldInput::IMallAvatarMover* avatar);
     void SetShopDirectory(const Mall::WorldInput::IMallShopDirectory* shops);
     // A frame's pointer input as the camera and the taps got it (tests, diagnostics).
@@ -126,6 +139,8 @@ private:
     Mall::CameraControl::MallPointerTracker _tracker;
     Mall::CameraControl::MallPointerFrame _lastFrame;
     MallPhysicsRayCaster _rayCaster;
+    MallSceneAvatar _sceneAvatar;
+    MallSceneShops _sceneShops;
     int _inputListener = 0;
     int _tabListener = 0;
     bool _pinchedSincePress = false;

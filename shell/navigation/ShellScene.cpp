@@ -6,17 +6,11 @@
 #include "board/panels/BoardInterface.h"
 #include "board/root/GameRoot.h"
 #include "board/windows/UiStyle.h"
-#include "engine/mesh/Material.h"
-#include "engine/mesh/Primitives.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render3d/Camera.h"
-#include "engine/render3d/Light.h"
-#include "engine/render3d/MeshFilter.h"
-#include "engine/render3d/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UI.h"
-#include "mall/plots/MallBuildingPlot.h"
+#include "mall/world/MallWorld.h"
 #include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/layout/ResponsiveBoardStackFitter.h"
@@ -106,42 +100,9 @@ void CompactInfoPanel(GameObject& info) {
     }
 }
 
-// A box of the mall stand-in: flat colour, lit; one a tap can hit when it has a collider.
-GameObject& box(GameObject& parent, const std::string& name, glm::vec3 position, glm::vec3 size, glm::vec4 colour,
-                bool collider = false) {
-    auto& object = GameObject::create(name, &parent);
-    object.transform().setLocalPosition(position);
-    object.add<engine::MeshFilter>(engine::Primitives::box(size, name));
-    auto material = std::make_shared<engine::Material>(name, "Lit/Standard");
-    material->setColor("_BaseColor", colour);
-    material->setFloat("_RimStrength", 0.f);
-    object.add<engine::MeshRenderer>(std::vector<std::shared_ptr<engine::Material>>{material});
-    if (collider) object.add<engine::BoxCollider>().size = size;
-    return object;
-}
-
-// A stand-in plot: a building's lot with a box for its house.
-void plot(GameObject& plots, const std::string& buildingId, int index, glm::vec3 position, glm::vec3 size, glm::vec4 colour) {
-    auto& lot = GameObject::create("Plot_" + buildingId, &plots);
-    lot.transform().setLocalPosition(position);
-    lot.add<Mall::MallBuildingPlot>().SetupPlot(buildingId, index, 0);
-    box(lot, "House", {0, size.y / 2, 0}, size, colour, true);
-}
-
-// The 3D world the mall will be drawn into; until the mall is built, a lot with a few
-// buildings on plots stands for it. The base camera looks down on it from the south.
+// The 3D world with the mall in it. The base camera looks down on it from the south.
 engine::Camera& buildWorld() {
     auto& world = GameObject::create(ShellScene::WorldName);
-    box(world, "Ground", {0, -0.05f, 0}, {20, 0.1f, 20}, {0.36f, 0.62f, 0.36f, 1}, true);
-    box(world, "Plaza", {0, 0.01f, 4}, {6, 0.04f, 6}, {0.85f, 0.8f, 0.7f, 1});
-    auto& plots = GameObject::create(MallTab::PlotsName, &world);
-    plot(plots, "Building_01_Restaurant", 1, {-5, 0, 8}, {3.6f, 2.4f, 3}, {0.9f, 0.45f, 0.3f, 1});
-    plot(plots, "Building_02_Construction_Workshop", 2, {5, 0, 8}, {3, 2, 2.8f}, {0.4f, 0.55f, 0.85f, 1});
-    plot(plots, "Building_09_Tailor_Shop", 9, {0, 0, 12}, {2.4f, 1.4f, 2}, {0.95f, 0.8f, 0.3f, 1});
-    auto& sun = GameObject::create("Lights", &world);
-    sun.transform().setLocalEulerDegrees({-50, 30, 0});
-    sun.add<engine::Light>();
-
     auto& cameraObject = GameObject::create(ShellScene::CameraName);
     cameraObject.transform().setLocalPosition({0, 12, 14});
     auto& camera = cameraObject.add<engine::Camera>();
@@ -149,6 +110,7 @@ engine::Camera& buildWorld() {
     camera.fieldOfView = 45.f;
     camera.backgroundColor = {0.106f, 0.078f, 0.188f, 1.f};  // the interface's own backdrop
     camera.cullingMask = NavigationTabManager::WorldCullingMask();
+    Drevikon::Mall::MallWorld::Build(world, &camera);
     return camera;
 }
 

@@ -16,6 +16,14 @@
 
 namespace mall_tests {
 
+inline Drevikon::Mall::MallZoneDefinition zone(const char* id, int x, int y, int level) {
+    Drevikon::Mall::MallZoneDefinition z;
+    z.ZoneId = id;
+    z.GridCoord = {x, y};
+    z.UnlockPlayerLevel = level;
+    return z;
+}
+
 class MallZonesFixture : public testing_support::EngineFixture {
 protected:
     void SetUp() override {

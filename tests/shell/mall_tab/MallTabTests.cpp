@@ -1,5 +1,5 @@
-// The mall on the Mall3D tab of the running game, played through pointer events: a tap on a
-// building opens the drawer at its card and walks the avatar there, the card's upgrade button
+// The living mall on the Mall3D tab of the running game, played through pointer events: a tap
+// on a building opens the drawer at its card and walks the avatar to its shop, the card's upgrade button
 // buys the next level with the materials the test gives, the plot and its roof label show it,
 // a 30 px drag moves the camera and walks nobody, and a ground tap walks the avatar. Pictures
 // go to $PELLUCINE_TEST_ARTIFACTS.
@@ -21,6 +21,8 @@
 #include "mall/drawer/MallBuildingsPanelUI.h"
 #include "mall/input/MallWorldTargets.h"
 #include "mall/plots/MallBuildingPlot.h"
+#include "mall/plots/MallBuildingView.h"
+#include "mall/population/MallPlayerAvatarController.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "shell/navigation/MallTab.h"
 #include "tests/shell/tabs/ShellRig.h"
@@ -37,10 +39,18 @@ using Drevikon::UI::NavigationTabType;
 using Drevikon::Vozerud::Configs::LaborResourceType;
 using Drevikon::Vozerud::Labor::PlayerMaterialsInventory;
 
+// Writes down where the taps send the scene's avatar, and sends it there.
 struct RecordingAvatar final : Drevikon::Mall::WorldInput::IMallAvatarMover {
-    void MoveTo(glm::vec3 point) override { moves.push_back(point); }
-    void MoveToShopEntrance(glm::vec3 entrance, glm::vec3) override { moves.push_back(entrance); }
+    void MoveTo(glm::vec3 point) override {
+        moves.push_back(point);
+        scene.MoveTo(point);
+    }
+    void MoveToShopEntrance(glm::vec3 entrance, glm::vec3 facing) override {
+        moves.push_back(entrance);
+        scene.MoveToShopEntrance(entrance, facing);
+    }
     std::vector<glm::vec3> moves;
+    Drevikon::UI::MallSceneAvatar scene;
 };
 
 class MallTabPlay : public ShellRig {
@@ -132,8 +142,13 @@ TEST_F(MallTabPlay, ATapOpensTheBuildingsCardItsButtonUpgradesItAndADragOnlyMove
         find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/Drawer")->get<engine::ui::RectTransform>()->screenRect();
     EXPECT_NEAR(controller()->BottomUiFraction(), 1.0f - drawerRect.y / static_cast<float>(size.y), 0.002f);
     ASSERT_EQ(avatar.moves.size(), 1u);
-    EXPECT_LT(glm::distance(glm::vec2(avatar.moves[0].x, avatar.moves[0].z), glm::vec2(-5, 8)), 2.5f)
+    const glm::vec3 lot = restaurant->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(avatar.moves[0].x, avatar.moves[0].z), glm::vec2(lot.x, lot.z)), 4.5f)
         << "the avatar was sent away from the restaurant";
+    auto* sceneAvatar = Drevikon::Mall::Population::MallPlayerAvatarController::Instance();
+    ASSERT_NE(sceneAvatar, nullptr);
+    EXPECT_TRUE(sceneAvatar->IsMoving() || glm::distance(sceneAvatar->transform().position(), avatar.moves[0]) < 1.0f)
+        << "the avatar did not set off";
     auto* panel = find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/Drawer")
                       ->get<Drevikon::Mall::UI::MallBuildingsPanelUI>();
     ASSERT_NE(panel, nullptr);
@@ -166,6 +181,8 @@ TEST_F(MallTabPlay, ATapOpensTheBuildingsCardItsButtonUpgradesItAndADragOnlyMove
     tap(card->UpgradeButton()->gameObject());
     ASSERT_TRUE(stepUntil([&] { return service->GetBuildingLevel(id) == 2; }, kStateTimeout)) << "the button bought nothing";
     EXPECT_EQ(restaurant->CurrentLevel(), 2);
+    ASSERT_NE(restaurant->CurrentBuilding(), nullptr) << "the plot shows no model";
+    EXPECT_EQ(restaurant->CurrentBuilding()->Level(), 2) << "the plot still shows the old level's model";
     EXPECT_EQ(card->BadgeLabel()->text(), "Lv. 2 / 10");
     EXPECT_EQ(materials.GetAmount(LaborResourceType::WoodPine), 0);
     EXPECT_EQ(avatar.moves.size(), 1u) << "the button's tap also walked the avatar";
@@ -178,52 +195,57 @@ TEST_F(MallTabPlay, ATapOpensTheBuildingsCardItsButtonUpgradesItAndADragOnlyMove
     step(30);  // the bounce is over
     shoot("mall_tab_upgraded");
 
-    // A 30 px drag above the open drawer: the camera pans, nobody walks, the drawer stays.
-    auto* cam = controller();
-    const glm::vec3 before = cam->TargetFocus();
-    // It starts on a building, so its release would be a building tap if it counted as one.
-    MallBuildingPlot* tailor = plot("Building_09_Tailor_Shop");
-    ASSERT_NE(tailor, nullptr);
-    const glm::vec2 start = screenPointOf(tailor->transform().position() + glm::vec3(-0.6f, 0.7f, 0));
-    ASSERT_FALSE(engine::ui::UISystem::isPointerOverUI(start));
-    drag(start, {30, 0}, 3);
-    EXPECT_TRUE(cam->GestureWasDrag());
-    EXPECT_NEAR(cam->TargetFocus().x - before.x, -30 * 0.03f, 0.05f) << "the drag did not pan";
-    EXPECT_EQ(avatar.moves.size(), 1u) << "the drag walked the avatar";
-    EXPECT_TRUE(drawer->IsOpen());
-    ASSERT_TRUE(stepUntil([&] { return glm::distance(cam->FocusPoint(), cam->TargetFocus()) < 0.01f; }, kStateTimeout));
-    shoot("mall_tab_after_drag");
-
     // A drag that starts on the open drawer leaves the camera alone.
-    const glm::vec3 panned = cam->TargetFocus();
+    auto* cam = controller();
+    const glm::vec3 resting = cam->TargetFocus();
     drag({270, static_cast<float>(size.y) * 0.75f}, {40, 0}, 4);
-    EXPECT_EQ(cam->TargetFocus(), panned) << "a drag on the drawer moved the camera";
+    EXPECT_EQ(cam->TargetFocus(), resting) << "a drag on the drawer moved the camera";
     EXPECT_EQ(avatar.moves.size(), 1u);
 
-    // The toggle closes the drawer; a short tap on the ground then walks the avatar there.
+    // The toggle closes the drawer and gives the camera the whole screen.
     tap(*find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/DrawerToggle"));
     ASSERT_TRUE(stepUntil([&] { return !drawer->IsOpen(); }, kStateTimeout));
     EXPECT_EQ(cam->BottomUiFraction(), 0.0f);
     EXPECT_EQ(avatar.moves.size(), 1u) << "the toggle's tap walked the avatar";
+
+    // A 30 px drag pans the camera and walks nobody. It starts and ends on revealed ground,
+    // so its release would walk the avatar if it counted as a tap.
+    const glm::vec3 before = cam->TargetFocus();
+    const glm::vec3 destination = sceneAvatar->CurrentDestination();
+    const glm::vec2 start = screenPointOf({2, 0, 5});
+    ASSERT_FALSE(engine::ui::UISystem::isPointerOverUI(start));
+    ASSERT_FALSE(engine::ui::UISystem::isPointerOverUI(start + glm::vec2(30, 0)));
+    drag(start, {30, 0}, 3);
+    EXPECT_TRUE(cam->GestureWasDrag());
+    EXPECT_NEAR(cam->TargetFocus().x - before.x, -30 * 0.03f, 0.05f) << "the drag did not pan";
+    EXPECT_EQ(avatar.moves.size(), 1u) << "the drag walked the avatar";
+    EXPECT_EQ(sceneAvatar->CurrentDestination(), destination);
+    ASSERT_TRUE(stepUntil([&] { return glm::distance(cam->FocusPoint(), cam->TargetFocus()) < 0.01f; }, kStateTimeout));
+    shoot("mall_tab_after_drag");
+
+    // A short tap on the ground walks the avatar there.
     const glm::vec2 ground = screenPointOf({3, 0, 5});
     ASSERT_FALSE(engine::ui::UISystem::isPointerOverUI(ground));
     tapAt(ground);
     ASSERT_EQ(avatar.moves.size(), 2u);
     EXPECT_LT(glm::distance(avatar.moves[1], glm::vec3(3, 0, 5)), 0.3f);
+    EXPECT_LT(glm::distance(sceneAvatar->CurrentDestination(), glm::vec3(3, 0, 5)), 0.6f) << "the avatar was not sent there";
 
     // Two fingers spread from 200 to 300 px apart lower the camera; lifting them walks nobody.
+    // They lift over revealed ground, where a tap would walk the avatar.
     const float height = cam->TargetHeight();
-    ASSERT_FALSE(engine::ui::UISystem::isPointerOverUI({120, 600})) << "the pinch would end over the interface";
-    send(engine::InputEvent::pointerDown(0, 170, 600));
-    send(engine::InputEvent::pointerDown(1, 370, 600));
+    const glm::vec2 c = screenPointOf({0, 0, 6});
+    ASSERT_FALSE(engine::ui::UISystem::isPointerOverUI(c - glm::vec2(150, 0))) << "the pinch would end over the interface";
+    send(engine::InputEvent::pointerDown(0, c.x - 100, c.y));
+    send(engine::InputEvent::pointerDown(1, c.x + 100, c.y));
     step();
-    send(engine::InputEvent::pointerMove(0, 120, 600));
-    send(engine::InputEvent::pointerMove(1, 420, 600));
+    send(engine::InputEvent::pointerMove(0, c.x - 150, c.y));
+    send(engine::InputEvent::pointerMove(1, c.x + 150, c.y));
     step();
     EXPECT_NEAR(cam->TargetHeight(), height - 7.5f, 0.01f) << "the pinch did not zoom";
-    send(engine::InputEvent::pointerUp(1, 420, 600));
+    send(engine::InputEvent::pointerUp(1, c.x + 150, c.y));
     step();
-    send(engine::InputEvent::pointerUp(0, 120, 600));
+    send(engine::InputEvent::pointerUp(0, c.x - 150, c.y));
     step(2);
     EXPECT_EQ(avatar.moves.size(), 2u) << "the end of the pinch walked the avatar";
     // The mouse wheel zooms too: a notch up lowers the camera by 1.25.
@@ -239,7 +261,7 @@ TEST_F(MallTabPlay, ATapOpensTheBuildingsCardItsButtonUpgradesItAndADragOnlyMove
     send(engine::InputEvent::pointerMove(engine::kMousePointerId, 4, 4));
     tap(*tabButton(0));
     ASSERT_TRUE(stepUntil([&] { return tabs->CurrentTab() == NavigationTabType::Board; }, kStateTimeout));
-    driverObject->get<MallTabDriver>()->SetAvatar(nullptr);
+    driverObject->get<MallTabDriver>()->SetAvatar(&avatar.scene);
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
 }
 

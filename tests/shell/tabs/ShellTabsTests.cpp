@@ -12,6 +12,10 @@
 #include "board/view/FieldCellComponent.h"
 #include "engine/render3d/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "mall/fog/MallZoneFogController.h"
+#include "mall/navigation/MallBoulevardNavManager.h"
+#include "mall/plots/MallBuildingPlot.h"
+#include "mall/population/MallPlayerAvatarController.h"
 #include "shell/layout/ResponsiveLayoutController.h"
 #include "shell/layout/UniversalTooltipSystem.h"
 #include "shell/navigation/AndroidBackNavigationHandler.h"
@@ -191,6 +195,37 @@ TEST_F(ShellBoard, ATappedItemIsDescribedInTheStripUnderTheBoard) {
     EXPECT_LE(button.right(), 540);
     EXPECT_LE(button.bottom(), 960 - 150 * 0.5f) << "above the tab bar";
     shoot("shell_phone_540x960_item_action");
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shell_tests;
+
+class ShellMall : public ShellRig {};
+
+TEST_F(ShellMall, OpeningTheMallTabShowsTheLivingMallWithoutAnError) {
+    startGame(540, 960);
+    engine::GameObject* button = tabButton(1);
+    ASSERT_NE(button, nullptr);
+    tap(*button);
+    send(engine::InputEvent::pointerMove(0, 270, 480));
+    ASSERT_TRUE(stepUntil([&] { return tabs->CurrentTab() == Drevikon::UI::NavigationTabType::Mall3D; }, kStateTimeout));
+    engine::GameObject* restaurant = engine::SceneManager::findObject("Building_01_Restaurant");
+    ASSERT_NE(restaurant, nullptr);
+    auto* plot = restaurant->get<Drevikon::Mall::MallBuildingPlot>();
+    ASSERT_NE(plot, nullptr);
+    // The building levels arrive once the board's configs are read.
+    ASSERT_TRUE(stepUntil([&] { return plot->CurrentModel() != nullptr; }, kLoadTimeout)) << "the restaurant never showed";
+    EXPECT_NE(Drevikon::Mall::Navigation::MallBoulevardNavManager::Instance(), nullptr);
+    EXPECT_NE(Drevikon::Mall::Population::MallPlayerAvatarController::Instance(), nullptr);
+    engine::GameObject* fog = engine::SceneManager::findObject("MallFog");
+    ASSERT_NE(fog, nullptr);
+    EXPECT_NE(fog->get<Drevikon::Mall::MallZoneFogController>()->GetVeil("Z2"), nullptr);
+    step(60);
+    shoot("shell_phone_540x960_mall_tab");
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
 }
 

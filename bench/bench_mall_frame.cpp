@@ -1,0 +1,63 @@
+// A frame of the living mall on the software renderer at a phone's 540 x 960: ten built plots,
+// the fog over the closed zones, twelve shoppers and the player's avatar walking, the
+// world's logic stepped and the camera drawn. Goal: 33 ms a frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/Render3DBench.h"
+#include "engine/platform/Screen.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/UI.h"
+#include "mall/plots/MallBuildingPlot.h"
+#include "mall/world/MallWorld.h"
+#include "mixer/factory/MorbleFactory.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+void BM_MallFrame(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    testing_support::resetEngine(clock);
+    engine::Resources::setRoot(testing_support::resourcesDir());
+    engine::Screen::setSize(540, 960);
+    engine::ui::UISystem::setScreenSize({540, 960});
+    std::string why;
+    auto view = bench_render3d::makeOffscreenView(540, 960, &why);
+    if (!view) {
+        state.SkipWithError(("offscreen OpenGL is not available: " + why).c_str());
+        return;
+    }
+    view->camera->transform().setLocalPosition({0, 34, 34});
+    view->camera->lookAt({0, 0, 1});
+    view->camera->fieldOfView = 45.f;
+    auto& world = engine::GameObject::create("World3D");
+    Drevikon::Mall::MallWorld::Options options;
+    options.ambientShoppers = 12;
+    engine::GameObject& mall = Drevikon::Mall::MallWorld::Build(world, view->camera, options);
+    for (int i = 1; i <= Drevikon::Mall::MallWorld::BuildingCount; ++i)
+        if (auto* plotObject = mall.find(std::string(Drevikon::Mall::MallWorld::PlotsName) + "/" +
+                                         Drevikon::Mall::MallWorld::BuildingId(i)))
+            plotObject->get<Drevikon::Mall::MallBuildingPlot>()->UpgradeToLevel(1 + (i * 3) % 10);
+    // Past start-up: the walkers are out on their first walks.
+    for (int i = 0; i < 240; ++i) testing_support::stepFrame(*clock);
+    for (auto _ : state) {
+        testing_support::stepFrame(*clock);
+        view->renderFrame();
+    }
+    const auto& stats = view->renderer3d->lastStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["morbles"] = Halvane::MorbleMixer3D::MorbleFactory::Default() ? 1 : 0;
+    engine::SceneManager::reset();
+    view.reset();
+}
+BENCHMARK(BM_MallFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
