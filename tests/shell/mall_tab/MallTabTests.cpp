@@ -187,7 +187,9 @@ TEST_F(MallTabPlay, ATapOpensTheBuildingsCardItsButtonUpgradesItAndADragOnlyMove
     EXPECT_EQ(materials.GetAmount(LaborResourceType::WoodPine), 0);
     EXPECT_EQ(avatar.moves.size(), 1u) << "the button's tap also walked the avatar";
     step(3);
-    engine::GameObject* label = engine::SceneManager::findObject(MallTab::LabelsCanvasName)->find("RoofLabel_" + id);
+    engine::GameObject* labelsCanvas = engine::SceneManager::findObject(MallTab::LabelsCanvasName);
+    ASSERT_NE(labelsCanvas, nullptr);
+    engine::GameObject* label = labelsCanvas->find("RoofLabel_" + id);
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->activeInHierarchy());
     EXPECT_EQ(label->find("Level")->get<engine::ui::Label>()->text(), "Lv. 2");
@@ -261,6 +263,8 @@ TEST_F(MallTabPlay, ATapOpensTheBuildingsCardItsButtonUpgradesItAndADragOnlyMove
     send(engine::InputEvent::pointerMove(engine::kMousePointerId, 4, 4));
     tap(*tabButton(0));
     ASSERT_TRUE(stepUntil([&] { return tabs->CurrentTab() == NavigationTabType::Board; }, kStateTimeout));
+    EXPECT_FALSE(labelsCanvas->activeSelf()) << "roof labels over the board";
+    EXPECT_FALSE(cam->MallTabActive());
     driverObject->get<MallTabDriver>()->SetAvatar(&avatar.scene);
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
 }
