@@ -24,7 +24,9 @@ engine::Handle<engine::Camera> g_defaultCamera;
 engine::GameObject& overlay() {
     if (engine::GameObject* existing = engine::SceneManager::findObject(MallSpeechBubbleController::OverlayName))
         return *existing;
-    return engine::ui::createCanvas(MallSpeechBubbleController::OverlayName, 40);
+    // Under the main interface: the bubbles belong to the world, dimmed with it behind the
+    // board and never over a window.
+    return engine::ui::createCanvas(MallSpeechBubbleController::OverlayName, -10);
 }
 
 void setScale(engine::Handle<engine::GameObject>& root, float s) {
