@@ -162,7 +162,8 @@ void MallSpeechBubbleController::placeFace() {
     auto* rect = face->get<engine::ui::RectTransform>();
     // Viewport y runs down the screen, canvas y up.
     rect->setAnchors({v.x, 1.0f - v.y}, {v.x, 1.0f - v.y});
-    rect->setAnchoredPosition({0, 0});
+    // A little gap, so the line never hides the speaker's head.
+    rect->setAnchoredPosition({0, 14});
     face->transform().setLocalScale(glm::vec3(s / TargetScale));
 }
 

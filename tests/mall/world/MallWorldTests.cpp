@@ -26,6 +26,7 @@
 #include "mall/navigation/MallWandererAgent.h"
 #include "mall/plots/MallBuildingPlot.h"
 #include "mall/population/MallPlayerAvatarController.h"
+#include "mall/population/MallWalkerFactory.h"
 #include "mall/world/MallWorld.h"
 #include "mall/population/MallPopulationController.h"
 #include "mall/zones/MallZoneService.h"
@@ -240,6 +241,10 @@ TEST_F(MallScene, AWalkerMidPathCarriesItsSpeechBubble) {
     }));
     walker->ShowCategoryBubble(nullptr);
     step(20);
+    // A Morble, walking.
+    auto* body = walker->gameObject().get<Drevikon::Mall::Population::MallMorbleBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->CurrentClip(), "Walk");
     EXPECT_EQ(walker->CurrentState(), WandererState::Walking);
     auto* bubble = walker->gameObject().getInChildren<Drevikon::Mall::Speech::MallSpeechBubbleController>();
     ASSERT_NE(bubble, nullptr);
