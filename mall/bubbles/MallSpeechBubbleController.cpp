@@ -24,7 +24,9 @@ engine::Handle<engine::Camera> g_defaultCamera;
 engine::GameObject& overlay() {
     if (engine::GameObject* existing = engine::SceneManager::findObject(MallSpeechBubbleController::OverlayName))
         return *existing;
-    return engine::ui::createCanvas(MallSpeechBubbleController::OverlayName, 40);
+    // Under the main interface: the bubbles belong to the world, dimmed with it behind the
+    // board and never over a window.
+    return engine::ui::createCanvas(MallSpeechBubbleController::OverlayName, -10);
 }
 
 void setScale(engine::Handle<engine::GameObject>& root, float s) {
@@ -160,7 +162,8 @@ void MallSpeechBubbleController::placeFace() {
     auto* rect = face->get<engine::ui::RectTransform>();
     // Viewport y runs down the screen, canvas y up.
     rect->setAnchors({v.x, 1.0f - v.y}, {v.x, 1.0f - v.y});
-    rect->setAnchoredPosition({0, 0});
+    // A little gap, so the line never hides the speaker's head.
+    rect->setAnchoredPosition({0, 14});
     face->transform().setLocalScale(glm::vec3(s / TargetScale));
 }
 

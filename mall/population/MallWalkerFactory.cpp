@@ -13,6 +13,7 @@
 #include "mall/navigation/MallWandererAgent.h"
 #include "mall/population/MallPlayerAvatarController.h"
 #include "mall/shapes/MallShapes.h"
+#include "mixer/animation/MorblePlayable.h"
 #include "mixer/factory/MorbleCharacter3D.h"
 #include "mixer/factory/MorbleFactory.h"
 #include "mixer/genes/MorbleDescriptor.h"
@@ -92,6 +93,16 @@ MallMorbleBody::MallMorbleBody(std::unique_ptr<Halvane::MorbleMixer3D::MorbleCha
     : _character(std::move(character)) {}
 
 MallMorbleBody::~MallMorbleBody() = default;
+
+void MallMorbleBody::update() {
+    if (!_character || !_character->Root()) return;
+    auto* follower = gameObject().get<engine::PathFollower>();
+    const bool walking = follower && glm::length(follower->velocity()) > WalkingSpeed;
+    const char* clip = walking ? "Walk" : "Idle";
+    if (_clip == clip) return;
+    _clip = clip;
+    if (auto playable = _character->Playable()) playable->Play(clip, {}, true);
+}
 
 void MallMorbleBody::onDestroy() {
     if (_character) _character->Dispose();

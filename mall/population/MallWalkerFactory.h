@@ -27,17 +27,23 @@ public:
     static std::string ShopperGenes(int index);
 };
 
-// Owns a built Morble for as long as the walker lives.
+// Owns a built Morble for as long as the walker lives, and has it walk while the walker moves
+// and idle while it stands.
 class MallMorbleBody final : public engine::Component {
 public:
+    static constexpr float WalkingSpeed = 0.15f;
+
     explicit MallMorbleBody(std::unique_ptr<Halvane::MorbleMixer3D::MorbleCharacter3D> character);
     ~MallMorbleBody() override;
+    const std::string& CurrentClip() const { return _clip; }
 
 protected:
+    void update() override;
     void onDestroy() override;
 
 private:
     std::unique_ptr<Halvane::MorbleMixer3D::MorbleCharacter3D> _character;
+    std::string _clip;
 };
 
 }  // namespace Drevikon::Mall::Population

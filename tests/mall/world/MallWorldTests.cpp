@@ -26,8 +26,14 @@
 #include "mall/navigation/MallWandererAgent.h"
 #include "mall/plots/MallBuildingPlot.h"
 #include "mall/population/MallPlayerAvatarController.h"
+#include "mall/population/MallWalkerFactory.h"
 #include "mall/world/MallWorld.h"
+#include "mall/population/MallPopulationController.h"
 #include "mall/zones/MallZoneService.h"
+#include "roster/graphql/StarterRoster.h"
+#include "roster/labour/LaborShiftService.h"
+#include "roster/model/MorbleCollectionSO.h"
+#include "roster/services/MorbleInventoryService.h"
 #include "mixer/factory/MorbleFactory.h"
 #include "tests/engine/render/VisualTest.h"
 #include "tests/mall/support/MallServiceFixture.h"
@@ -235,6 +241,10 @@ TEST_F(MallScene, AWalkerMidPathCarriesItsSpeechBubble) {
     }));
     walker->ShowCategoryBubble(nullptr);
     step(20);
+    // A Morble, walking.
+    auto* body = walker->gameObject().get<Drevikon::Mall::Population::MallMorbleBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->CurrentClip(), "Walk");
     EXPECT_EQ(walker->CurrentState(), WandererState::Walking);
     auto* bubble = walker->gameObject().getInChildren<Drevikon::Mall::Speech::MallSpeechBubbleController>();
     ASSERT_NE(bubble, nullptr);
@@ -334,6 +344,65 @@ TEST_F(MallScene, AnUnreachableTapEndsTheWalkWithALogLineInsteadOfWaiting) {
     EXPECT_TRUE(logged("[MallPlayerAvatar] Sin camino"));
     // Well before the 30 s time-out.
     EXPECT_LT(engine::Time::time(), 10.0);
+}
+
+class MallStarters : public MallScene {
+protected:
+    void TearDown() override {
+        Drevikon::Vozerud::Services::MorbleInventoryService::SetInstanceForTesting(nullptr);
+        MallScene::TearDown();
+        roster.reset();
+    }
+    std::unique_ptr<Drevikon::Vozerud::Services::MorbleInventoryService> roster;
+};
+
+TEST_F(MallStarters, ThreeIdleStartersWalkAndOneSentToWorkMakesRoomForTheNext) {
+    using Drevikon::Vozerud::Model::MorbleModel;
+    std::vector<Drevikon::Vozerud::Model::MorbleModelPtr> creatures;
+    const auto& starters = Drevikon::Vozerud::Services::StarterDefinitions();
+    for (size_t i = 0; i < 5; ++i) {
+        auto m = std::make_shared<MorbleModel>();
+        m->id = "s" + std::to_string(i);
+        m->name = std::string(starters[i].name);
+        m->isStarter = true;
+        creatures.push_back(m);
+    }
+    auto notStarter = std::make_shared<MorbleModel>();
+    notStarter->id = "w1";
+    notStarter->name = std::string(starters[5].name);
+    creatures.insert(creatures.begin(), notStarter);
+    roster = std::make_unique<Drevikon::Vozerud::Services::MorbleInventoryService>();
+    roster->SetMorbleCollection(std::make_shared<Drevikon::Vozerud::Model::MorbleCollectionSO>(creatures));
+    Drevikon::Vozerud::Services::MorbleInventoryService::SetInstanceForTesting(roster.get());
+    auto& shiftsObject = engine::GameObject::create("Shifts");
+    auto& shifts = shiftsObject.add<Drevikon::Vozerud::Labor::LaborShiftService>();
+    build(0);
+    auto* population = Drevikon::Mall::Population::MallPopulationController::Instance();
+    ASSERT_NE(population, nullptr);
+    runFor(2.0);  // the first refresh comes 1.5 s after start
+    EXPECT_EQ(population->VisibleStarterCount(), 3);
+    for (const char* id : {"s0", "s1", "s2"}) {
+        engine::GameObject* walker = population->SpawnedStarter(id);
+        ASSERT_NE(walker, nullptr) << id;
+        auto* agent = walker->get<MallWandererAgent>();
+        ASSERT_NE(agent, nullptr);
+        EXPECT_EQ(agent->Category(), Drevikon::Mall::Speech::MallCharacterCategory::PlayerStarter);
+        EXPECT_TRUE(MallZoneService::Instance()->IsPositionRevealed(walker->transform().position()));
+    }
+    // s1 goes to work: at once it leaves and s3 comes in.
+    Drevikon::Vozerud::Labor::LaborShiftActive shift;
+    shift.morbleId = "s1";
+    shift.durationSeconds = 3600.0f;
+    shift.startTimeUtcTicks = 1;
+    std::vector<Drevikon::Vozerud::Labor::LaborShiftActive> running{shift};
+    shifts.SetActiveShifts(&running);
+    EXPECT_EQ(population->VisibleStarterCount(), 3);
+    EXPECT_EQ(population->SpawnedStarter("s1"), nullptr);
+    EXPECT_NE(population->SpawnedStarter("s3"), nullptr);
+    // Back from work: the next refresh brings it back, in roster order, and s3 leaves.
+    shifts.SetActiveShifts(nullptr);
+    EXPECT_NE(population->SpawnedStarter("s1"), nullptr);
+    EXPECT_EQ(population->SpawnedStarter("s3"), nullptr);
 }
 
 }  // namespace
