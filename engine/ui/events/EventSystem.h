@@ -5,7 +5,8 @@
 // parents. Keys and text go to the selected object. One per process; tests reset it.
 //
 // Code that reads the pointer itself (a 3D view's camera and taps) listens to every event
-// before it is routed, told afterwards nothing: it asks isPointerOverUI where it needs to.
+// before it is routed; it is not told whether the interface took the event, and asks
+// isPointerOverUI where that matters.
 #include <functional>
 #include <map>
 #include <vector>
