@@ -559,6 +559,10 @@ struct LoopbackBackend::Impl {
                     res.status = 200;
                     res.set_content("", "application/json");
                     return;
+                case Fault::Kind::Body:
+                    res.status = 200;
+                    res.set_content(fault->body, "application/json");
+                    return;
                 case Fault::Kind::DropAfterApply:
                     break;
             }
