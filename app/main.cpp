@@ -24,6 +24,7 @@
 #include "account/desktop/DesktopGoogleBridge.h"
 #include "account/desktop/SystemBrowserOpener.h"
 #include "account/env/EnvLoader.h"
+#include "account/state/GameStateSaveManager.h"
 #include "board/art/ArtCache.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
@@ -344,6 +345,15 @@ int main(int argc, char** argv) {
     }
     engine::Device::notifyQuit();
     engine::FrameLoop::quit();
+    // The game's state was saved at quit; what is on its way to the backend gets a few seconds.
+    if (auto* keeper = Drevikon::Core::Saves::GameStateSaveManager::Instance()) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (keeper->IsCloudWorkRunning() && std::chrono::steady_clock::now() < until) {
+            engine::FrameLoop::tick();
+            engine::FrameLoop::idleUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+        }
+        keeper->WaitForWrites();
+    }
     // The scene ends here, not in static destruction: its services stop and let go in order.
     engine::TaskScheduler::reset();
     engine::SceneManager::unloadAll();

@@ -90,6 +90,8 @@ public:
     // Armed for a live main scene (listeners attached, cloud session started).
     bool IsGameLoaded() const { return _isGameLoaded; }
     bool CloudStartFinished() const { return _cloudStartFinished; }
+    // A cloud session start or a synchronisation is under way.
+    bool IsCloudWorkRunning() const { return _isSyncing || (_isGameLoaded && !_cloudStartFinished); }
     bool WalletBaseKnown() const { return _walletBaseKnown; }
     bool CloudBaseStale() const { return _cloudBaseStale; }
     std::int64_t LastSyncedGold() const { return _lastSyncedGold; }
