@@ -16,4 +16,15 @@ bool FieldLogicModel::IsOccupiedByOther(GridPoint point, const FieldElementPtr& 
     return it != FieldElements.end() && it->second && it->second != element;
 }
 
+void FieldLogicModel::CollectGenerators() {
+    OpeningGenerator = nullptr;
+    AllGenerators.clear();
+    for (const auto& [point, element] : FieldElements) {
+        if (!element) continue;
+        const auto& opening = element->GeneratorOpenParameters();
+        if (!OpeningGenerator && opening && opening->StartOpeningTime() != 0) OpeningGenerator = element;
+        if (element->GeneratorParameters()) AllGenerators.push_back(element);
+    }
+}
+
 }  // namespace Blendora::Game::Field

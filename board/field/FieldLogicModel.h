@@ -40,6 +40,11 @@ public:
     // the other, so creations refuse such a cell.
     bool IsOccupiedByOther(GridPoint point, const FieldElementPtr& element) const;
 
+    // AllGenerators and OpeningGenerator anew from FieldElements: every element with a charge
+    // state, and the first (in board order) whose opening has started. After a load or when
+    // the elements were replaced wholesale.
+    void CollectGenerators();
+
     // Not saved here; the board record is built from FieldElements and UnlockedCells:
     CellMap CellComponents;      // the live cell view of every board cell
     ElementMap FieldElements;    // a cell without an entry is empty

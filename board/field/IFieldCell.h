@@ -36,6 +36,13 @@ public:
     virtual std::shared_ptr<Core::FieldElements::IFieldElementPresenter> FieldElementPresenter() const {
         return nullptr;
     }
+
+    // Rebuilding a cell from outside the board view (a restored snapshot). A cell type that
+    // shows nothing ignores them.
+    virtual void SetLocked(bool /*isLocked*/, std::int32_t /*cost*/) {}
+    virtual void AttachObject(std::shared_ptr<Core::FieldElements::IFieldElementPresenter> /*presenter*/,
+                              bool /*resetPosition*/) {}
+    virtual void DetachObject() {}
 };
 
 }  // namespace Blendora::Game::Field

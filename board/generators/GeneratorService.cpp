@@ -173,17 +173,7 @@ void GeneratorService::AddGenerator(const FieldElementPtr& element) {
     _fieldLogicModel->AllGenerators.push_back(element);
 }
 
-void GeneratorService::OnLoadedGame(const Messages::LoadedGameMessage&) {
-    _fieldLogicModel->OpeningGenerator = nullptr;
-    _fieldLogicModel->AllGenerators.clear();
-    for (const auto& [point, element] : _fieldLogicModel->FieldElements) {
-        if (!element) continue;
-        const auto& opening = element->GeneratorOpenParameters();
-        if (!_fieldLogicModel->OpeningGenerator && opening && opening->StartOpeningTime() != 0)
-            _fieldLogicModel->OpeningGenerator = element;
-        if (element->GeneratorParameters()) _fieldLogicModel->AllGenerators.push_back(element);
-    }
-}
+void GeneratorService::OnLoadedGame(const Messages::LoadedGameMessage&) { _fieldLogicModel->CollectGenerators(); }
 
 void GeneratorService::OnRemoveElement(const Messages::RemoveElementMessage& message) {
     FieldElementPtr removed = takeGeneratorAt(_fieldLogicModel->AllGenerators, message.RemoveAtPoint);

@@ -56,11 +56,11 @@ public:
     // snap-backs to this cell.
     void Initialize(Core::FieldElements::GridPoint point);
     // Shows the overlay exactly while locked, with the price as plain digits.
-    void SetLocked(bool isLocked, std::int32_t cost);
+    void SetLocked(bool isLocked, std::int32_t cost) override;
     // With a view: it stands on this cell, under the anchor. Without one: the selector goes off.
-    void AttachObject(std::shared_ptr<Core::FieldElements::IFieldElementPresenter> presenter, bool resetPosition);
+    void AttachObject(std::shared_ptr<Core::FieldElements::IFieldElementPresenter> presenter, bool resetPosition) override;
     // Forgets the view; the view itself is left alone.
-    void DetachObject();
+    void DetachObject() override;
     // Lighting the selector stops a playing hint; switching it off deselects the element here.
     void ToggleSelector(bool activate);
     void SetVisualSelection(bool activate) { ToggleSelector(activate); }

@@ -25,11 +25,11 @@ public:
 
     // Keeps the point, takes the bus and follows snap-backs to this cell.
     void Initialize(Core::FieldElements::GridPoint point);
-    void SetLocked(bool isLocked, std::int32_t cost);
+    void SetLocked(bool isLocked, std::int32_t cost) override;
     // With a view: it stands on this cell under the anchor. Without one: the highlight goes off.
-    void AttachObject(std::shared_ptr<Core::FieldElements::IFieldElementPresenter> presenter, bool resetPosition);
+    void AttachObject(std::shared_ptr<Core::FieldElements::IFieldElementPresenter> presenter, bool resetPosition) override;
     // Forgets the view without touching it.
-    void DetachObject();
+    void DetachObject() override;
     // Lighting it stops a playing hint; switching it off deselects the element on it.
     void ToggleSelector(bool activate);
 
