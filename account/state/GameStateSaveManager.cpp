@@ -10,6 +10,8 @@
 #include "account/auth/PlayerSessionData.h"
 #include "account/state/CloudReplies.h"
 #include "account/state/GameStateSceneLink.h"
+#include "account/state/SnapshotApplying.h"
+#include "account/state/SnapshotGathering.h"
 #include "account/state/SnapshotJson.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/generators/FieldGeneratorElementExtensions.h"
@@ -196,6 +198,8 @@ void GameStateSaveManager::OnMainSceneGone() {
     _cloudStartTask.cancel();
     _messageBus = nullptr;
     _userModel = nullptr;
+    // Every service of that scene is gone with it.
+    _sources = SnapshotSources{};
     _link = {};
     _isGameLoaded = false;
     _arming = false;
@@ -237,7 +241,18 @@ void GameStateSaveManager::MarkDirty() {
 }
 
 void GameStateSaveManager::InitializeDependencies() {
-    if (auto* user = DiContainer::TryGet<Blendora::Game::Services::UserServiceModel>()) _userModel = user;
+    try {
+        ResolveSnapshotSources(_sources);
+    } catch (const std::exception& e) {
+        Log::warning(std::string("[GameStateSaveManager] DI dependencies note: ") + e.what());
+    }
+    if (_sources.user) _userModel = _sources.user;
+    // The scene's mall brings the unlock table when none was set.
+    _sources.unlocksConfig = _unlocksConfig;
+    if (!_sources.unlocksConfig)
+        if (auto* mall = Mall::Instance()) _sources.unlocksConfig = mall->UnlocksConfig();
+    _sources.nowUtcTicks = [] { return AuthoritativeUtcTicksNow(); };
+    _sources.sessionSeed = _sessionSeed;
 }
 
 void GameStateSaveManager::SubscribeDirtyListeners() {
@@ -473,30 +488,18 @@ bool GameStateSaveManager::MaySync() const {
 
 // --- gathering and applying ---------------------------------------------------------------
 
-PlayerGameStateSnapshot GameStateSaveManager::CreateSnapshot() {
-    PlayerGameStateSnapshot snapshot;
-    snapshot.header.timestampUtcTicks = CurrentAuthoritativeUtcTicks();
-    snapshot.header.sessionSeed = _sessionSeed;
-    if (_userModel) {
-        snapshot.gameSession.energy = _userModel->Energy().Value();
-        snapshot.gameSession.energyTimestampUtcTicks = CurrentAuthoritativeUtcTicks();
-    }
-    return snapshot;
-}
+PlayerGameStateSnapshot GameStateSaveManager::CreateSnapshot() { return Saves::CreateSnapshot(_sources); }
 
 bool GameStateSaveManager::ApplySnapshot(const PlayerGameStateSnapshot* snapshot, std::int64_t walletGold,
-                                         std::int64_t walletVirtualTarnel, std::int64_t, const Json* sharedInventory) {
+                                         std::int64_t walletVirtualTarnel, std::int64_t tarnelBalance,
+                                         const Json* sharedInventory) {
     if (!snapshot) return false;
     InitializeDependencies();
-    if (_userModel) {
-        _userModel->SoftCurrency().SetValue(toInt32(walletGold));
-        if (walletVirtualTarnel > 0) _userModel->HardCurrency().SetValue(toInt32(walletVirtualTarnel));
-    }
-    if (sharedInventory) {
-        Materials::Instance().ImportFromSharedInventory(sharedInventory);
-        if (auto* roster = Roster::Instance()) roster->ImportFromSharedInventory(sharedInventory);
-    }
-    return true;
+    const SnapshotApplyResult result =
+        Saves::ApplySnapshot(_sources, snapshot, walletGold, walletVirtualTarnel, tarnelBalance, sharedInventory);
+    if (!result.applied && !result.error.empty())
+        Log::error("[GameStateSaveManager] Snapshot rechazado, no se aplica nada: " + result.error);
+    return result.applied;
 }
 
 // --- the cloud session start --------------------------------------------------------------

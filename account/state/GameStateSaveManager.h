@@ -30,6 +30,7 @@
 
 #include "account/state/PlayerGameStateSnapshot.h"
 #include "account/state/SnapshotFile.h"
+#include "account/state/SnapshotSources.h"
 #include "core/utils/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -156,6 +157,7 @@ private:
     // From the container and the scene (per main scene; let go when it goes):
     Blendora::Core::Messages::IMessageBus* _messageBus = nullptr;
     Blendora::Game::Services::UserServiceModel* _userModel = nullptr;
+    SnapshotSources _sources;
     engine::Handle<GameStateSceneLink> _link;
     std::vector<engine::Handle<engine::Component>> _subscribedServices;
     Blendora::Core::Utils::EventToken _materialsToken = 0;

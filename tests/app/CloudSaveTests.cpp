@@ -1,6 +1,6 @@
 // The game's state across the network, end to end: the real program, online against a backend
 // program of its own. A new player's first start creates the player's cloud state; another
-// device then spends gold; the next start takes the game from the cloud, with that wallet, and
+// device then spends gold and takes an element off the board; the next start takes the game from the cloud, with that wallet, and
 // keeps its sealed local copy in a file of that account.
 #include <gtest/gtest.h>
 
@@ -74,8 +74,13 @@ TEST_F(PellucineCloud, TheNextStartTakesFromTheCloudWhatAnotherDeviceChanged) {
     EXPECT_EQ(cloud["snapshot"]["header"]["saveVersion"], 1);
     EXPECT_FALSE(cloud["snapshot"]["header"]["sessionSeed"].get<std::string>().empty());
     EXPECT_EQ(cloud["wallet"]["gold_balance"], 1'000'000);
+    // The board the first start played is the player's board in the cloud.
+    const Json boardInCloud = cloud["snapshot"]["board"]["elements"];
+    ASSERT_FALSE(boardInCloud.empty()) << cloud.dump();
+    // Another device takes the first element off the board.
+    cloud["snapshot"]["board"]["elements"].erase(0);
 
-    // Another device spends 250 gold.
+    // ... and spends 250 gold.
     Json spend = {{"p_session_seed", "another-device"}, {"p_save_version", 1}, {"p_is_offline_play", false},
                   {"p_snapshot", cloud["snapshot"]},    {"p_wallet_delta", {{"delta_gold", -250}, {"delta_virtual_tarnel", 0}}},
                   {"p_inventory_deltas", Json::object()}, {"p_shared_inventory", Json::object()}};
@@ -99,7 +104,13 @@ TEST_F(PellucineCloud, TheNextStartTakesFromTheCloudWhatAnotherDeviceChanged) {
     SnapshotFile local(data, name, std::make_shared<engine::SealedFileStore>(data));
     const auto read = local.Read();
     ASSERT_EQ(read.status, SnapshotFile::ReadResult::Status::Read);
-    EXPECT_EQ(Drevikon::Core::Saves::ReadSnapshotJson(read.text).status, Drevikon::Core::Saves::SnapshotReadStatus::Ok);
+    const auto snapshot = Drevikon::Core::Saves::ReadSnapshotJson(read.text);
+    ASSERT_EQ(snapshot.status, Drevikon::Core::Saves::SnapshotReadStatus::Ok);
+    // The board came from the cloud: the element the other device took is gone.
+    EXPECT_EQ(snapshot.snapshot->board.elements.size(), boardInCloud.size() - 1);
+    // (The backend keeps its own key order, as a database would.)
+    EXPECT_EQ(nlohmann::json::parse(Drevikon::Core::Saves::SnapshotToJson(*snapshot.snapshot)["board"]["elements"].dump()),
+              nlohmann::json::parse(cloud["snapshot"]["board"]["elements"].dump()));
     for (const std::string& secret : {session.accessToken, session.refreshToken}) {
         EXPECT_EQ(first.output.find(secret), std::string::npos);
         EXPECT_EQ(second.output.find(secret), std::string::npos);
