@@ -165,8 +165,8 @@ void GameStateSaveManager::update() {
         auto* manager = Instance();
         if (manager && link.lock() && manager->_link.lock() == link.lock() && !manager->_isGameLoaded) manager->Arm();
     });
-    engine::Tasks::run(WaitForLoadedGame(_link), _link.lock() ? engine::Handle<engine::Component>(_link.lock()->handle())
-                                                                : engine::Handle<engine::Component>());
+    // The wait goes with the scene it waits for.
+    engine::Tasks::run(WaitForLoadedGame(_link), link->handle());
 }
 
 engine::Task<> GameStateSaveManager::WaitForLoadedGame(engine::Handle<GameStateSceneLink> link) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "account/state/SnapshotFile.h"
+#include "account/state/SnapshotJson.h"
 #include "board/generators/FieldGeneratorElementExtensions.h"
 #include "board/messages/MergeElementsMessage.h"
 #include "core/di/DiContainer.h"
@@ -93,6 +94,26 @@ TEST_F(SaveManager, AChangeMarkedWhileAWriteRunsIsSavedByTheNextOne) {
     ASSERT_TRUE(stepUntil([&] { return written.has_value(); }));
     EXPECT_TRUE(*written);
     EXPECT_TRUE(m.IsDirty());
+}
+
+TEST_F(SaveManager, WritesLandInTheOrderTheSnapshotsWereTaken) {
+    sandbox();
+    enterMainScene();
+    auto& m = manager();
+    // A periodic save queued on the writer, then an immediate one of a later state.
+    user().Energy().SetValue(11);
+    std::optional<bool> queued;
+    engine::Tasks::run([](Manager& mm, std::optional<bool>& w) -> engine::Task<> { w = co_await mm.SaveSnapshotAsync(); }(m, queued));
+    user().Energy().SetValue(22);
+    ASSERT_TRUE(m.SaveSnapshotImmediate());
+    ASSERT_TRUE(stepUntil([&] { return queued.has_value(); }));
+    m.WaitForWrites();
+    Drevikon::Core::Saves::SnapshotFile file(dataDir.path(), fs::path(m.SaveFilePath()).filename().string(), store);
+    const auto read = file.Read();
+    ASSERT_EQ(read.status, Drevikon::Core::Saves::SnapshotFile::ReadResult::Status::Read);
+    const auto snapshot = Drevikon::Core::Saves::ReadSnapshotJson(read.text);
+    ASSERT_TRUE(snapshot.snapshot);
+    EXPECT_EQ(snapshot.snapshot->gameSession.energy, 22) << "an older snapshot was written over a newer one";
 }
 
 class ThrowingStore final : public engine::ProtectedStore {
