@@ -102,10 +102,14 @@ std::int32_t toInt32(std::int64_t value) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// Set for the life of a synchronisation; a cancelled one may end after its manager is gone.
 struct SyncFlag {
     bool& flag;
-    explicit SyncFlag(bool& f) : flag(f) { flag = true; }
-    ~SyncFlag() { flag = false; }
+    std::weak_ptr<void> owner;
+    SyncFlag(bool& f, std::weak_ptr<void> life) : flag(f), owner(std::move(life)) { flag = true; }
+    ~SyncFlag() {
+        if (!owner.expired()) flag = false;
+    }
 };
 
 }  // namespace
@@ -165,8 +169,8 @@ void GameStateSaveManager::update() {
         auto* manager = Instance();
         if (manager && link.lock() && manager->_link.lock() == link.lock() && !manager->_isGameLoaded) manager->Arm();
     });
-    // The wait goes with the scene it waits for.
-    engine::Tasks::run(WaitForLoadedGame(_link), link->handle());
+    // Owned by the manager, and stopped when the scene goes.
+    _loadedWaitTask = engine::Tasks::run(WaitForLoadedGame(_link), handle());
 }
 
 engine::Task<> GameStateSaveManager::WaitForLoadedGame(engine::Handle<GameStateSceneLink> link) {
@@ -190,11 +194,12 @@ void GameStateSaveManager::Arm() {
     _file.reset();
     InitializeDependencies();
     SubscribeDirtyListeners();
-    _cloudStartTask = engine::Tasks::run(InitializeCloudSessionAsync(), _link.lock() ? _link.lock()->handle() : handle());
+    _cloudStartTask = engine::Tasks::run(InitializeCloudSessionAsync(), handle());
 }
 
 void GameStateSaveManager::OnMainSceneGone() {
     UnsubscribeDirtyListeners();
+    _loadedWaitTask.cancel();
     _cloudStartTask.cancel();
     _messageBus = nullptr;
     _userModel = nullptr;
@@ -723,7 +728,7 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
         co_return false;
     }
     if (!MaySync() || !CanGather()) co_return false;
-    SyncFlag syncing(_isSyncing);
+    SyncFlag syncing(_isSyncing, lifeToken());
     auto* client = Auth::DrevikonAuth::Instance().Client();
     const auto link = _link;
     Json params = Json::object();

@@ -174,6 +174,7 @@ private:
     bool _eventsSubscribed = false;
     bool _cloudStartFinished = false;
     engine::TaskHandle _loopTask;
+    engine::TaskHandle _loadedWaitTask;
     engine::TaskHandle _cloudStartTask;
     std::int64_t _serverTimeOffsetTicks = 0;
     // The wallet base of the account the manager is armed for.
