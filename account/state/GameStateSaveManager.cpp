@@ -435,7 +435,10 @@ engine::Task<bool> GameStateSaveManager::SaveSnapshotAsync() {
     _writer.post([path = File().Path(), bytes = *sealed, state] {
         state->store(engine::io::writeFileAtomic(path, bytes) ? 1 : 2);
     });
-    co_await engine::waitUntil([state] { return state->load() != 0; });
+    // The condition holds a plain pointer: g++ 12 may destroy a temporary of a co_await operand
+    // twice, which must not reach a shared count. The state outlives the wait in this frame.
+    const std::atomic<int>* written = state.get();
+    co_await engine::waitUntil([written] { return written->load() != 0; });
     const bool ok = state->load() == 1;
     if (!ok) Log::error("[GameStateSaveManager] Async save error: the file could not be written.");
     FinishWrite(ok, generation, sealed->size(), false);

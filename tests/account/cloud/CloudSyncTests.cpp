@@ -90,6 +90,29 @@ TEST_F(CloudSync, AReplyWithoutAWalletMovesTheBaseToWhatWasSent) {
     EXPECT_EQ(user().SoftCurrency().Value(), 1'300);
 }
 
+TEST_F(CloudSync, AQuietGameStillSynchronisesEveryFiveMinutesAndADirtySaveRestartsTheCount) {
+    manager(true);
+    startKnownPlayer();
+    const auto syncs = [&] { return backend.requestCount("rpc/sync_pellucine_snapshot"); };
+    // What the cloud start changed is saved and synchronised at the first tick.
+    runFor(30, 0.1);
+    ASSERT_TRUE(stepUntil([&] { return !manager().IsDirty() && !manager().IsSyncing(); }));
+    const int atStart = syncs();
+    runFor(265, 0.1);
+    EXPECT_EQ(syncs(), atStart);
+    runFor(10, 0.1);
+    ASSERT_TRUE(stepUntil([&] { return syncs() == atStart + 1; }));
+    // A change: saved and synchronised at the next tick, and the five minutes count from there.
+    user().SoftCurrency().SetValue(1'100);
+    runFor(30, 0.1);
+    ASSERT_TRUE(stepUntil([&] { return syncs() == atStart + 2; }));
+    runFor(280, 0.1);
+    EXPECT_EQ(syncs(), atStart + 2);
+    runFor(30, 0.1);
+    EXPECT_TRUE(stepUntil([&] { return syncs() == atStart + 3; }));
+    EXPECT_EQ(serverGold(), 1'100);
+}
+
 struct FaultCase {
     const char* name;
     const char* route;  // the call that fails once

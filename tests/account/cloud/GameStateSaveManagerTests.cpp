@@ -13,6 +13,7 @@
 #include "core/messages/IMessageBus.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "roster/state/GameClock.h"
 #include "roster/state/GameStateDirtyMarker.h"
 #include "tests/account/cloud/CloudStateFixture.h"
@@ -57,10 +58,10 @@ TEST_F(SaveManager, TheSessionSeedIsMadeOnceAndKept) {
 TEST_F(SaveManager, ASecondManagerDestroysItself) {
     auto& first = manager();
     auto& object = engine::GameObject::create("Second");
-    auto& second = object.add<Manager>();
+    const auto second = object.add<Manager>().handle();
     step(2);
     EXPECT_EQ(Manager::Instance(), &first);
-    EXPECT_TRUE(second.destroyed() || !object.activeSelf() || Manager::Instance() != &second);
+    EXPECT_EQ(second.lock(), nullptr) << "the second manager is still there";
 }
 
 TEST_F(SaveManager, TheDirtyFlagClearsOnlyAfterAGoodWrite) {
@@ -153,6 +154,16 @@ TEST_F(SaveManager, ATickThatThrowsIsLoggedAndTheLoopGoesOn) {
     EXPECT_TRUE(stepUntil([this] { return !saveManager->IsDirty(); }, std::chrono::milliseconds(5'000)))
         << "the loop stopped after the failed tick";
     EXPECT_TRUE(fs::exists(saveManager->SaveFilePath()));
+}
+
+TEST_F(SaveManager, WithoutALoadedMessageTheSceneIsArmedAfterFourSeconds) {
+    sandbox();
+    manager();
+    ASSERT_TRUE(engine::SceneManager::loadSceneNow(MainScene));
+    runFor(3.5, 0.05);
+    EXPECT_FALSE(manager().IsGameLoaded());
+    runFor(1, 0.05);
+    EXPECT_TRUE(manager().IsGameLoaded());
 }
 
 TEST_F(SaveManager, ListenersOfAGoneSceneAreLetGoAndTheNextSceneArmsThemAgain) {
