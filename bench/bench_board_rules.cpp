@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "RuleBoardBindings.h"
 #include "board/factories/FieldElementFactory.h"
 #include "board/factories/FieldElementVisualFactory.h"
 #include "board/factories/FieldFactory.h"
@@ -46,45 +47,14 @@ using Core::FieldElements::FieldElementPtr;
 using Core::FieldElements::GridPoint;
 namespace Msg = Game::Messages;
 
-class NoSaves final : public Core::Services::IGameSaveService {
-public:
-    engine::Task<> Save(Core::Saves::GameSaveType) override { co_return; }
-};
-
 // The board's rule services bound as the board's root binds them, the shipped content, a
 // fully open board and its headless view.
 struct Board {
     Board() {
-        engine::Log::setConsoleEnabled(false);
-        if (!std::getenv("PELLUCINE_RESOURCES_DIR")) engine::Resources::setRoot("resources");
-        engine::Time::setClock(clock);
-        engine::SceneManager::reset();
-        engine::Templates::clear();
-        DiContainer::Clear();
-        Msg::RegisterBoardMessages();
-        Game::Field::Headless::HeadlessBoardTemplates::Register();
-        configs->StoreContainer(Core::Configs::ConfigsLoader::LoadContainer());
-
+        bench::startRuleBoard(clock, configs);
         using namespace Blendora::Game;
-        DiContainer::Register<Core::Messages::IMessageBus, Core::Messages::MessageBus>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Services::GameFieldService>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Services::GameFieldActionsService>().AsSingleton();
-        DiContainer::RegisterInstance<Core::Services::IGameSaveService>(std::make_shared<NoSaves>());
-        DiContainer::RegisterInterfacesFor<Services::CurrencyService>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Services::ElementService>().AsSingleton();
         DiContainer::RegisterInterfacesFor<Services::EvolutionsService>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Field::FieldLogic>().AsSingleton();
-        DiContainer::RegisterInstance<Core::Services::IConfigsService>(configs);
-        DiContainer::RegisterInterfacesFor<Converters::ConfigProcessor>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Services::ResourcesLoaderService>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Factories::FieldElement::FieldElementVisualFactory>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Factories::FieldElement::FieldElementFactory>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Factories::Field::FieldFactory>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Factories::Icons::IconFactory>().AsSingleton();
         DiContainer::RegisterInterfacesFor<Managers::HintsManager>().AsSingleton();
-        DiContainer::Register<Field::FieldLogicModel>().AsSingleton();
-        DiContainer::Register<Services::GameServiceModel>().AsSingleton();
-        DiContainer::Register<Services::UserServiceModel>().AsSingleton();
         DiContainer::PostProcess();
         bus = DiContainer::Get<Core::Messages::IMessageBus>();
         model = DiContainer::Get<Field::FieldLogicModel>();

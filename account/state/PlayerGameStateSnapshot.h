@@ -64,8 +64,9 @@ struct SnapshotCellElementData {
 };
 
 struct SnapshotBoardData {
-    // The board's width when it reports none (below 1).
+    // The board's size when it reports none (below 1).
     static constexpr int32_t DefaultWidth = 7;
+    static constexpr int32_t DefaultHeight = 9;
 
     std::string levelAssetId = "Level_01";
     std::vector<SnapshotCellElementData> elements;
@@ -135,5 +136,6 @@ struct PlayerGameStateSnapshot {
 // Flat cell index of (row, column) on a board of the given width (DefaultWidth below 1).
 int32_t SnapshotCellIndex(int32_t row, int32_t column, int32_t width);
 int32_t SnapshotBoardWidth(int32_t fieldWidth);
+int32_t SnapshotBoardHeight(int32_t fieldHeight);
 
 }  // namespace Drevikon::Core::Saves

@@ -53,10 +53,6 @@ int32_t clamp32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-int32_t boardHeight(const FieldLogicModel& field) {
-    return field.FieldHeight < 1 ? SnapshotDefaultBoardHeight : field.FieldHeight;
-}
-
 bool isConsumableId(std::string_view key) {
     for (auto id : Vozerud::Services::ExpPotionCatalogIds)
         if (id == key) return true;
@@ -85,7 +81,7 @@ std::optional<std::string> validateSharedInventory(const Json* shared) {
 
 std::optional<std::string> validateBoard(const FieldLogicModel& field, const SnapshotBoardData& board) {
     const int64_t width = SnapshotBoardWidth(field.FieldWidth);
-    const int64_t height = boardHeight(field);
+    const int64_t height = SnapshotBoardHeight(field.FieldHeight);
     const int64_t cells = width * height;
     for (const int32_t index : board.unlockedCellIndices)
         if (index < 0 || index >= cells)
@@ -105,12 +101,15 @@ std::optional<std::string> validateBoard(const FieldLogicModel& field, const Sna
     return std::nullopt;
 }
 
-std::optional<std::string> validateStorage(const Blendora::Game::Services::InventoryServiceModel& inventory,
-                                           const SnapshotStorageData& storage) {
+std::optional<std::string> validateStorage(const SnapshotSources& s, const SnapshotStorageData& storage) {
     if (storage.capacity < 0) return "the storage capacity " + std::to_string(storage.capacity) + " is negative";
-    const int64_t size = storage.capacity > 0 ? storage.capacity : inventory.InventorySize();
-    if (static_cast<int64_t>(storage.elements.size()) > size)
-        return "the storage holds " + std::to_string(storage.elements.size()) + " elements in " + std::to_string(size) + " slots";
+    // A storage may hold more than its size (a shrunk record), never more than it could ever have.
+    int64_t most = std::max<int64_t>(storage.capacity, s.inventory->InventorySize());
+    if (const auto config = s.configs ? s.configs->InventoryConfig() : nullptr)
+        most = std::max<int64_t>(most, int64_t{config->InitialCapacity} + static_cast<int64_t>(config->PaidCells.size()));
+    if (static_cast<int64_t>(storage.elements.size()) > most)
+        return "the storage holds " + std::to_string(storage.elements.size()) + " elements, more than its " + std::to_string(most) +
+               " slots could ever be";
     return std::nullopt;
 }
 
@@ -303,7 +302,7 @@ std::optional<std::string> ValidateSnapshot(const SnapshotSources& s, const Play
     if (s.field)
         if (auto why = validateBoard(*s.field, snapshot.board)) return why;
     if (s.inventory)
-        if (auto why = validateStorage(*s.inventory, snapshot.storage)) return why;
+        if (auto why = validateStorage(s, snapshot.storage)) return why;
     return std::nullopt;
 }
 

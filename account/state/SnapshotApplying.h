@@ -52,7 +52,4 @@ struct OfflineEnergy {
 OfflineEnergy RestoreOfflineEnergy(int32_t energy, int64_t energyTimestampUtcTicks, int64_t nowUtcTicks, int32_t energyCap,
                                    int32_t restoreSeconds);
 
-// Rows of the board when it reports none.
-inline constexpr int32_t SnapshotDefaultBoardHeight = 9;
-
 }  // namespace Drevikon::Core::Saves

@@ -8,6 +8,7 @@
 #include "core/config/data/EvolutionData.h"
 #include "core/config/elements/ElementConfig.h"
 #include "core/services/IElementsStockService.h"
+#include "engine/log/Log.h"
 #include "mall/buildings/MallBuildingService.h"
 #include "mall/config/MallTycoonUnlocksConfig.h"
 #include "orders/service/CustomerOrderService.h"
@@ -19,6 +20,7 @@ namespace Drevikon::Core::Saves {
 namespace {
 
 using Blendora::Core::FieldElements::FieldElementPtr;
+using Blendora::Core::FieldElements::GridPoint;
 using Blendora::Core::FieldElements::IFieldElement;
 namespace Equipment = Vozerud::Equipment;
 
@@ -37,8 +39,17 @@ Equipment::MorbleEquippedLoadout detachedCopy(const Equipment::MorbleEquippedLoa
 }
 
 void gatherBoard(const Blendora::Game::Field::FieldLogicModel& field, SnapshotBoardData& board) {
+    const int32_t width = SnapshotBoardWidth(field.FieldWidth);
+    const int32_t height = SnapshotBoardHeight(field.FieldHeight);
+    // A point off the board has no flat index of its own (column 7 of row 0 would read back as
+    // row 1, column 0), and no snapshot with one could be applied.
+    auto onBoard = [&](GridPoint p) { return p.X() >= 0 && p.X() < height && p.Y() >= 0 && p.Y() < width; };
     for (const auto& [point, element] : field.FieldElements) {
         if (!element) continue;
+        if (!onBoard(point)) {
+            engine::Log::warning("[GameStateSaveManager] Ficha fuera del tablero en " + point.ToString() + " omitida del snapshot.");
+            continue;
+        }
         const auto* config = configOf(*element);
         if (!config) continue;
         SnapshotCellElementData e;
@@ -58,18 +69,18 @@ void gatherBoard(const Blendora::Game::Field::FieldLogicModel& field, SnapshotBo
     }
 
     // The unlocked cells first, in their order, then the cells that hold an element; each once.
-    const int32_t width = SnapshotBoardWidth(field.FieldWidth);
     std::set<int32_t> seen;
-    auto add = [&](int32_t row, int32_t column) {
-        const int32_t index = SnapshotCellIndex(row, column, width);
+    auto add = [&](GridPoint point) {
+        if (!onBoard(point)) return;
+        const int32_t index = SnapshotCellIndex(point.X(), point.Y(), width);
         if (seen.insert(index).second) board.unlockedCellIndices.push_back(index);
     };
-    for (const auto& point : field.UnlockedCells) add(point.X(), point.Y());
+    for (const auto& point : field.UnlockedCells) add(point);
     for (const auto& [point, element] : field.FieldElements) {
         // A blocked element may stand on a cell that was never bought; that cell stays locked.
         const bool blocked = element && element->InfoParameters() && element->InfoParameters()->IsBlocked();
         if (blocked && !field.UnlockedCells.Contains(point)) continue;
-        add(point.X(), point.Y());
+        add(point);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "account/state/SnapshotJson.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -20,22 +21,161 @@ using Vozerud::Equipment::MorbleEquippedLoadout;
 constexpr std::array<const char*, Vozerud::Equipment::MorbleEquipmentSlotCount> SlotKeys = {
     "helmet", "provisions", "armor", "backpack", "gloves", "boots", "rune", "gem", "amulet"};
 
-Json textList(const std::vector<std::string>& texts) {
-    Json list = Json::array();
-    for (const auto& text : texts) list.push_back(text);
-    return list;
-}
+std::string dumpCompact(const Json& value) { return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
-// The snapshot's loadout: the id and nine item objects (an empty slot as a default item).
-Json loadoutJson(const MorbleEquippedLoadout& loadout) {
-    static const Json emptyItem = Vozerud::Equipment::ItemToJson(MorbleEquipmentItem{});
-    Json out = Json::object();
-    out["morbleId"] = loadout.morbleId;
-    for (const auto slot : Vozerud::Equipment::AllEquipmentSlots) {
-        const auto item = loadout.GetSlot(slot);
-        out[SlotKeys[static_cast<size_t>(slot)]] = item ? Vozerud::Equipment::ItemToJson(*item) : emptyItem;
+// Appends the compact form straight to one text: a full snapshot holds thousands of values, and
+// building a token tree first costs several times the writing.
+class Writer {
+public:
+    Writer() { _out.reserve(64 * 1024); }
+
+    Writer& open() { return begin('{'); }
+    Writer& close() { return end('}'); }
+    Writer& openList() { return begin('['); }
+    Writer& closeList() { return end(']'); }
+    // Keys are the records' field names: plain ASCII, never escaped.
+    Writer& key(const char* name) {
+        separate();
+        _out += '"';
+        _out += name;
+        _out += "\":";
+        _afterKey = true;
+        return *this;
     }
-    return out;
+    Writer& raw(const std::string& json) {
+        separate();
+        _out += json;
+        return *this;
+    }
+    void value(int64_t n) {
+        separate();
+        char buffer[24];
+        _out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
+    }
+    void value(int32_t n) { value(static_cast<int64_t>(n)); }
+    void value(bool b) {
+        separate();
+        _out += b ? "true" : "false";
+    }
+    // The fewest digits that read back as the same float; non-finite values as 0.
+    void value(float f) {
+        separate();
+        if (!std::isfinite(f)) f = 0.0f;
+        char buffer[32];
+        _out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, f).ptr);
+    }
+    void value(const std::string& text) {
+        separate();
+        appendEscaped(text);
+    }
+    template <class T>
+    void field(const char* name, const T& v) {
+        key(name);
+        value(v);
+    }
+    void field(const char* name, const std::vector<std::string>& texts) {
+        key(name).openList();
+        for (const auto& text : texts) value(text);
+        closeList();
+    }
+    std::string take() { return std::move(_out); }
+
+private:
+    Writer& begin(char bracket) {
+        separate();
+        _out += bracket;
+        _first = true;
+        return *this;
+    }
+    Writer& end(char bracket) {
+        _out += bracket;
+        _first = false;
+        return *this;
+    }
+    void separate() {
+        if (_afterKey) _afterKey = false;
+        else if (!_first) _out += ',';
+        _first = false;
+    }
+    // As JSON texts are escaped elsewhere: quote, backslash and control characters; broken
+    // UTF-8 becomes U+FFFD, so the text always stays JSON.
+    void appendEscaped(const std::string& text) {
+        static constexpr char Hex[] = "0123456789abcdef";
+        _out += '"';
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        const auto* end = p + text.size();
+        while (p < end) {
+            const unsigned char c = *p;
+            if (c < 0x80) {
+                switch (c) {
+                    case '"': _out += "\\\""; break;
+                    case '\\': _out += "\\\\"; break;
+                    case '\b': _out += "\\b"; break;
+                    case '\f': _out += "\\f"; break;
+                    case '\n': _out += "\\n"; break;
+                    case '\r': _out += "\\r"; break;
+                    case '\t': _out += "\\t"; break;
+                    default:
+                        if (c < 0x20) {
+                            _out += "\\u00";
+                            _out += Hex[c >> 4];
+                            _out += Hex[c & 0xF];
+                        } else {
+                            _out += static_cast<char>(c);
+                        }
+                }
+                ++p;
+                continue;
+            }
+            const size_t length = validSequence(p, end);
+            if (length == 0) {
+                _out += "\xEF\xBF\xBD";
+                ++p;
+            } else {
+                _out.append(reinterpret_cast<const char*>(p), length);
+                p += length;
+            }
+        }
+        _out += '"';
+    }
+    // The length of the well-formed UTF-8 sequence at p (no overlongs, surrogates or values
+    // past U+10FFFF); 0 when there is none.
+    static size_t validSequence(const unsigned char* p, const unsigned char* end) {
+        const unsigned char c = *p;
+        size_t length;
+        uint32_t min, code;
+        if (c >= 0xC2 && c <= 0xDF) length = 2, min = 0x80, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) length = 3, min = 0x800, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) length = 4, min = 0x10000, code = c & 0x07;
+        else return 0;
+        if (static_cast<size_t>(end - p) < length) return 0;
+        for (size_t i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return 0;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+        return length;
+    }
+
+    std::string _out;
+    bool _first = true;
+    bool _afterKey = false;
+};
+
+// The item form of the loadout records (the roster's stored form), in its field order.
+void writeItem(Writer& w, const MorbleEquipmentItem& item) {
+    w.open();
+    w.field("id", item.id);
+    w.field("name", item.name);
+    w.field("description", item.description);
+    w.field("slotType", static_cast<int32_t>(item.slotType));
+    w.field("itemLevel", item.itemLevel);
+    w.field("yieldBonusPercent", item.yieldBonusPercent);
+    w.field("luckyProcBonusPercent", item.luckyProcBonusPercent);
+    w.field("durationReductionPercent", item.durationReductionPercent);
+    w.field("dungeonSuccessBonusPercent", item.dungeonSuccessBonusPercent);
+    w.field("isConsumedOnDispatch", item.isConsumedOnDispatch);
+    w.close();
 }
 
 // Reads members of one record; the first unreadable one stops it with its path and reason.
@@ -244,6 +384,7 @@ void readStorage(const Json& o, const std::string& path, std::string& why, Snaps
 }  // namespace
 
 int32_t SnapshotBoardWidth(int32_t fieldWidth) { return fieldWidth < 1 ? SnapshotBoardData::DefaultWidth : fieldWidth; }
+int32_t SnapshotBoardHeight(int32_t fieldHeight) { return fieldHeight < 1 ? SnapshotBoardData::DefaultHeight : fieldHeight; }
 
 int32_t SnapshotCellIndex(int32_t row, int32_t column, int32_t width) {
     // In 64 bits, so a far-off cell cannot overflow; boards are a few dozen cells.
@@ -253,87 +394,99 @@ int32_t SnapshotCellIndex(int32_t row, int32_t column, int32_t width) {
     return static_cast<int32_t>(index);
 }
 
-Json SnapshotToJson(const PlayerGameStateSnapshot& s) {
-    Json root = Json::object();
+std::string WriteSnapshotJson(const PlayerGameStateSnapshot& s) {
+    Writer w;
+    w.open();
+    w.key("header").open();
+    w.field("saveVersion", s.header.saveVersion);
+    w.field("timestampUtcTicks", s.header.timestampUtcTicks);
+    w.field("sessionSeed", s.header.sessionSeed);
+    w.field("isOfflinePlay", s.header.isOfflinePlay);
+    w.close();
 
-    Json header = Json::object();
-    header["saveVersion"] = s.header.saveVersion;
-    header["timestampUtcTicks"] = s.header.timestampUtcTicks;
-    header["sessionSeed"] = s.header.sessionSeed;
-    header["isOfflinePlay"] = s.header.isOfflinePlay;
-    root["header"] = std::move(header);
+    w.key("gameSession").open();
+    w.field("energy", s.gameSession.energy);
+    w.field("energyTimestampUtcTicks", s.gameSession.energyTimestampUtcTicks);
+    w.field("speedPotionsCount", s.gameSession.speedPotionsCount);
+    w.field("favoriteMorbleIds", s.gameSession.favoriteMorbleIds);
+    w.close();
 
-    Json session = Json::object();
-    session["energy"] = s.gameSession.energy;
-    session["energyTimestampUtcTicks"] = s.gameSession.energyTimestampUtcTicks;
-    session["speedPotionsCount"] = s.gameSession.speedPotionsCount;
-    session["favoriteMorbleIds"] = textList(s.gameSession.favoriteMorbleIds);
-    root["gameSession"] = std::move(session);
-
-    Json elements = Json::array();
+    w.key("board").open();
+    w.field("levelAssetId", s.board.levelAssetId);
+    w.key("elements").openList();
     for (const auto& e : s.board.elements) {
-        Json element = Json::object();
-        element["x"] = e.x;
-        element["y"] = e.y;
-        element["elementId"] = e.elementId;
-        element["level"] = e.level;
-        element["isLocked"] = e.isLocked;
-        element["hasCobweb"] = e.hasCobweb;
-        element["startChargingTimeUnix"] = e.startChargingTimeUnix;
-        element["availableToDrop"] = e.availableToDrop;
-        element["droppedElements"] = e.droppedElements;
-        element["chargedCount"] = e.chargedCount;
-        element["startOpeningTimeUnix"] = e.startOpeningTimeUnix;
-        elements.push_back(std::move(element));
+        w.open();
+        w.field("x", e.x);
+        w.field("y", e.y);
+        w.field("elementId", e.elementId);
+        w.field("level", e.level);
+        w.field("isLocked", e.isLocked);
+        w.field("hasCobweb", e.hasCobweb);
+        w.field("startChargingTimeUnix", e.startChargingTimeUnix);
+        w.field("availableToDrop", e.availableToDrop);
+        w.field("droppedElements", e.droppedElements);
+        w.field("chargedCount", e.chargedCount);
+        w.field("startOpeningTimeUnix", e.startOpeningTimeUnix);
+        w.close();
     }
-    Json board = Json::object();
-    board["levelAssetId"] = s.board.levelAssetId;
-    board["elements"] = std::move(elements);
-    board["unlockedCellIndices"] = s.board.unlockedCellIndices.empty() ? Json::array() : Json(s.board.unlockedCellIndices);
-    root["board"] = std::move(board);
+    w.closeList();
+    w.key("unlockedCellIndices").openList();
+    for (const int32_t index : s.board.unlockedCellIndices) w.value(index);
+    w.closeList();
+    w.close();
 
-    Json buildings = Json::array();
+    w.key("mall").open().key("buildings").openList();
     for (const auto& b : s.mall.buildings) {
-        Json item = Json::object();
-        item["buildingId"] = b.buildingId;
-        item["level"] = b.level;
-        buildings.push_back(std::move(item));
+        w.open();
+        w.field("buildingId", b.buildingId);
+        w.field("level", b.level);
+        w.close();
     }
-    root["mall"] = Json{{"buildings", std::move(buildings)}};
+    w.closeList().close();
 
-    Json shifts = Json::array();
-    for (const auto& shift : s.labor.activeShifts) shifts.push_back(Vozerud::Labor::ShiftToJson(shift));
-    root["labor"] = Json{{"activeShifts", std::move(shifts)}};
+    // At most a handful of shifts and orders: their own record writers.
+    w.key("labor").open().key("activeShifts").openList();
+    for (const auto& shift : s.labor.activeShifts) w.raw(dumpCompact(Vozerud::Labor::ShiftToJson(shift)));
+    w.closeList().close();
 
-    root["stock"] = Json{{"queuedGeneratorIds", textList(s.stock.queuedGeneratorIds)}};
-    root["orders"] = ToJson(s.orders);
+    w.key("stock").open();
+    w.field("queuedGeneratorIds", s.stock.queuedGeneratorIds);
+    w.close();
 
-    Json loadouts = Json::array();
-    for (const auto& loadout : s.morbleLoadouts.loadouts) loadouts.push_back(loadoutJson(loadout));
-    root["morbleLoadouts"] = Json{{"loadouts", std::move(loadouts)}};
+    w.key("orders").raw(dumpCompact(ToJson(s.orders)));
 
-    Json stored = Json::array();
+    w.key("morbleLoadouts").open().key("loadouts").openList();
+    for (const auto& loadout : s.morbleLoadouts.loadouts) {
+        w.open();
+        w.field("morbleId", loadout.morbleId);
+        for (const auto slot : Vozerud::Equipment::AllEquipmentSlots) {
+            const auto item = loadout.GetSlot(slot);
+            w.key(SlotKeys[static_cast<size_t>(slot)]);
+            writeItem(w, item ? *item : MorbleEquipmentItem{});
+        }
+        w.close();
+    }
+    w.closeList().close();
+
+    w.key("storage").open();
+    w.field("capacity", s.storage.capacity);
+    w.key("elements").openList();
     for (const auto& e : s.storage.elements) {
-        Json element = Json::object();
-        element["elementId"] = e.elementId;
-        element["level"] = e.level;
-        stored.push_back(std::move(element));
+        w.open();
+        w.field("elementId", e.elementId);
+        w.field("level", e.level);
+        w.close();
     }
-    Json storage = Json::object();
-    storage["capacity"] = s.storage.capacity;
-    storage["elements"] = std::move(stored);
-    root["storage"] = std::move(storage);
-    return root;
+    w.closeList();
+    w.close();
+
+    w.close();
+    return w.take();
 }
 
-std::string WriteSnapshotJson(const PlayerGameStateSnapshot& snapshot) {
-    // Texts from outside (names, ids) may hold broken UTF-8: replaced, so the text stays JSON.
-    return SnapshotToJson(snapshot).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+Json SnapshotToJson(const PlayerGameStateSnapshot& snapshot) { return Json::parse(WriteSnapshotJson(snapshot)); }
 
-std::string WriteSnapshotJsonIndented(const PlayerGameStateSnapshot& snapshot) {
-    return SnapshotToJson(snapshot).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+std::string WriteSnapshotJsonIndented(const PlayerGameStateSnapshot& snapshot) { return SnapshotToJson(snapshot).dump(2); }
 
 SnapshotReadResult ReadSnapshot(const Json& value) {
     SnapshotReadResult result;

@@ -56,6 +56,31 @@ TEST_F(SnapshotGathering, ABoardWidthOfZeroStillIndexesWithSeven) {
     EXPECT_EQ(s.board.unlockedCellIndices, (std::vector<int32_t>{19}));
 }
 
+// Cells off the board have no index of their own: (0, 7) used to be written as 7, which reads
+// back as row 1, column 0, so a round trip opened a cell nobody bought.
+TEST_F(SnapshotRoundTrip, CellsOffTheBoardAreNotWrittenAndOpenNothing) {
+    for (const GridPoint off : {GridPoint(0, 7), GridPoint(-1, 3), GridPoint(9, 0), GridPoint(2, -1)}) board->UnlockedCells.Add(off);
+    start();
+    const auto s = gather();
+    EXPECT_EQ(s.board.unlockedCellIndices.size(), 15u);
+    restartGame();
+    start();
+    const auto result = apply(reread(s));
+    ASSERT_TRUE(result.applied) << result.error;
+    EXPECT_FALSE(board->UnlockedCells.Contains(GridPoint(1, 0)));
+    EXPECT_TRUE(liveCell(GridPoint(1, 0))->IsLockedCell());
+}
+
+TEST_F(SnapshotApplying, AStorageHoldingMoreThanItsSizeIsKept) {
+    PlayerGameStateSnapshot s;
+    s.storage.capacity = 2;
+    s.storage.elements = {{"wood.1", 1}, {"wood.2", 2}, {"wood.3", 3}};
+    inventory->SetInventorySize(3);
+    ASSERT_TRUE(apply(s).applied);
+    EXPECT_EQ(inventory->InventorySize(), 2);
+    EXPECT_EQ(inventory->InventoryElements().size(), 3u);
+}
+
 TEST_F(SnapshotGathering, AnElementWithoutAKindIsLeftOutButItsCellCounts) {
     start();
     auto element = factory->CreateFieldElement(wood->Chain[0], GridPoint(0, 6), false);
@@ -129,6 +154,29 @@ TEST_F(SnapshotRoundTrip, GatherWriteReadApplyGatherGivesTheSameSnapshot) {
     EXPECT_EQ(user->SoftCurrency().Value(), 1500);
     EXPECT_EQ(user->Energy().Value(), 37);
     EXPECT_EQ(walletRefreshes, (std::vector<int64_t>{7}));
+}
+
+TEST_F(SnapshotRoundTrip, ActiveOrdersAndThePityCounterComeBack) {
+    startOrders();
+    Drevikon::Orders::CustomerPoolManager::Instance().PityCounter = 4;
+    const auto first = gather();
+    ASSERT_EQ(first.orders.orders.size(), 3u);
+    restartGame();
+    start();
+    auto& orders = startOrders();
+    Drevikon::Orders::CustomerPoolManager::Instance().PityCounter = 0;
+    ASSERT_TRUE(apply(reread(first)).applied);
+    EXPECT_EQ(Drevikon::Orders::CustomerPoolManager::Instance().PityCounter, 4);
+    ASSERT_EQ(orders.ActiveOrders().size(), 3u);
+    // The order service tags restored ids with its session; the saved id is the part before "~".
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& id = orders.ActiveOrders()[i]->OrderId;
+        EXPECT_EQ(id.substr(0, id.find('~')), first.orders.orders[i].orderId);
+    }
+    // An empty order list leaves the live orders.
+    const auto live = orders.ActiveOrders().front()->OrderId;
+    ASSERT_TRUE(apply(PlayerGameStateSnapshot{}).applied);
+    EXPECT_EQ(orders.ActiveOrders().front()->OrderId, live);
 }
 
 TEST_F(SnapshotApplying, KeepsTheGeneratorStateAndChargesWithTheTimePassed) {
@@ -351,7 +399,7 @@ TEST_F(SnapshotApplying, ABadSnapshotChangesNothing) {
         {"two on one cell", [](auto& s) { s.board.elements.push_back(s.board.elements.front()); }, "shares its cell"},
         {"negative drops", [](auto& s) { s.board.elements[1].availableToDrop = -5; }, "negative generator count"},
         {"negative time", [](auto& s) { s.board.elements[1].startChargingTimeUnix = -1; }, "negative generator time"},
-        {"storage overfull", [](auto& s) { s.storage.capacity = 1; }, "2 elements in 1 slots"},
+        {"storage overfull", [](auto& s) { s.storage.elements.resize(6); }, "6 elements, more than its 5 slots"},
         {"negative capacity", [](auto& s) { s.storage.capacity = -3; }, "capacity -3 is negative"},
         {"shared not an object", [](auto&) {}, "not an object", Json::array()},
         {"shared amount not 32-bit", [](auto&) {}, "\"WoodPine\" is not a 32-bit integer", Json{{"WoodPine", 5'000'000'000LL}}},

@@ -249,3 +249,77 @@ TEST(SnapshotJson, TreeValueReadsLikeText) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Drevikon::Core::Saves;
+using Json = nlohmann::ordered_json;
+
+// The snapshot writes texts itself; every text must come back exactly, broken UTF-8 as U+FFFD.
+TEST(SnapshotJsonTexts, EveryTextReadsBackAsWritten) {
+    struct Case {
+        std::string text;
+        std::string readBack;
+    };
+    const std::string replacement = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"quote \" backslash \\ slash /", "quote \" backslash \\ slash /"},
+        {std::string("controls \x01\x1f\b\f\n\r\t", 16), std::string("controls \x01\x1f\b\f\n\r\t", 16)},
+        {std::string("nul \0 inside", 12), std::string("nul \0 inside", 12)},
+        {"accents \xC3\xA1\xC3\xB1 and \xE2\x82\xAC and \xF0\x9F\x98\x80", "accents \xC3\xA1\xC3\xB1 and \xE2\x82\xAC and \xF0\x9F\x98\x80"},
+        {"lone continuation \x80!", "lone continuation " + replacement + "!"},
+        {"overlong \xC0\xAF", "overlong " + replacement + replacement},
+        {"surrogate \xED\xA0\x80", "surrogate " + replacement + replacement + replacement},
+        {"past U+10FFFF \xF4\x90\x80\x80", "past U+10FFFF " + replacement + replacement + replacement + replacement},
+        {"cut short \xE2\x82", "cut short " + replacement + replacement},
+    };
+    for (const auto& c : cases) {
+        PlayerGameStateSnapshot s;
+        s.header.sessionSeed = c.text;
+        const std::string written = WriteSnapshotJson(s);
+        const auto read = ReadSnapshotJson(written);
+        ASSERT_EQ(read.status, SnapshotReadStatus::Ok) << read.error;
+        EXPECT_EQ(read.snapshot->header.sessionSeed, c.readBack);
+    }
+}
+
+TEST(SnapshotJsonTexts, FloatsReadBackAsTheSameSinglePrecisionValue) {
+    for (const float value : {0.0f, -0.0f, 0.015f, 1e-7f, 3.4028235e38f, 28800.0f, 1.0f / 3.0f, 12.3f}) {
+        PlayerGameStateSnapshot s;
+        Drevikon::Vozerud::Labor::LaborShiftActive shift;
+        shift.morbleId = "1";
+        shift.durationSeconds = value;
+        s.labor.activeShifts = {shift};
+        Drevikon::Vozerud::Equipment::MorbleEquippedLoadout loadout;
+        loadout.morbleId = "1";
+        auto item = std::make_shared<Drevikon::Vozerud::Equipment::MorbleEquipmentItem>();
+        item->id = "x";
+        item->yieldBonusPercent = value;
+        loadout.helmet = item;
+        s.morbleLoadouts.loadouts = {loadout};
+        const Json json = Json::parse(WriteSnapshotJson(s));
+        EXPECT_EQ(static_cast<float>(json["labor"]["activeShifts"][0]["durationSeconds"].get<double>()), value);
+        EXPECT_EQ(static_cast<float>(json["morbleLoadouts"]["loadouts"][0]["helmet"]["yieldBonusPercent"].get<double>()), value);
+    }
+}
+
+// The item objects of the loadouts are the roster's own stored item form.
+TEST(SnapshotJsonTexts, LoadoutItemsHaveTheRosterItemForm) {
+    Drevikon::Vozerud::Equipment::MorbleEquippedLoadout loadout;
+    loadout.morbleId = "9";
+    auto item = std::make_shared<Drevikon::Vozerud::Equipment::MorbleEquipmentItem>();
+    item->id = "gem_7";
+    item->name = "Gem";
+    item->description = "Shiny";
+    item->itemLevel = 7;
+    loadout.gem = item;
+    Drevikon::Vozerud::Equipment::SanitizeLoadout(loadout);
+    PlayerGameStateSnapshot s;
+    s.morbleLoadouts.loadouts = {loadout};
+    const Json written = Json::parse(WriteSnapshotJson(s))["morbleLoadouts"]["loadouts"][0];
+    EXPECT_EQ(written["gem"], Json::parse(Drevikon::Vozerud::Equipment::ItemToJson(*item).dump()));
+    EXPECT_EQ(written["rune"], Json::parse(Drevikon::Vozerud::Equipment::ItemToJson({}).dump()));
+}
+
+}  // namespace

@@ -16,6 +16,8 @@
 #include "board/services/inventory/InventoryServiceModel.h"
 #include "engine/prefs/Prefs.h"
 #include "mall/buildings/MallBuildingService.h"
+#include "orders/pool/CustomerPoolManager.h"
+#include "orders/service/CustomerOrderService.h"
 #include "mall/config/MallTycoonUnlocksConfig.h"
 #include "roster/labour/LaborShiftService.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
@@ -48,6 +50,8 @@ public:
         bindGame();
     }
     void TearDown() override {
+        Drevikon::Orders::CustomerPoolManager::Instance().ResetForTests();
+        Drevikon::Orders::CustomerPoolManager::SetSandboxSession(false);
         Drevikon::Vozerud::Labor::PlayerMaterialsInventory::Instance().ResetToZero();
         BoardRig::TearDown();
         engine::Prefs::deleteAll();
@@ -96,6 +100,21 @@ public:
         auto& labour = engine::GameObject::create("[LaborShiftService]").add<Drevikon::Vozerud::Labor::LaborShiftService>();
         sources.labour = &labour;
         return labour;
+    }
+    // Orders for the wood items, drawn in the sandbox's local customer roster.
+    Drevikon::Orders::CustomerOrderService& startOrders() {
+        auto& pool = Drevikon::Orders::CustomerPoolManager::Instance();
+        pool.ResetForTests();
+        Drevikon::Orders::CustomerPoolManager::SetClientSource({});
+        Drevikon::Orders::CustomerPoolManager::SetSandboxSession(true);
+        const char* assetNames[] = {"01_Flour_Pinch", "02_Flour_Sack", "03_Dough_Ball", "04_Bread_Roll"};
+        for (size_t i = 0; i < wood->Chain.size(); ++i) wood->Chain[i]->AssetName = assetNames[i];
+        auto& orders = engine::GameObject::create("Orders").add<Drevikon::Orders::CustomerOrderService>();
+        orders.SetOrderPoolResource("");
+        orders.SetAllowedOrderRecipes(wood->Chain);
+        EXPECT_TRUE(stepUntil([&] { return orders.IsInitialized(); }));
+        sources.orders = &orders;
+        return orders;
     }
     Drevikon::Vozerud::Services::MorbleInventoryService& startRoster(int creatures) {
         std::vector<Drevikon::Vozerud::Model::MorbleModelPtr> all;

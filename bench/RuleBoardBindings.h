@@ -1,0 +1,76 @@
+#pragma once
+// Shared by the rule and snapshot benches: the shipped content and the board's rule services
+// bound as the board's root binds them, with no saving. A bench registers its own
+// extras before calling DiContainer::PostProcess.
+#include <cstdlib>
+#include <memory>
+
+#include "board/factories/FieldElementFactory.h"
+#include "board/factories/FieldElementVisualFactory.h"
+#include "board/factories/FieldFactory.h"
+#include "board/factories/IconFactory.h"
+#include "board/factories/headless/HeadlessBoardTemplates.h"
+#include "board/field/FieldLogic.h"
+#include "board/messages/BoardMessages.h"
+#include "board/services/configs/ConfigProcessor.h"
+#include "board/services/configs/ConfigsService.h"
+#include "board/services/field/ElementService.h"
+#include "board/services/field/GameFieldActionsService.h"
+#include "board/services/field/GameFieldService.h"
+#include "board/services/game/GameServiceModel.h"
+#include "board/services/game/ResourcesLoaderService.h"
+#include "board/services/user/CurrencyService.h"
+#include "board/services/user/UserServiceModel.h"
+#include "core/config/ConfigsLoader.h"
+#include "core/di/DiContainer.h"
+#include "core/messages/MessageBus.h"
+#include "core/services/IGameSaveService.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace bench {
+
+class NoSaves final : public Blendora::Core::Services::IGameSaveService {
+public:
+    engine::Task<> Save(Blendora::Core::Saves::GameSaveType) override { co_return; }
+};
+
+// A quiet log, the shipped resources, the bench's clock, an empty scene and container, the
+// board messages and headless templates, the shipped configs loaded, and the bindings.
+inline void startRuleBoard(const std::shared_ptr<engine::ManualClock>& clock,
+                           const std::shared_ptr<Blendora::Game::Configs::Services::ConfigsService>& configs) {
+    using namespace Blendora::Game;
+    namespace Core = Blendora::Core;
+    using Blendora::SimpleDI::DiContainer;
+    engine::Log::setConsoleEnabled(false);
+    if (!std::getenv("PELLUCINE_RESOURCES_DIR")) engine::Resources::setRoot("resources");
+    engine::Time::setClock(clock);
+    engine::SceneManager::reset();
+    engine::Templates::clear();
+    DiContainer::Clear();
+    Messages::RegisterBoardMessages();
+    Field::Headless::HeadlessBoardTemplates::Register();
+    configs->StoreContainer(Core::Configs::ConfigsLoader::LoadContainer());
+
+    DiContainer::Register<Core::Messages::IMessageBus, Core::Messages::MessageBus>().AsSingleton();
+    DiContainer::RegisterInterfacesFor<Services::GameFieldService>().AsSingleton();
+    DiContainer::RegisterInterfacesFor<Services::GameFieldActionsService>().AsSingleton();
+    DiContainer::RegisterInstance<Core::Services::IGameSaveService>(std::make_shared<NoSaves>());
+    DiContainer::RegisterInterfacesFor<Services::CurrencyService>().AsSingleton();
+    DiContainer::RegisterInterfacesFor<Services::ElementService>().AsSingleton();
+    DiContainer::RegisterInterfacesFor<Field::FieldLogic>().AsSingleton();
+    DiContainer::RegisterInstance<Core::Services::IConfigsService>(configs);
+    DiContainer::RegisterInterfacesFor<Converters::ConfigProcessor>().AsSingleton();
+    DiContainer::RegisterInterfacesFor<Services::ResourcesLoaderService>().AsSingleton();
+    DiContainer::RegisterInterfacesFor<Factories::FieldElement::FieldElementVisualFactory>().AsSingleton();
+    DiContainer::RegisterInterfacesFor<Factories::FieldElement::FieldElementFactory>().AsSingleton();
+    DiContainer::RegisterInterfacesFor<Factories::Field::FieldFactory>().AsSingleton();
+    DiContainer::RegisterInterfacesFor<Factories::Icons::IconFactory>().AsSingleton();
+    DiContainer::Register<Field::FieldLogicModel>().AsSingleton();
+    DiContainer::Register<Services::GameServiceModel>().AsSingleton();
+    DiContainer::Register<Services::UserServiceModel>().AsSingleton();
+}
+
+}  // namespace bench
