@@ -413,7 +413,7 @@ bool GameStateSaveManager::SaveSnapshotImmediate() {
     }
     auto ok = std::make_shared<std::atomic<bool>>(false);
     _writer.post([path = File().Path(), bytes = *sealed, ok] {
-        ok->store(engine::io::writeFileAtomic(path, bytes));
+        ok->store(SnapshotFile::WriteSealed(path, std::string_view(bytes)));
     });
     _writer.drain();
     if (!ok->load()) Log::error("[GameStateSaveManager] Immediate save error: the file could not be written.");
@@ -433,7 +433,7 @@ engine::Task<bool> GameStateSaveManager::SaveSnapshotAsync() {
     // 0 pending, 1 written, 2 failed.
     auto state = std::make_shared<std::atomic<int>>(0);
     _writer.post([path = File().Path(), bytes = *sealed, state] {
-        state->store(engine::io::writeFileAtomic(path, bytes) ? 1 : 2);
+        state->store(SnapshotFile::WriteSealed(path, std::string_view(bytes)) ? 1 : 2);
     });
     // The condition holds a plain pointer: g++ 12 may destroy a temporary of a co_await operand
     // twice, which must not reach a shared count. The state outlives the wait in this frame.

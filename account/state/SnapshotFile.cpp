@@ -96,8 +96,12 @@ std::optional<SnapshotFile::Bytes> SnapshotFile::Seal(std::string_view text) {
     return Envelope::EncryptStringToBytes(text, *keys);
 }
 
+bool SnapshotFile::WriteSealed(const std::filesystem::path& path, std::string_view sealed) {
+    return engine::io::writeFileAtomic(path, sealed);
+}
+
 bool SnapshotFile::WriteSealed(const std::filesystem::path& path, const Bytes& sealed) {
-    return engine::io::writeFileAtomic(path, Crypto::textOf(sealed));
+    return WriteSealed(path, Crypto::textOf(sealed));
 }
 
 SnapshotFile::ReadResult SnapshotFile::Read() {

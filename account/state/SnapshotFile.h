@@ -50,6 +50,7 @@ public:
     // The text sealed with the install's key; nothing (logged) without a key or a cipher.
     std::optional<Bytes> Seal(std::string_view text);
     // Atomic replace; false (logged by the file layer) on failure. Any thread.
+    static bool WriteSealed(const std::filesystem::path& path, std::string_view sealed);
     static bool WriteSealed(const std::filesystem::path& path, const Bytes& sealed);
 
     struct ReadResult {
