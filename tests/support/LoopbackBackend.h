@@ -33,6 +33,7 @@ public:
             Empty,           // answer 200 with an empty body; nothing is applied
             DropAfterApply,  // apply the change, then close the connection without the reply
             Body,            // answer 200 with `body` as it is; nothing is applied
+            AppliedBody,     // apply the change, then answer 200 with `body` in place of the reply
         };
         Kind kind = Kind::Status;
         int status = 500;

@@ -81,9 +81,10 @@ TEST_F(CloudSync, ASecondRequestWhileOneRunsIsTurnedAway) {
 TEST_F(CloudSync, AReplyWithoutAWalletMovesTheBaseToWhatWasSent) {
     startKnownPlayer();
     user().SoftCurrency().SetValue(1'300);
-    backend.injectFault("rpc/sync_pellucine_snapshot", {Fault::Kind::Delay, 0, 0, 1});
+    backend.injectFault("rpc/sync_pellucine_snapshot", {Fault::Kind::AppliedBody, 0, 0, 1, R"({"success":true})"});
     ASSERT_TRUE(sync());
     EXPECT_EQ(serverGold(), 1'300);
+    EXPECT_EQ(manager().LastSyncedGold(), 1'300);
     // Nothing changed since: the next delta is 0, not the 300 again.
     ASSERT_TRUE(sync());
     EXPECT_EQ(serverGold(), 1'300);
