@@ -299,19 +299,12 @@ void GameStateSaveManager::SubscribeDirtyListeners() {
         _userModel->Experience().Subscribe(changed);
     }
     _materialsToken = Materials::Instance().OnMaterialChanged.add([mark](auto, auto, auto) { mark(); });
-    _subscribedServices.clear();
-    if (auto* mall = Mall::Instance()) {
-        mall->OnBuildingUpgraded.add([mark](std::string, int) { mark(); });
-        _subscribedServices.push_back(mall->handle());
-    }
-    if (auto* labor = Labor::Instance()) {
-        labor->OnShiftsStateChanged.add([mark] { mark(); });
-        _subscribedServices.push_back(labor->handle());
-    }
+    // The scene's own services go with it; their handlers do nothing once its link is gone.
+    if (auto* mall = Mall::Instance()) mall->OnBuildingUpgraded.add([mark](std::string, int) { mark(); });
+    if (auto* labor = Labor::Instance()) labor->OnShiftsStateChanged.add([mark] { mark(); });
     if (auto* roster = Roster::Instance()) {
         roster->OnFavoritesChanged.add([mark] { mark(); });
         roster->OnPotionsChanged.add([mark] { mark(); });
-        _subscribedServices.push_back(roster->handle());
     }
     _eventsSubscribed = true;
     Log::info("<color=#70FF70>[GameStateSaveManager] Reactive game save listeners successfully subscribed.</color>");
@@ -319,11 +312,9 @@ void GameStateSaveManager::SubscribeDirtyListeners() {
 
 void GameStateSaveManager::UnsubscribeDirtyListeners() {
     if (!_eventsSubscribed) return;
-    // The scene's own services go with it; their handlers test the scene link and do nothing
-    // once it is gone. The process-wide materials inventory outlives it: let go of it here.
+    // The process-wide materials inventory outlives the scene: let go of it here.
     if (_materialsToken) Materials::Instance().OnMaterialChanged.remove(_materialsToken);
     _materialsToken = 0;
-    _subscribedServices.clear();
     _eventsSubscribed = false;
 }
 
@@ -375,12 +366,10 @@ bool GameStateSaveManager::BoardHasElements() const {
     return board && !board->FieldElements.empty();
 }
 
-std::optional<std::string> GameStateSaveManager::SealedSnapshotBytes(std::uint64_t& generation, bool& gathered) {
-    gathered = false;
+std::optional<std::string> GameStateSaveManager::SealedSnapshotBytes(std::uint64_t& generation) {
     InitializeDependencies();
     generation = _dirtyGeneration;
     const std::string text = WriteSnapshotJson(CreateSnapshot());
-    gathered = true;
     auto sealed = File().Seal(text);
     if (!sealed) return std::nullopt;
     return std::string(engine::Crypto::textOf(*sealed));
@@ -399,10 +388,9 @@ void GameStateSaveManager::FinishWrite(bool ok, std::uint64_t generation, std::s
 bool GameStateSaveManager::SaveSnapshotImmediate() {
     if (!CanGather()) return false;
     std::uint64_t generation = 0;
-    bool gathered = false;
     std::optional<std::string> sealed;
     try {
-        sealed = SealedSnapshotBytes(generation, gathered);
+        sealed = SealedSnapshotBytes(generation);
     } catch (const std::exception& e) {
         Log::error(std::string("[GameStateSaveManager] Immediate save error: ") + e.what());
         return false;
@@ -424,8 +412,7 @@ bool GameStateSaveManager::SaveSnapshotImmediate() {
 engine::Task<bool> GameStateSaveManager::SaveSnapshotAsync() {
     if (!CanGather()) co_return false;
     std::uint64_t generation = 0;
-    bool gathered = false;
-    const auto sealed = SealedSnapshotBytes(generation, gathered);
+    const auto sealed = SealedSnapshotBytes(generation);
     if (!sealed) {
         Log::error("[GameStateSaveManager] Async save error: the snapshot could not be sealed.");
         co_return false;

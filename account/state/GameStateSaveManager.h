@@ -150,7 +150,8 @@ private:
     void LearnWallet(const struct CloudWallet& wallet);
     void SaveUserRecord();
     bool BoardHasElements() const;
-    std::optional<std::string> SealedSnapshotBytes(std::uint64_t& generation, bool& gathered);
+    // The sealed bytes of a fresh snapshot, and the dirty generation it was gathered at.
+    std::optional<std::string> SealedSnapshotBytes(std::uint64_t& generation);
     void FinishWrite(bool ok, std::uint64_t generation, std::size_t bytes, bool immediate);
     SnapshotFile& File();
 
@@ -159,13 +160,14 @@ private:
     Blendora::Game::Services::UserServiceModel* _userModel = nullptr;
     SnapshotSources _sources;
     engine::Handle<GameStateSceneLink> _link;
-    std::vector<engine::Handle<engine::Component>> _subscribedServices;
     Blendora::Core::Utils::EventToken _materialsToken = 0;
+
+    // Saved in the preferences:
+    std::string _sessionSeed;
 
     // Own state (not saved):
     std::shared_ptr<engine::ProtectedStore> _store;
     std::unique_ptr<SnapshotFile> _file;
-    std::string _sessionSeed;
     bool _isDirty = false;
     std::uint64_t _dirtyGeneration = 0;
     bool _isSyncing = false;
