@@ -28,6 +28,7 @@
 #include "board/art/ArtCache.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/http/Url.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
@@ -45,6 +46,8 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
 #include "roster/services/HalvaneGraphQLClient.h"
+#include "shell/audio/GameAudioFeedbackManager.h"
+#include "shell/interface/ShellInterface.h"
 
 namespace {
 
@@ -231,13 +234,20 @@ int main(int argc, char** argv) {
     // Icons drawn by an earlier run with this art come back from the data folder.
     Blendora::Game::Art::ArtCache::SetEnabled(true);
 
+    // Sound on the machine's device, else on SDL's dummy driver: the same mixing either way.
+    engine::AudioDevice::open();
+
     engine::Window window;
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.headless = options.headless;
     Blendora::Game::Field::BoardScreen::Register();
+    // The shell's frame (top bar, toasts, confirmations, the language card) around the board.
+    Drevikon::UI::ShellInterface::Register();
     Blendora::Game::GameRoot::RegisterScene();
+    // The board's sounds: the feedback manager lives and dies with the board scene.
+    Drevikon::Audio::GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName);
     Drevikon::Auth::BootScene::Register();
     engine::SceneManager::loadScene(Drevikon::Auth::BootScene::SceneName);
     // Offscreen, the scene starts (its steps mostly on a worker) while the GL context is made,
@@ -359,5 +369,6 @@ int main(int argc, char** argv) {
     engine::SceneManager::unloadAll();
     renderer.reset();
     engine::Font::clearCache();
+    engine::AudioDevice::close();
     return exitCode;
 }

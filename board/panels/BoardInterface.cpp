@@ -33,8 +33,8 @@ using Windows::UiStyle;
 namespace {
 
 constexpr float kTopHeight = 230.0f;
-constexpr float kInfoHeight = 300.0f;
-constexpr float kStripHeight = 210.0f;
+constexpr float kInfoHeight = BoardInterface::InfoPanelHeight;
+constexpr float kStripHeight = BoardInterface::InventoryStripHeight;
 
 GameObject& band(GameObject& parent, const std::string& name, Color color) {
     auto& object = createChild(parent, name);
@@ -77,35 +77,36 @@ void buildTopPanel(GameObject& safeArea) {
     fill.gameObject().parent()->get<RectTransform>()->stretch().inset(130, 14, 40, 40);
     auto& gifts = createChild(level, "Gifts");
     gifts.get<RectTransform>()->anchor({1, 1}).size(1, 1);
-    auto& progress = level.add<HUD::ProgressComponent>(&levelLabel, &fill, &gifts, &levelButton);
 
     const Counter energyCounter = counter(top, "EnergyPanel", 335, 200);
-    auto& energyValue = *energyCounter.Value;
-    auto& timer = UiStyle::AddLabel(*energyValue.gameObject().parent(), "Timer", "", 30, false);
+    auto& timer = UiStyle::AddLabel(*energyCounter.Value->gameObject().parent(), "Timer", "", 30, false);
     timer.rect().setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 1}).setSizeDelta({0, 44}).setAnchoredPosition({0, -4});
-    timer.gameObject().setActive(false);
-    auto& energy = energyValue.gameObject().parent()->add<HUD::EnergyComponent>(&energyValue, &timer);
     const Counter goldCounter = counter(top, "SoftCurrencyPanel", 550, 200);
-    auto& gold = goldCounter.Value->gameObject().parent()->add<HUD::SoftCurrencyComponent>(goldCounter.Value);
     const Counter tarnelCounter = counter(top, "HardCurrencyPanel", 765, 180);
-    auto& tarnel = tarnelCounter.Value->gameObject().parent()->add<HUD::HardCurrencyComponent>(tarnelCounter.Value);
-    auto& hud = top.add<HUD::HudComponent>(&progress, &gold, &tarnel, &energy);
-    using Core::Configs::Types::CurrencyType;
-    hud.SetCurrencyIcons({{energyCounter.Icon, CurrencyType::Energy},
-                          {goldCounter.Icon, CurrencyType::Soft},
-                          {tarnelCounter.Icon, CurrencyType::Hard}});
 
     // The stock button at the right end; the slot stays while the button hides.
     auto& slot = createChild(top, "StockSlot");
     slot.get<RectTransform>()->anchor({1, 0.5f}).size(115, 115).position(-15, 20);
-    slot.add<Helpers::HudTargetComponent>(Enums::HudPanelType::ElementStock);
-    auto& stockButton = UiStyle::AddButton(slot, "StockButton", UiStyle::ButtonKind::Orange);
-    stockButton.rect().stretch();
-    auto& icon = createChild(stockButton.gameObject(), "ElementContainer");
-    icon.get<RectTransform>()->stretch().inset(8);
-    stockButton.gameObject().setActive(false);
-    auto& stock = slot.add<ElementsStock::ElementsStockComponent>(&stockButton, icon.get<RectTransform>());
-    top.add<TopPanel::TopPanelComponent>(&stock);
+
+    BoardInterface::HudSlots slots;
+    slots.Host = &top;
+    slots.Progress = &level;
+    slots.ProgressButton = &levelButton;
+    slots.LevelLabel = &levelLabel;
+    slots.ExperienceFill = &fill;
+    slots.GiftContainer = &gifts;
+    slots.Energy = energyCounter.Value->gameObject().parent();
+    slots.EnergyLabel = energyCounter.Value;
+    slots.EnergyTimer = &timer;
+    slots.EnergyIcon = energyCounter.Icon;
+    slots.SoftCurrency = goldCounter.Value->gameObject().parent();
+    slots.SoftCurrencyLabel = goldCounter.Value;
+    slots.SoftCurrencyIcon = goldCounter.Icon;
+    slots.HardCurrency = tarnelCounter.Value->gameObject().parent();
+    slots.HardCurrencyLabel = tarnelCounter.Value;
+    slots.HardCurrencyIcon = tarnelCounter.Icon;
+    slots.StockSlot = &slot;
+    BoardInterface::BuildHud(slots);
 }
 
 void buildBoardPanel(GameObject& safeArea) {
@@ -177,7 +178,8 @@ void buildInfoPanel(GameObject& safeArea) {
     panel.get<RectTransform>()->setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({0, kInfoHeight})
         .setAnchoredPosition({0, kStripHeight});
 
-    auto& common = UiStyle::AddLabel(panel, "CommonLabel", "Tap an item to see what it is", 38, false);
+    auto& common = UiStyle::Localize(UiStyle::AddLabel(panel, "CommonLabel", "Tap an item to see what it is", 38, false),
+                                     "INFO_PANEL_HINT");
     common.rect().stretch().inset(30);
 
     auto& details = createChild(panel, "Common");
@@ -243,6 +245,7 @@ void buildInventoryPanel(GameObject& safeArea) {
     auto& strip = band(safeArea, "InventoryPanel", UiStyle::PanelEdgeColor());
     strip.get<RectTransform>()->bottom(kStripHeight);
     auto& open = UiStyle::AddButton(strip, "OpenButton", UiStyle::ButtonKind::Orange, "Bag", 36);
+    UiStyle::LocalizeCaption(open, "TAB_STORAGE");
     open.rect().anchor({0, 0.5f}).size(150, 150).position(20, 0);
     // Items are squares of the row's height: at 130 the six cells a new inventory has fit
     // the row of a phone in portrait.
@@ -268,6 +271,41 @@ void buildStripItem(GameObject& root) {
 
 }  // namespace
 
+HUD::HudComponent& BoardInterface::BuildHud(const HudSlots& slots) {
+    GameObject& host = slots.Host ? *slots.Host : GameObject::create("Hud");
+    HUD::ProgressComponent* progress = nullptr;
+    if (slots.Progress)
+        progress = &slots.Progress->add<HUD::ProgressComponent>(slots.LevelLabel, slots.ExperienceFill, slots.GiftContainer,
+                                                                slots.ProgressButton);
+    HUD::EnergyComponent* energy = nullptr;
+    if (slots.Energy) {
+        if (slots.EnergyTimer) slots.EnergyTimer->gameObject().setActive(false);
+        energy = &slots.Energy->add<HUD::EnergyComponent>(slots.EnergyLabel, slots.EnergyTimer);
+    }
+    HUD::SoftCurrencyComponent* gold = nullptr;
+    if (slots.SoftCurrency) gold = &slots.SoftCurrency->add<HUD::SoftCurrencyComponent>(slots.SoftCurrencyLabel);
+    HUD::HardCurrencyComponent* tarnel = nullptr;
+    if (slots.HardCurrency) tarnel = &slots.HardCurrency->add<HUD::HardCurrencyComponent>(slots.HardCurrencyLabel);
+    auto& hud = host.add<HUD::HudComponent>(progress, gold, tarnel, energy);
+    using Core::Configs::Types::CurrencyType;
+    hud.SetCurrencyIcons({{slots.EnergyIcon, CurrencyType::Energy},
+                          {slots.SoftCurrencyIcon, CurrencyType::Soft},
+                          {slots.HardCurrencyIcon, CurrencyType::Hard}});
+
+    if (slots.StockSlot) {
+        auto& slot = *slots.StockSlot;
+        slot.add<Helpers::HudTargetComponent>(Enums::HudPanelType::ElementStock);
+        auto& stockButton = UiStyle::AddButton(slot, "StockButton", UiStyle::ButtonKind::Orange);
+        stockButton.rect().stretch();
+        auto& icon = createChild(stockButton.gameObject(), "ElementContainer");
+        icon.get<RectTransform>()->stretch().inset(8);
+        stockButton.gameObject().setActive(false);
+        auto& stock = slot.add<ElementsStock::ElementsStockComponent>(&stockButton, icon.get<RectTransform>());
+        host.add<TopPanel::TopPanelComponent>(&stock);
+    }
+    return hud;
+}
+
 void BoardInterface::RegisterTemplates() {
     engine::Templates::registerTemplate(InventoryPanelItem, buildStripItem);
     Windows::WindowTemplates::Register();
@@ -282,7 +320,7 @@ void BoardInterface::Build(GameObject& mainCanvas) {
     buildBoardPanel(*safeArea);
     buildInfoPanel(*safeArea);
     buildInventoryPanel(*safeArea);
-    buildTopPanel(*safeArea);
+    if (!mainCanvas.getInChildren<HUD::HudComponent>(true)) buildTopPanel(*safeArea);
 }
 
 }  // namespace Blendora::Game::UI

@@ -1,5 +1,7 @@
 #include "board/root/GameRoot.h"
 
+#include <vector>
+
 #include "board/effects/EffectsFactory.h"
 #include "board/effects/EffectsManager.h"
 #include "board/factories/FieldElementFactory.h"
@@ -53,6 +55,21 @@ namespace Blendora::Game {
 
 using SimpleDI::DiContainer;
 
+namespace {
+
+std::vector<GameRoot::InterfaceBuilder>& interfaceBuilders() {
+    static std::vector<GameRoot::InterfaceBuilder> builders;
+    return builders;
+}
+
+}  // namespace
+
+void GameRoot::AddInterfaceBuilder(InterfaceBuilder builder) {
+    if (builder) interfaceBuilders().push_back(std::move(builder));
+}
+
+void GameRoot::ClearInterfaceBuilders() { interfaceBuilders().clear(); }
+
 void GameRoot::RegisterScene() {
     // Until the board screen registers its own templates, the board is built without one.
     if (!engine::Templates::has(Factories::Field::FieldFactory::FieldViewPath))
@@ -61,6 +78,7 @@ void GameRoot::RegisterScene() {
     engine::SceneManager::registerScene(SceneName, [](engine::Scene& scene) {
         auto& canvas = engine::ui::createCanvas("MainCanvas");
         canvas.setTag(Services::GameServiceModel::MainCanvasTag);
+        for (const auto& build : interfaceBuilders()) build(canvas);
         UI::BoardInterface::Build(canvas);
         // The root last: its services may look for the canvas as they are set up.
         engine::GameObject::createIn(scene, "GameRoot").add<GameRoot>();

@@ -3,7 +3,13 @@
 // services in one fixed order (each made at once), sets them all up, registers the board's
 // windows and fires StartGameMessage, which the game service answers with the start-up run.
 // When the root is destroyed it stops a start-up still running, then clears the container.
+#include <functional>
+
 #include "core/di/DiRoot.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace Blendora::Game {
 
@@ -15,6 +21,12 @@ public:
     // Registers the board scene: the root object carrying this component, and the object
     // tagged "MainCanvas" with the scene's interface canvas.
     static void RegisterScene();
+    // Interfaces of higher subsystems (the game shell's frame) built on the main canvas as the
+    // scene starts, in the order added, before the board's own panels: a part of the board's
+    // interface they already placed is left to them. For the whole process.
+    using InterfaceBuilder = std::function<void(engine::GameObject& mainCanvas)>;
+    static void AddInterfaceBuilder(InterfaceBuilder builder);
+    static void ClearInterfaceBuilders();
 
 protected:
     void OnInstall() override;

@@ -12,6 +12,31 @@ namespace Blendora::Game::Windows {
 
 using namespace engine::ui;
 
+namespace {
+
+UiStyle::LabelLocalizer& labelLocalizer() {
+    static UiStyle::LabelLocalizer localizer;
+    return localizer;
+}
+
+}  // namespace
+
+void UiStyle::SetLabelLocalizer(LabelLocalizer localizer) { labelLocalizer() = std::move(localizer); }
+
+Label& UiStyle::Localize(Label& label, const std::string& key) {
+    if (auto& localize = labelLocalizer()) localize(label, key);
+    return label;
+}
+
+void UiStyle::LocalizeCaption(Button& button, const std::string& key) {
+    auto* caption = button.gameObject().find("Caption");
+    auto* label = caption ? caption->get<Label>() : nullptr;
+    if (!label) return;
+    // Another language's word may be longer than the one the button was sized for.
+    label->setWrapping(false).setAutoSize(label->fontSize() * 0.5f, label->fontSize());
+    Localize(*label, key);
+}
+
 Label& UiStyle::AddLabel(engine::GameObject& parent, const std::string& name, const std::string& text, float size,
                          bool bold, TextAnchor alignment, Color color) {
     auto& object = createChild(parent, name);

@@ -2,6 +2,7 @@
 // The look shared by the board's windows and panels, and the few building steps every one
 // of their templates repeats: labels, buttons, window frames with their open and close
 // transitions.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,13 @@ struct UiStyle {
                                        float size, bool bold = false,
                                        engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter,
                                        engine::ui::Color color = TextColor());
+    // A label whose text follows the player's language under the localisation key, when the
+    // game shell has bound how (its localised-text component); otherwise it keeps its text.
+    using LabelLocalizer = std::function<void(engine::ui::Label& label, const std::string& key)>;
+    static void SetLabelLocalizer(LabelLocalizer localizer);
+    static engine::ui::Label& Localize(engine::ui::Label& label, const std::string& key);
+    // The same for the caption of a button made by AddButton; the caption shrinks to fit.
+    static void LocalizeCaption(engine::ui::Button& button, const std::string& key);
     // A child button on a generated plate with an optional caption.
     static engine::ui::Button& AddButton(engine::GameObject& parent, const std::string& name, ButtonKind kind,
                                          const std::string& caption = "", float captionSize = 36.0f);

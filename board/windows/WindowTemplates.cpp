@@ -155,7 +155,7 @@ void buildUserInfoWindow(GameObject& root) {
     auto& progressLabel = UiStyle::AddLabel(*fill.gameObject().parent(), "ProgressText", "", 40, true);
     progressBlock.add<UserProgress::UserProgressComponent>(&levelLabel, &progressLabel, &fill);
 
-    auto& prizesTitle = UiStyle::AddLabel(panel, "PrizesTitle", "Prizes", 40, true);
+    auto& prizesTitle = UiStyle::Localize(UiStyle::AddLabel(panel, "PrizesTitle", "Prizes", 40, true), "USER_INFO_NEXT_REWARDS");
     prizesTitle.rect().setAnchors({0, 1}, {1, 1}).setPivot({0.5f, 1}).setSizeDelta({0, 70}).setAnchoredPosition({0, -350});
     auto& prizes = createChild(panel, "Prizes");
     prizes.get<RectTransform>()->setAnchors({0, 1}, {1, 1}).setPivot({0.5f, 1}).setSizeDelta({-60, 2 * kCell + 3 * kCellSpacing})
@@ -163,6 +163,7 @@ void buildUserInfoWindow(GameObject& root) {
     addGrid(prizes);
 
     auto& levelUp = UiStyle::AddButton(panel, "LevelUpButton", UiStyle::ButtonKind::Green, "Level up!", 48);
+    UiStyle::LocalizeCaption(levelUp, "LEVEL_UP_TITLE");
     levelUp.rect().anchor({0.5f, 0}).size(460, 130).position(0, 120);
 
     UserProgress::UserInfoWindow::Parts parts;
@@ -176,6 +177,7 @@ void buildUserInfoWindow(GameObject& root) {
 
 void buildInventoryWindow(GameObject& root) {
     auto frame = UiStyle::BuildWindowFrame(root, {980, 1400}, "Inventory");
+    UiStyle::Localize(*frame.Title, "INVENTORY_TITLE");
     auto& content = addScrollView(*frame.Panel, 130, 40);
     addGrid(content.gameObject());
     content.gameObject().add<ContentSizeFitter>().setVerticalFit(ContentSizeFitter::FitMode::PreferredSize);

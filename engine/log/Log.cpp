@@ -21,6 +21,7 @@ LogState& state() {
 
 }  // namespace
 
+void Log::debug(std::string_view text) { write(LogLevel::Debug, text); }
 void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
@@ -63,6 +64,7 @@ void Log::setConsoleMinimumLevel(LogLevel level) {
 
 const char* Log::levelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "[debug]";
         case LogLevel::Info: return "[info]";
         case LogLevel::Warning: return "[warning]";
         case LogLevel::Error: return "[error]";

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's log: three levels, one process-wide list of sinks.
+// The engine's log: four levels, one process-wide list of sinks. Debug lines reach the sinks
+// but not the console unless its minimum level is lowered to Debug.
 // Lines carry the speaker's "[ClassName] " prefix themselves; the log adds nothing.
 // Never pass a secret (token, key, session blob) to it, at any level.
 #include <functional>
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2 };
 
 struct LogEntry {
     LogLevel level;
@@ -21,6 +22,7 @@ class Log {
 public:
     using Sink = std::function<void(const LogEntry&)>;
 
+    static void debug(std::string_view text);
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);

@@ -63,4 +63,10 @@ private:
     bool _destroyRequested = false;
 };
 
+// A handle to a component that may be absent: an empty handle for null.
+template <class T>
+Handle<T> handleTo(T* component) {
+    return component ? component->template handleAs<T>() : Handle<T>{};
+}
+
 }  // namespace engine

@@ -68,6 +68,20 @@ void SceneManager::registerScene(const std::string& name, Builder builder) {
     world().builders[name] = std::move(builder);
 }
 
+bool SceneManager::extendScene(const std::string& name, Builder builder) {
+    auto& w = world();
+    auto it = w.builders.find(name);
+    if (it == w.builders.end()) {
+        Log::error("[SceneManager] Scene '" + name + "' is not registered.");
+        return false;
+    }
+    it->second = [first = std::move(it->second), then = std::move(builder)](Scene& scene) {
+        first(scene);
+        if (then) then(scene);
+    };
+    return true;
+}
+
 bool SceneManager::hasScene(std::string_view name) { return world().builders.count(name) > 0; }
 
 bool SceneManager::loadScene(const std::string& name) {

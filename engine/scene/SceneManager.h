@@ -17,6 +17,10 @@ public:
     using Builder = std::function<void(Scene&)>;
 
     static void registerScene(const std::string& name, Builder builder);
+    // Adds to a registered scene: `builder` runs after the scene's builder every time it
+    // loads, so a higher layer puts its own objects into a scene a lower one registered.
+    // False (logged) for an unknown name; registering the scene again drops the additions.
+    static bool extendScene(const std::string& name, Builder builder);
     static bool hasScene(std::string_view name);
     // Requests a load at the start of the next frame; false (logged) for an unknown name.
     static bool loadScene(const std::string& name);

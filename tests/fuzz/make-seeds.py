@@ -132,3 +132,24 @@ put("url_params", "redirect.txt", "pellucine://auth-callback?code=abc%20def&stat
 put("url_params", "odd.txt", "http://127.0.0.1:1/cb?=x&a&b=%zz&c=+1+#")
 put("sealed_store", "store.json", '{"version":1,"entries":{"session":"00"}}')
 put("sealed_store", "empty.json", "{}")
+
+# Sounds: the shortest shipped clips, and each sample format and chunk layout the reader takes.
+for name in ("click", "tab", "merge"):
+    put("wav", f"{name}.wav", (resources / "Audio" / f"{name}.wav").read_bytes())
+
+
+def wav(code, channels, rate, bits, data, chunks=b"", fmt_extra=b""):
+    block = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", code, channels, rate, rate * block, block, bits) + fmt_extra
+    body = b"WAVE" + chunks + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    if len(data) % 2:
+        body += b"\0"
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+put("wav", "u8-mono.wav", wav(1, 1, 8000, 8, bytes([128, 200, 56, 128, 255])))
+put("wav", "s24-stereo.wav", wav(1, 2, 44100, 24, bytes(range(36)), chunks=b"LIST" + struct.pack("<I", 3) + b"abc\0"))
+put("wav", "s32-mono.wav", wav(1, 1, 16000, 32, struct.pack("<4i", 0, 2**31 - 1, -2**31, 12345)))
+put("wav", "f32-stereo.wav", wav(3, 2, 48000, 32, struct.pack("<6f", 0.5, -0.5, 2.0, float("nan"), 0.0, 1.0)))
+put("wav", "extensible.wav", wav(0xFFFE, 2, 22050, 16, struct.pack("<4h", 1, -1, 300, -300),
+                                 fmt_extra=struct.pack("<HHI", 22, 16, 3) + struct.pack("<H", 1) + bytes(14)))

@@ -121,19 +121,22 @@ class GltfWriter:
         self.material_index[name] = len(self.doc["materials"]) - 1
         return self.material_index[name]
 
-    def mesh(self, name, builder, materials):
+    def mesh(self, name, builder, materials, skinned=True):
         """`materials` is the material set, sub-mesh material name -> (shader, colours). Sub-meshes
         are written in the set's order, not the order they were drawn in: the skin, listed first,
-        is then every mesh's first slot, the one a built creature recolours."""
+        is then every mesh's first slot, the one a built creature recolours. A mesh that is not
+        skinned carries no joints or weights."""
         n = builder.count()
         pos = self.floats(builder.positions, "VEC3", minmax=True, key="vec3")
         nor = self.floats(builder.normals, "VEC3", key="vec3")
         col = self._accessor("byte4", bytes(c for row in builder.colors for c in row), UBYTE, n, "VEC4",
                              normalized=True)
-        jnt = self._accessor("byte4", bytes(c for row in builder.joints for c in row), UBYTE, n, "VEC4")
-        wgt = self._accessor("byte4", bytes(c for row in builder.weights for c in row), UBYTE, n, "VEC4",
-                             normalized=True)
-        attributes = {"POSITION": pos, "NORMAL": nor, "COLOR_0": col, "JOINTS_0": jnt, "WEIGHTS_0": wgt}
+        attributes = {"POSITION": pos, "NORMAL": nor, "COLOR_0": col}
+        if skinned:
+            attributes["JOINTS_0"] = self._accessor("byte4", bytes(c for row in builder.joints for c in row), UBYTE,
+                                                    n, "VEC4")
+            attributes["WEIGHTS_0"] = self._accessor("byte4", bytes(c for row in builder.weights for c in row),
+                                                     UBYTE, n, "VEC4", normalized=True)
         primitives = []
         rank = list(materials)
         for mat in sorted(builder.order, key=rank.index):

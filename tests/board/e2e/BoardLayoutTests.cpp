@@ -120,18 +120,6 @@ protected:
         ASSERT_FALSE(shot.empty());
         ASSERT_TRUE(shot.savePng((render_tests::artifactsDir() / (name + ".png")).string()));
     }
-    // A plain element of the kind on a free cell of the board, as a drop puts it there.
-    GridPoint place(const Blendora::Core::Configs::Elements::ElementConfigPtr& kind) {
-        auto* field = DiContainer::Get<Blendora::Core::Services::IGameFieldService>();
-        const auto free = field->GetFreeCell();
-        EXPECT_TRUE(free) << "the board has no free cell";
-        Game::Messages::CreateElementMessage create;
-        create.NewElement = field->CreateNewElement(kind, *free, false);
-        create.ToPoint = *free;
-        DiContainer::Get<Blendora::Core::Messages::IMessageBus>()->Fire(create);
-        settle();
-        return *free;
-    }
 };
 
 TEST_F(BoardLayout, TheTopBarShowsTheCurrencyIconsThePriceButtonsShow) {

@@ -17,6 +17,7 @@
 #include "board/effects/HudTargets.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/hud/EnergyComponent.h"
+#include "board/messages/CreateElementMessage.h"
 #include "board/panels/InventoryPanel/InventoryPanelComponent.h"
 #include "board/root/GameRoot.h"
 #include "board/services/inventory/InventoryServiceModel.h"
@@ -33,6 +34,8 @@
 #include "core/field/IGeneratorParameters.h"
 #include "core/field/IInfoParameters.h"
 #include "core/services/IEvolutionsService.h"
+#include "core/services/IGameFieldService.h"
+#include "core/messages/IMessageBus.h"
 #include "core/windows/SortingLayers.h"
 #include "core/windows/WindowsSystem.h"
 #include "engine/io/DataDirectory.h"
@@ -152,6 +155,19 @@ protected:
             kWindowTimeout);
         return presenter && presenter->State() == Blendora::Core::WindowSystem::Windows::WindowState::Opened ? presenter
                                                                                                            : nullptr;
+    }
+
+    // A plain element of the kind on a free cell of the board, as a drop puts it there.
+    GridPoint place(const Blendora::Core::Configs::Elements::ElementConfigPtr& kind) {
+        auto* field = DiContainer::Get<Blendora::Core::Services::IGameFieldService>();
+        const auto free = field->GetFreeCell();
+        EXPECT_TRUE(free) << "the board has no free cell";
+        Game::Messages::CreateElementMessage create;
+        create.NewElement = field->CreateNewElement(kind, *free, false);
+        create.ToPoint = *free;
+        DiContainer::Get<Blendora::Core::Messages::IMessageBus>()->Fire(create);
+        settle();
+        return *free;
     }
 
     FieldElementPtr at(GridPoint point) const {

@@ -107,6 +107,29 @@ TEST_F(SceneTest, SceneLoadKeepsPersistentObjects) {
     EXPECT_EQ(SceneManager::activeScene().name(), "Second");
 }
 
+TEST_F(SceneTest, AnExtendedSceneBuildsItsAdditionsAfterItselfOnEveryLoadUntilRegisteredAgain) {
+    std::vector<std::string> built;
+    SceneManager::registerScene("Board", [&](Scene&) { built.push_back("board"); });
+    ASSERT_TRUE(SceneManager::extendScene("Board", [&](Scene& scene) {
+        built.push_back("sound");
+        GameObject::createIn(scene, "Sound");
+    }));
+    ASSERT_TRUE(SceneManager::extendScene("Board", [&](Scene&) { built.push_back("more"); }));
+    ASSERT_TRUE(SceneManager::loadSceneNow("Board"));
+    ASSERT_TRUE(SceneManager::loadSceneNow("Board"));
+    EXPECT_EQ(built, (std::vector<std::string>{"board", "sound", "more", "board", "sound", "more"}));
+    EXPECT_NE(SceneManager::findObject("Sound"), nullptr);
+
+    SceneManager::registerScene("Board", [&](Scene&) { built.push_back("again"); });
+    built.clear();
+    ASSERT_TRUE(SceneManager::loadSceneNow("Board"));
+    EXPECT_EQ(built, (std::vector<std::string>{"again"}));
+
+    LogCapture log;
+    EXPECT_FALSE(SceneManager::extendScene("Nowhere", [](Scene&) {}));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "[SceneManager] Scene 'Nowhere' is not registered."));
+}
+
 TEST_F(SceneTest, UnknownSceneIsALoggedFailure) {
     LogCapture log;
     EXPECT_FALSE(SceneManager::loadScene("Nowhere"));

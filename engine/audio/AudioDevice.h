@@ -1,0 +1,33 @@
+#pragma once
+// The sound output: one SDL2 audio device fed by our mixer. open tries the driver SDL picks
+// (SDL_AUDIODRIVER chooses one by name) and, when no device opens there, SDL's dummy driver,
+// which runs the same mixing on a timer and plays nothing: so the same code runs on a machine
+// without sound, and in CI. sink() is where sounds go: a test's sink when one is set, else
+// the mixer while the device is open, else a silent sink that drops everything.
+#include <string>
+
+#include "engine/audio/IAudioSink.h"
+
+namespace engine {
+
+class AudioMixer;
+
+class AudioDevice {
+public:
+    // True when a device (real or dummy) is open; logged either way. Opening twice is harmless.
+    static bool open();
+    static void close();
+    static bool isOpen();
+    // The SDL driver in use ("pulseaudio", "alsa", "dummy", ...); empty when closed.
+    static std::string driverName();
+    // The mixer behind the open device; null when closed.
+    static AudioMixer* mixer();
+
+    static IAudioSink& sink();
+    // Sends every sound to `sink` (null: back to the device); for tests.
+    static void setSinkForTests(IAudioSink* sink);
+    // Changes whenever sink() may name another sink: channels made on the old one are gone.
+    static int sinkGeneration();
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "shell/notifications/FeatureSoonBadge.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UI.h"
+#include "shell/feedback/ButtonClickSound.h"
+#include "shell/hud/DrevikonHudController.h"
+
+namespace Drevikon::UI {
+
+using namespace engine::ui;
+
+FeatureSoonBadge* FeatureSoonBadge::Attach(engine::GameObject* target, const std::string& toastText) {
+    if (!target) return nullptr;
+    if (auto* existing = target->get<FeatureSoonBadge>()) return existing;
+    auto& badge = target->add<FeatureSoonBadge>();
+    if (!toastText.empty()) badge._toastMessage = toastText;
+    return &badge;
+}
+
+void FeatureSoonBadge::awake() {
+    BuildBadge();
+    if (!_interceptClick) return;
+    if (auto* button = gameObject().get<Button>())
+        button->onClick().addListener([self = handleAs<FeatureSoonBadge>()] {
+            ButtonClickSound::Play();
+            auto* badge = self.lock();
+            auto* hud = DrevikonHudController::Instance();
+            if (badge && hud && !badge->_toastMessage.empty()) hud->ShowToast(badge->_toastMessage);
+        });
+}
+
+void FeatureSoonBadge::BuildBadge() {
+    if (_badgeInstance) return;
+    for (const auto& child : gameObject().children())
+        if (child->name() == BadgeName) {
+            _badgeInstance = child->handle();
+            return;
+        }
+    auto& badge = createChild(gameObject(), BadgeName);
+    badge.get<RectTransform>()->setAnchors({1, 1}, {1, 1}).setPivot({1, 1}).setSizeDelta(_badgeSize)
+        .setAnchoredPosition(_anchoredOffset);
+    badge.add<Image>(_badgeColor).setRaycastTarget(false);
+    auto& text = createChild(badge, "Text");
+    text.get<RectTransform>()->stretch();
+    auto& label = text.add<Label>(_badgeText, 10.f, engine::FontStyle::Bold);
+    label.setAlignment(TextAnchor::MiddleCenter).setColor(_textColor);
+    label.setRaycastTarget(false);
+    badge.setAsLastSibling();
+    _badgeInstance = badge.handle();
+}
+
+}  // namespace Drevikon::UI

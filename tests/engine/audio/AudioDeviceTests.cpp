@@ -1,0 +1,93 @@
+// The real SDL output. CI has no sound card: the tests run on whatever driver SDL_AUDIODRIVER
+// names (the test command sets "dummy"), or on the dummy fallback when no device opens.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/support/FakeAudioSink.h"
+
+namespace {
+
+using engine::AudioDevice;
+
+class AudioDeviceTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        engine::SceneManager::reset();
+        AudioDevice::close();
+    }
+};
+
+bool waitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_F(AudioDeviceTest, OpensAndMixesOnTheDevicesOwnThread) {
+    ASSERT_TRUE(AudioDevice::open());
+    EXPECT_TRUE(AudioDevice::open());  // twice is harmless
+    EXPECT_TRUE(AudioDevice::isOpen());
+    EXPECT_FALSE(AudioDevice::driverName().empty());
+    auto* mixer = AudioDevice::mixer();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(&AudioDevice::sink(), mixer);
+
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->sampleRate = 22050;
+    clip->channels = 1;
+    clip->samples.assign(2205, 0.5f);  // 0.1 s
+    auto& source = engine::GameObject::create("Speaker").add<engine::AudioSource>();
+    source.setPitch(1.5f);
+    source.playOneShot(clip);
+    EXPECT_EQ(mixer->playingCount(), 1);
+    // The device pulls the mix in real time; the sound ends by itself.
+    EXPECT_TRUE(waitFor([&] { return mixer->playingCount() == 0; })) << "the device never played the sound";
+    EXPECT_GT(mixer->framesRendered(), 0u);
+}
+
+TEST_F(AudioDeviceTest, FallsBackToTheDummyDriverWhenTheChosenOneHasNoDevice) {
+    // A driver SDL knows that never has a device here: the disk writer is told no file.
+    setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+    engine::LogCapture log;
+    const bool opened = AudioDevice::open();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(AudioDevice::driverName(), "dummy");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[AudioDevice] No sound device"));
+}
+
+TEST_F(AudioDeviceTest, ASourceMovesToANewSinkAndSinksWithoutADeviceDropSounds) {
+    auto& source = engine::GameObject::create("Speaker").add<engine::AudioSource>();
+    source.setVolume(0.25f);
+    source.playOneShot(nullptr);
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->sampleRate = 22050;
+    clip->channels = 1;
+    clip->samples.assign(10, 0.5f);
+    source.playOneShot(clip);  // no device: the silent sink takes it
+
+    testing_support::FakeAudioSink fake;
+    fake.Install();
+    source.setPitch(1.2f);
+    source.playOneShot(clip);
+    ASSERT_EQ(fake.shots.size(), 1u);
+    EXPECT_FLOAT_EQ(fake.shots[0].pitch, 1.2f);
+    EXPECT_FLOAT_EQ(fake.shots[0].volume, 0.25f);  // carried over to the new channel
+    source.gameObject().destroyImmediate();
+    ASSERT_EQ(fake.channels.size(), 1u);
+    EXPECT_FALSE(fake.channels[0].live);
+}
+
+}  // namespace
