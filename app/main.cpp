@@ -38,6 +38,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render3d/Renderer3D.h"
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
 #include "engine/resources/Resources.h"
@@ -47,7 +48,9 @@
 #include "engine/ui/events/EventSystem.h"
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
+#include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/ShellInterface.h"
+#include "shell/navigation/ShellScene.h"
 
 namespace {
 
@@ -243,8 +246,14 @@ int main(int argc, char** argv) {
     windowOptions.height = options.height;
     windowOptions.headless = options.headless;
     Blendora::Game::Field::BoardScreen::Register();
-    // The shell's frame (top bar, toasts, confirmations, the language card) around the board.
+    // The shell's frame (top bar, toasts, confirmations, the language card) around the board,
+    // and its tabs, sheet and layouts.
     Drevikon::UI::ShellInterface::Register();
+    // After a cloud load or a synchronisation the top bar shows the TARNEL balance it brought.
+    Drevikon::Core::Saves::GameStateSaveManager::SetWalletDisplay([](std::int64_t tarnelBalance) {
+        if (auto* hud = Drevikon::UI::DrevikonHudController::Instance()) hud->RefreshWalletDisplay(tarnelBalance);
+    });
+    Drevikon::UI::ShellScene::Register();
     Blendora::Game::GameRoot::RegisterScene();
     // The board's sounds: the feedback manager lives and dies with the board scene.
     Drevikon::Audio::GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName);
@@ -277,6 +286,8 @@ int main(int argc, char** argv) {
     }
 
     engine::ui::UISystem::setScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
+    // The 3D world under the interface.
+    auto world = std::make_unique<engine::Renderer3D>(*renderer);
 
     const auto started = std::chrono::steady_clock::now();
     const bool asked = !options.screenshot.empty();
@@ -316,6 +327,7 @@ int main(int argc, char** argv) {
         screen.clear();
         engine::ui::UISystem::buildDrawList(screen);
         renderer->beginFrame(window.width(), window.height(), background);
+        world->renderAll();
         renderer->submit(screen);
         renderer->endFrame();
         ++frame;
@@ -367,6 +379,7 @@ int main(int argc, char** argv) {
     // The scene ends here, not in static destruction: its services stop and let go in order.
     engine::TaskScheduler::reset();
     engine::SceneManager::unloadAll();
+    world.reset();
     renderer.reset();
     engine::Font::clearCache();
     engine::AudioDevice::close();

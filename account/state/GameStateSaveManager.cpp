@@ -245,6 +245,19 @@ void GameStateSaveManager::MarkDirty() {
     ++_dirtyGeneration;
 }
 
+namespace {
+
+std::function<void(std::int64_t)>& walletDisplay() {
+    static std::function<void(std::int64_t)> refresh;
+    return refresh;
+}
+
+}  // namespace
+
+void GameStateSaveManager::SetWalletDisplay(std::function<void(std::int64_t tarnelBalance)> refresh) {
+    walletDisplay() = std::move(refresh);
+}
+
 void GameStateSaveManager::InitializeDependencies() {
     try {
         ResolveSnapshotSources(_sources);
@@ -258,6 +271,9 @@ void GameStateSaveManager::InitializeDependencies() {
         if (auto* mall = Mall::Instance()) _sources.unlocksConfig = mall->UnlocksConfig();
     _sources.nowUtcTicks = [] { return AuthoritativeUtcTicksNow(); };
     _sources.sessionSeed = _sessionSeed;
+    _sources.refreshWalletDisplay = [](std::int64_t tarnelBalance) {
+        if (auto& refresh = walletDisplay()) refresh(tarnelBalance);
+    };
 }
 
 void GameStateSaveManager::SubscribeDirtyListeners() {
@@ -590,6 +606,7 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
                 Materials::Instance().ImportFromSharedInventory(shared);
                 if (auto* roster = Roster::Instance()) roster->ImportFromSharedInventory(shared);
             }
+            if (_sources.refreshWalletDisplay) _sources.refreshWalletDisplay(tarnel);
             co_return true;
         }
         const SnapshotReadResult read = ReadSnapshot(*reply->snapshot);
@@ -637,6 +654,7 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
     MarkDirty();
     SaveSnapshotImmediate();
     co_await SyncSnapshotToCloudAsync();
+    if (_sources.refreshWalletDisplay) _sources.refreshWalletDisplay(tarnel);
     Log::info("<color=#70FF70>[GameStateSaveManager] Snapshot inicial cloud creado exitosamente para usuario " + userId +
               ".</color>");
     co_return true;
@@ -780,6 +798,7 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
         _lastSyncedGold = g;
         _lastSyncedVirtualTarnel = v;
         _walletBaseKnown = true;
+        if (_sources.refreshWalletDisplay) _sources.refreshWalletDisplay(reply->wallet->tarnel.value_or(0));
     } else if (baseKnown) {
         // Answered without balances: what was sent is applied, so it is the new base.
         _lastSyncedGold = gold0;

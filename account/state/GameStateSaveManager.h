@@ -21,6 +21,7 @@
 // Files: the dirty flag clears only after a good write of a snapshot gathered after the last
 // change; writes are atomic and run one at a time on the manager's writer thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,9 @@ public:
     static constexpr const char* SyncFunction = "sync_pellucine_snapshot";
 
     static GameStateSaveManager* Instance();
+    // The wallet display to refresh with the TARNEL balance after a load or a synchronisation;
+    // the shell binds its HUD here (the state knows nothing of screens). None: skipped.
+    static void SetWalletDisplay(std::function<void(std::int64_t tarnelBalance)> refresh);
     // The manager's game clock when one exists, else the device's.
     static std::int64_t AuthoritativeUtcTicksNow();
 

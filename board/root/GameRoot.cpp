@@ -62,13 +62,25 @@ std::vector<GameRoot::InterfaceBuilder>& interfaceBuilders() {
     return builders;
 }
 
+std::vector<GameRoot::InterfaceBuilder>& interfaceArrangers() {
+    static std::vector<GameRoot::InterfaceBuilder> arrangers;
+    return arrangers;
+}
+
 }  // namespace
 
 void GameRoot::AddInterfaceBuilder(InterfaceBuilder builder) {
     if (builder) interfaceBuilders().push_back(std::move(builder));
 }
 
-void GameRoot::ClearInterfaceBuilders() { interfaceBuilders().clear(); }
+void GameRoot::AddInterfaceArranger(InterfaceBuilder arranger) {
+    if (arranger) interfaceArrangers().push_back(std::move(arranger));
+}
+
+void GameRoot::ClearInterfaceBuilders() {
+    interfaceBuilders().clear();
+    interfaceArrangers().clear();
+}
 
 void GameRoot::RegisterScene() {
     // Until the board screen registers its own templates, the board is built without one.
@@ -80,6 +92,7 @@ void GameRoot::RegisterScene() {
         canvas.setTag(Services::GameServiceModel::MainCanvasTag);
         for (const auto& build : interfaceBuilders()) build(canvas);
         UI::BoardInterface::Build(canvas);
+        for (const auto& arrange : interfaceArrangers()) arrange(canvas);
         // The root last: its services may look for the canvas as they are set up.
         engine::GameObject::createIn(scene, "GameRoot").add<GameRoot>();
     });

@@ -26,6 +26,10 @@ public:
     // interface they already placed is left to them. For the whole process.
     using InterfaceBuilder = std::function<void(engine::GameObject& mainCanvas)>;
     static void AddInterfaceBuilder(InterfaceBuilder builder);
+    // Interfaces that arrange the board's own panels into a frame of theirs (the shell's tabs
+    // and bottom sheet): built after the board's panels, before the root starts the services.
+    static void AddInterfaceArranger(InterfaceBuilder arranger);
+    // Both lists.
     static void ClearInterfaceBuilders();
 
 protected:

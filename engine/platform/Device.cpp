@@ -16,6 +16,7 @@ struct DeviceState {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int quality = Device::kDefaultQualityLevel;
     bool paused = false;
+    bool mobile = false;
     int nextId = 1;
     std::string launchUrl;
     std::vector<Listener> listeners;
@@ -86,6 +87,10 @@ void Device::deliverDeepLink(const std::string& url) {
         if (l.link) l.link(url);
     }
 }
+bool Device::isMobilePlatform() { return state().mobile; }
+
+void Device::setMobilePlatform(bool mobile) { state().mobile = mobile; }
+
 void Device::reset() { state() = DeviceState{}; }
 
 }  // namespace engine

@@ -38,6 +38,11 @@ public:
     static int addDeepLinkListener(std::function<void(const std::string& url)> listener);
     static void deliverDeepLink(const std::string& url);
 
+    // Whether the program runs on a phone or tablet platform (touch first, no hover); false on
+    // the desktop unless a preview or a test says otherwise.
+    static bool isMobilePlatform();
+    static void setMobilePlatform(bool mobile);
+
     // Back to the defaults, listeners dropped (tests).
     static void reset();
 };

@@ -98,6 +98,9 @@ void GameAudioFeedbackManager::awake() {
     UI::ButtonClickSound::Bind([] {
         if (auto* manager = GameAudioFeedbackManager::Instance()) manager->PlayButtonClick();
     });
+    UI::TabSwitchSound::Bind([] {
+        if (auto* manager = GameAudioFeedbackManager::Instance()) manager->PlayTabSwitch();
+    });
 }
 
 void GameAudioFeedbackManager::onEnable() { StartBusWait(); }
@@ -111,6 +114,7 @@ void GameAudioFeedbackManager::onDestroy() {
     if (g_instance == this) {
         g_instance = nullptr;
         UI::ButtonClickSound::Unbind();
+        UI::TabSwitchSound::Unbind();
     }
 }
 

@@ -4,21 +4,37 @@
 
 namespace Drevikon::UI {
 
+void BoundSound::Bind(std::function<void()> play) { _play = std::move(play); }
+void BoundSound::Unbind() { _play = nullptr; }
+bool BoundSound::IsBound() const { return static_cast<bool>(_play); }
+
+void BoundSound::Play() const {
+    // A copy, so a sound that unbinds itself while playing stays alive for the call.
+    if (auto play = _play) play();
+}
+
 namespace {
 
-std::function<void()>& bound() {
-    static std::function<void()> play;
-    return play;
+BoundSound& click() {
+    static BoundSound sound;
+    return sound;
+}
+
+BoundSound& tabSwitch() {
+    static BoundSound sound;
+    return sound;
 }
 
 }  // namespace
 
-void ButtonClickSound::Bind(std::function<void()> play) { bound() = std::move(play); }
-void ButtonClickSound::Unbind() { bound() = nullptr; }
-bool ButtonClickSound::IsBound() { return static_cast<bool>(bound()); }
+void ButtonClickSound::Bind(std::function<void()> play) { click().Bind(std::move(play)); }
+void ButtonClickSound::Unbind() { click().Unbind(); }
+bool ButtonClickSound::IsBound() { return click().IsBound(); }
+void ButtonClickSound::Play() { click().Play(); }
 
-void ButtonClickSound::Play() {
-    if (auto& play = bound()) play();
-}
+void TabSwitchSound::Bind(std::function<void()> play) { tabSwitch().Bind(std::move(play)); }
+void TabSwitchSound::Unbind() { tabSwitch().Unbind(); }
+bool TabSwitchSound::IsBound() { return tabSwitch().IsBound(); }
+void TabSwitchSound::Play() { tabSwitch().Play(); }
 
 }  // namespace Drevikon::UI

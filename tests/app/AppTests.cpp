@@ -41,9 +41,9 @@ TEST(PellucineApp, ScreenshotOfTheBoardWithoutADisplay) {
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(shot->width(), 300);
     EXPECT_EQ(shot->height(), 400);
-    // The board's open cells, cream squares in the middle of the screen, light the middle band.
+    // The board's open cells, cream squares in the sheet along the bottom, light the lower half.
     int bright = 0, cream = 0;
-    for (int y = 150; y < 250; ++y)
+    for (int y = 200; y < 400; ++y)
         for (int x = 0; x < 300; ++x) {
             const engine::Rgba8 p = shot->pixel(x, y);
             bright += p.r > 200;

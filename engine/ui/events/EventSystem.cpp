@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/KeyInput.h"
 #include "engine/time/Time.h"
 
 namespace engine::ui {
@@ -252,6 +253,7 @@ bool EventSystem::handle(const InputEvent& e) {
         case InputEventType::Wheel:
             return processWheel(e);
         case InputEventType::KeyDown: {
+            KeyInput::notifyKeyDown(e.key, e.repeat);
             GameObject* s = _selected.lock();
             return execute<IKeyDownHandler>(s, [&](IKeyDownHandler& h) { h.onKeyDown(e.key, e.modifiers); });
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "account/state/SnapshotFile.h"
 #include "account/state/SnapshotJson.h"
@@ -63,6 +64,24 @@ TEST_F(CloudSync, SendsTheChangeSinceTheBaseAndKeepsWhatWasEarnedDuringTheCall) 
     EXPECT_EQ(serverGold(), 5'000);
     EXPECT_EQ(user().SoftCurrency().Value(), 5'050);
     EXPECT_EQ(manager().LastSyncedGold(), 5'000);
+}
+
+TEST_F(CloudSync, TheBoundWalletDisplayShowsTheTarnelBalanceOfEachLoadAndSync) {
+    std::vector<std::int64_t> shown;
+    Manager::SetWalletDisplay([&](std::int64_t tarnel) { shown.push_back(tarnel); });
+    signIn();
+    backend.updatePlayer(userId(), [](auto& p) {
+        p.exists = true;
+        p.wallet.gold = 1'000;
+        p.wallet.tarnel = 42;
+    });
+    enterMainScene();
+    ASSERT_FALSE(shown.empty()) << "the load of a player with no stored game refreshes the wallet";
+    EXPECT_EQ(shown.back(), 42);
+    backend.updatePlayer(userId(), [](auto& p) { p.wallet.tarnel = 43; });
+    EXPECT_TRUE(await(manager().SyncSnapshotToCloudAsync()));
+    Manager::SetWalletDisplay(nullptr);
+    EXPECT_EQ(shown.back(), 43);
 }
 
 TEST_F(CloudSync, ASecondRequestWhileOneRunsIsTurnedAway) {

@@ -5,32 +5,12 @@
 #include <memory>
 
 #include "engine/mesh/Mesh.h"
+#include "engine/mesh/Primitives.h"
 
 namespace render3d_tests {
 
-// An axis-aligned cube of the given edge centred on the origin, one quad per face with its
-// own normals, counter-clockwise seen from outside.
-inline std::shared_ptr<engine::Mesh> cube(float edge = 1.f) {
-    auto mesh = std::make_shared<engine::Mesh>("Cube");
-    const float h = edge * 0.5f;
-    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    engine::SubMesh sub;
-    for (const glm::vec3& n : normals) {
-        // Two axes across the face, chosen so (u x v) points along n.
-        const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) * n.y : glm::vec3(-n.z, 0, n.x);
-        const glm::vec3 v = glm::cross(n, u);
-        const auto first = static_cast<uint32_t>(mesh->positions.size());
-        for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
-            mesh->positions.push_back((n + u * c.x + v * c.y) * h);
-            mesh->normals.push_back(n);
-            mesh->uv[0].push_back({(c.x + 1) * 0.5f, (1 - c.y) * 0.5f});
-        }
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) sub.indices.push_back(first + i);
-    }
-    mesh->subMeshes.push_back(std::move(sub));
-    mesh->recalculateBounds();
-    return mesh;
-}
+// An axis-aligned cube of the given edge centred on the origin.
+inline std::shared_ptr<engine::Mesh> cube(float edge = 1.f) { return engine::Primitives::box(glm::vec3(edge), "Cube"); }
 
 // A flat bar in the z = 0 plane facing +z, `width` wide and two `segment`s tall from the
 // origin up: vertices of the lower half follow bone slot 0, the upper half bone slot 1 (the

@@ -21,7 +21,7 @@
 #include "mall/plots/MallBuildingView.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "tests/board/rules_support/FakeServices.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/mall/support/MallServiceFixture.h"
 
 namespace {
 
@@ -46,22 +46,10 @@ ElementConfigPtr generator(const std::string& id, const std::string& assetName) 
     return k;
 }
 
-class BuildingService : public testing_support::EngineFixture {
+class BuildingService : public mall_tests::MallServiceFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        engine::Log::setConsoleEnabled(false);
-        DiContainer::Clear();
-        engine::Templates::clear();
-        materials().ResetToZero();
-        Blendora::Game::Messages::RegisterBoardMessages();
-        DiContainer::Register<Blendora::Core::Messages::IMessageBus, Blendora::Core::Messages::MessageBus>().AsSingleton();
-        DiContainer::Register<UserServiceModel>().AsSingleton();
-        DiContainer::RegisterInstance<Blendora::Core::Services::IGameSaveService>(saves);
-        DiContainer::RegisterInstance<Blendora::Core::Services::IElementsStockService>(stock);
-        DiContainer::PostProcess();
-        user = DiContainer::Get<UserServiceModel>();
-        user->Level().SetValue(1);
+        MallServiceFixture::SetUp();
         DiContainer::Get<Blendora::Core::Messages::IMessageBus>()->AddListener<Blendora::Game::Messages::UpdateStockMessage>(
             [this](const auto&) { ++stockMessages; });
         table = std::make_shared<MallTycoonUnlocksConfig>();
@@ -91,37 +79,13 @@ protected:
         TycoonBuildingData tailor{"Building_09_Tailor_Shop", "Tailor Shop", "", 2, {}};
         table->Buildings = {restaurant, workshop, tailor};
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        DiContainer::Clear();
-        engine::Templates::clear();
-        materials().ResetToZero();
-        engine::Log::setConsoleEnabled(true);
-    }
-    static PlayerMaterialsInventory& materials() { return PlayerMaterialsInventory::Instance(); }
-
     MallBuildingService& makeService(bool withTable = true) {
-        auto& object = engine::GameObject::create("Mall");
-        auto& service = object.add<MallBuildingService>();
-        if (withTable) service.SetUnlocksConfig(table);
-        step();
-        return service;
-    }
-    void rich(int level = 10) {
-        user->Level().SetValue(level);
-        user->SoftCurrency().SetValue(100000);
-        user->HardCurrency().SetValue(1000);
-        materials().AddMaterial(LaborResourceType::WoodPine, 1000);
-        materials().AddMaterial(LaborResourceType::StoneGranite, 1000);
-        materials().AddMaterial(LaborResourceType::OreIron, 1000);
+        return MallServiceFixture::makeService(withTable ? table : nullptr);
     }
 
     ElementConfigPtr stoneMill = generator("mill.2", "02_Stone_Mill");
     ElementConfigPtr windmill = generator("mill.3", "03_Windmill");
     std::shared_ptr<MallTycoonUnlocksConfig> table;
-    std::shared_ptr<rules_tests::RecordingSaves> saves = std::make_shared<rules_tests::RecordingSaves>();
-    std::shared_ptr<rules_tests::RecordingStock> stock = std::make_shared<rules_tests::RecordingStock>();
-    UserServiceModel* user = nullptr;
     int stockMessages = 0;
 };
 

@@ -7,18 +7,17 @@
 #include <vector>
 
 #include "board/services/user/UserServiceModel.h"
-#include "core/di/DiContainer.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "mall/zones/MallZoneGridConfig.h"
 #include "mall/zones/MallZoneService.h"
+#include "tests/mall/support/MallZonesFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-using Blendora::SimpleDI::DiContainer;
 using Drevikon::Mall::MallBounds;
 using Drevikon::Mall::MallZoneDefinition;
 using Drevikon::Mall::MallZoneGridConfig;
@@ -99,32 +98,14 @@ TEST(MallZoneGrid, TheShippedGridReadsAndIsSound) {
     EXPECT_FALSE(Drevikon::Mall::ReadMallZoneGridConfig("[1,2]"));
 }
 
-class ZoneService : public testing_support::EngineFixture {
+class ZoneService : public mall_tests::MallZonesFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        engine::Log::setConsoleEnabled(false);
-        DiContainer::Clear();
-        DiContainer::Register<Blendora::Game::Services::UserServiceModel>().AsSingleton();
-        DiContainer::PostProcess();
-        user = DiContainer::Get<Blendora::Game::Services::UserServiceModel>();
-        user->Level().SetValue(1);
-        engine::Resources::setRoot(empty.path());  // no shipped grid: each test gives its own
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        DiContainer::Clear();
-        engine::Resources::setRoot(testing_support::resourcesDir());
-        engine::Log::setConsoleEnabled(true);
-    }
     MallZoneService& make(MallZoneGridConfig g) {
         auto& service = engine::GameObject::create("Zones").add<MallZoneService>();
         service.OnRevealedAreaChanged.add([this](MallBounds b) { changes.push_back(b); });
         service.SetZoneGrid(std::make_shared<const MallZoneGridConfig>(std::move(g)));
         return service;
     }
-    testing_support::TempDir empty;
-    Blendora::Game::Services::UserServiceModel* user = nullptr;
     std::vector<MallBounds> changes;
 };
 

@@ -340,17 +340,20 @@ TEST_F(AudioFeedback, ASecondManagerDestroysItselfAndTheFirstKeepsListening) {
     EXPECT_EQ(sink.shots.size(), 1u);
 }
 
-TEST_F(AudioFeedback, TheShellsButtonsClickThroughTheManagerOnlyWhileItLives) {
+TEST_F(AudioFeedback, TheShellsButtonsAndTabsSoundThroughTheManagerOnlyWhileItLives) {
     Drevikon::UI::ButtonClickSound::Play();
     EXPECT_TRUE(sink.shots.empty());
     auto& manager = make();
     EXPECT_TRUE(Drevikon::UI::ButtonClickSound::IsBound());
     Drevikon::UI::ButtonClickSound::Play();
-    EXPECT_EQ(sink.ClipNames(), (std::vector<std::string>{"click"}));
+    Drevikon::UI::TabSwitchSound::Play();
+    EXPECT_EQ(sink.ClipNames(), (std::vector<std::string>{"click", "tab"}));
     manager.gameObject().destroyImmediate();
     EXPECT_FALSE(Drevikon::UI::ButtonClickSound::IsBound());
+    EXPECT_FALSE(Drevikon::UI::TabSwitchSound::IsBound());
     Drevikon::UI::ButtonClickSound::Play();
-    EXPECT_EQ(sink.shots.size(), 1u);
+    Drevikon::UI::TabSwitchSound::Play();
+    EXPECT_EQ(sink.shots.size(), 2u);
 }
 
 TEST_F(AudioFeedback, TheShippedClipsAreAllFoundExceptTheHighTierLayer) {

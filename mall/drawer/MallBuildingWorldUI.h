@@ -1,0 +1,56 @@
+#pragma once
+// The label over a building's roof: the building's friendly name and "Lv. n" of the view it
+// sits on, turned each frame to the mall camera's rotation (without a camera, the mall
+// camera's resting tilt). It refreshes on start and on enable. Main thread only.
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+class Camera;
+}
+namespace engine::ui {
+class Label;
+}
+namespace Drevikon::Mall {
+class MallBuildingView;
+}
+
+namespace Drevikon::Mall::UI {
+
+class MallBuildingWorldUI final : public engine::Component {
+public:
+    static constexpr float RestingPitch = 60.2f;
+
+    void Setup(engine::ui::Label* nameText, engine::ui::Label* levelText, engine::GameObject* canvas,
+               MallBuildingView* buildingView);
+    void UpdateUI(std::string_view buildingId, int level);
+    void SetBillboard(bool enabled) { _enableBillboard = enabled; }
+    // The camera whose rotation the label takes; without one the lowest-depth camera.
+    void SetCamera(engine::Camera* camera);
+
+    static std::string GetFriendlyBuildingName(std::string_view buildingId);
+
+protected:
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void lateUpdate() override;
+
+private:
+    void refresh();
+
+    // Set in the scene:
+    engine::Handle<engine::ui::Label> _buildingNameText;
+    engine::Handle<engine::ui::Label> _levelText;
+    engine::Handle<engine::GameObject> _worldCanvas;
+    engine::Handle<MallBuildingView> _parentBuildingView;
+    bool _enableBillboard = true;
+    // Not saved:
+    engine::Handle<engine::Camera> _mainCamera;
+};
+
+}  // namespace Drevikon::Mall::UI

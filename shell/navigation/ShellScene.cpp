@@ -1,0 +1,352 @@
+#include "shell/navigation/ShellScene.h"
+
+#include <string>
+
+#include "board/factories/FieldFactory.h"
+#include "board/panels/BoardInterface.h"
+#include "board/root/GameRoot.h"
+#include "board/windows/UiStyle.h"
+#include "engine/mesh/Material.h"
+#include "engine/mesh/Primitives.h"
+#include "engine/render3d/Camera.h"
+#include "engine/render3d/Light.h"
+#include "engine/render3d/MeshFilter.h"
+#include "engine/render3d/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UI.h"
+#include "shell/hud/DrevikonHudController.h"
+#include "shell/interface/ShellInterface.h"
+#include "shell/layout/ResponsiveBoardStackFitter.h"
+#include "shell/layout/ResponsiveLayoutController.h"
+#include "shell/layout/SafeAreaFitter.h"
+#include "shell/layout/ScreenLayoutManager.h"
+#include "shell/layout/ShowcaseTransitionCurtain.h"
+#include "shell/layout/UniversalTooltipSystem.h"
+#include "shell/layout/UniversalTooltipTrigger.h"
+#include "shell/navigation/AndroidBackNavigationHandler.h"
+#include "shell/navigation/NavigationTabManager.h"
+#include "shell/navigation/RenderLayers.h"
+
+namespace Drevikon::UI {
+
+using Blendora::Game::Windows::UiStyle;
+using engine::GameObject;
+using namespace engine::ui;
+
+namespace {
+
+template <class T>
+engine::Handle<T> handleOf(T* component) {
+    return component ? component->template handleAs<T>() : engine::Handle<T>();
+}
+template <class T>
+engine::Handle<T> handleOf(T& component) {
+    return component.template handleAs<T>();
+}
+
+// Keeps a full-width strip on the height and place of a slot the stack fitter moves.
+class StripFollower final : public engine::Component {
+public:
+    StripFollower(RectTransform* strip, RectTransform* slot)
+        : _strip(handleOf(strip)), _slot(handleOf(slot)) {}
+
+protected:
+    void lateUpdate() override {
+        auto* strip = _strip.lock();
+        auto* slot = _slot.lock();
+        if (!strip || !slot) return;
+        const float y = slot->anchoredPosition().y, height = slot->sizeDelta().y;
+        strip->setAnchors({0, 0}, {1, 0});
+        strip->setPivot({0.5f, 0});
+        strip->setOffsetMin({Margin, y});
+        strip->setOffsetMax({-Margin, y + height});
+    }
+
+private:
+    static constexpr float Margin = 12.0f;
+    engine::Handle<RectTransform> _strip;
+    engine::Handle<RectTransform> _slot;
+};
+
+// The board's info panel in a strip one row high: the hint or the element's name on the
+// left, the one offered action filling the height on the right.
+void CompactInfoPanel(GameObject& info) {
+    if (GameObject* hint = info.find("CommonLabel"))
+        if (auto* label = hint->get<Label>()) {
+            label->rect().stretch().inset(12, 12, 4, 4);
+            label->setWrapping(false).setAutoSize(14, 38);
+        }
+    if (GameObject* common = info.find("Common")) {
+        common->get<RectTransform>()->stretch().inset(16, 470, 4, 4);
+        if (GameObject* name = common->find("Name")) {
+            name->get<RectTransform>()->stretch();
+            if (auto* label = name->get<Label>())
+                label->setWrapping(false).setAutoSize(16, 36).setAlignment(TextAnchor::MiddleLeft);
+        }
+        if (GameObject* description = common->find("Description")) description->setActive(false);
+    }
+    if (GameObject* actions = info.find("Actions")) {
+        actions->get<RectTransform>()->setSizeDelta({440, -8});
+        if (auto* group = actions->get<VerticalLayoutGroup>())
+            group->setChildControlSize(true, true).setChildForceExpand(true, true);
+        for (const auto& row : actions->children())
+            if (GameObject* button = row->find("Button")) {
+                auto* rect = button->get<RectTransform>();
+                rect->setSizeDelta({rect->sizeDelta().x, 56});
+            }
+    }
+    if (GameObject* button = info.find("InfoButton")) {
+        auto* rect = button->get<RectTransform>();
+        rect->setAnchors({1, 0.5f}, {1, 0.5f}).setPivot({1, 0.5f}).setSizeDelta({56, 56});
+        rect->setAnchoredPosition({-448, 0});
+    }
+}
+
+// A box of the mall stand-in: flat colour, lit.
+void box(GameObject& world, const std::string& name, glm::vec3 position, glm::vec3 size, glm::vec4 colour) {
+    auto& object = GameObject::create(name, &world);
+    object.transform().setLocalPosition(position);
+    object.add<engine::MeshFilter>(engine::Primitives::box(size, name));
+    auto material = std::make_shared<engine::Material>(name, "Lit/Standard");
+    material->setColor("_BaseColor", colour);
+    material->setFloat("_RimStrength", 0.f);
+    object.add<engine::MeshRenderer>(std::vector<std::shared_ptr<engine::Material>>{material});
+}
+
+// The 3D world the mall will be drawn into; until the mall is built, a lot with a few
+// buildings stands for it. The base camera looks down on it from the south.
+engine::Camera& buildWorld() {
+    auto& world = GameObject::create(ShellScene::WorldName);
+    box(world, "Ground", {0, -0.05f, 0}, {14, 0.1f, 14}, {0.36f, 0.62f, 0.36f, 1});
+    box(world, "Plaza", {0, 0.01f, 1}, {5, 0.04f, 5}, {0.85f, 0.8f, 0.7f, 1});
+    box(world, "Restaurant", {-3, 0.75f, -2}, {2.4f, 1.5f, 2}, {0.9f, 0.45f, 0.3f, 1});
+    box(world, "Workshop", {3, 0.6f, -2.5f}, {2, 1.2f, 1.8f}, {0.4f, 0.55f, 0.85f, 1});
+    box(world, "Stall", {0, 0.4f, -4}, {1.6f, 0.8f, 1.2f}, {0.95f, 0.8f, 0.3f, 1});
+    auto& sun = GameObject::create("Lights", &world);
+    sun.transform().setLocalEulerDegrees({-50, 30, 0});
+    sun.add<engine::Light>();
+
+    auto& cameraObject = GameObject::create(ShellScene::CameraName);
+    cameraObject.transform().setLocalPosition({0, 12, 14});
+    auto& camera = cameraObject.add<engine::Camera>();
+    camera.lookAt({0, 0, -1.5f});
+    camera.fieldOfView = 45.f;
+    camera.backgroundColor = {0.106f, 0.078f, 0.188f, 1.f};  // the interface's own backdrop
+    camera.cullingMask = NavigationTabManager::WorldCullingMask();
+    return camera;
+}
+
+// A tab panel whose screen is not built yet: its background and its name.
+GameObject& emptyPanel(GameObject& parent, const std::string& name, const std::string& title) {
+    auto& panel = createChild(parent, name);
+    panel.get<RectTransform>()->stretch().inset(24);
+    UiStyle::AddPanel(panel, UiStyle::PanelColor());
+    UiStyle::AddLabel(panel, "Title", title, 64, true).rect().top(160);
+    panel.setActive(false);
+    return panel;
+}
+
+struct TabSpec {
+    const char* name;
+    const char* caption;
+    const char* tip;
+};
+
+Button& tabButton(GameObject& row, const TabSpec& spec) {
+    auto& button = UiStyle::AddButton(row, spec.name, UiStyle::ButtonKind::Grey, spec.caption, 26);
+    button.rect().size(100, 114);
+    if (GameObject* caption = button.gameObject().find("Caption"))
+        if (auto* label = caption->get<Label>()) label->setWrapping(false).setAutoSize(14, 26);
+    button.gameObject().add<UniversalTooltipTrigger>(spec.caption, spec.tip, true);
+    return button;
+}
+
+void buildTooltip() {
+    auto& canvas = createCanvas("TooltipCanvas", 500);
+    auto& boxObject = createChild(canvas, ShellScene::TooltipName);
+    boxObject.get<RectTransform>()->anchor({0.5f, 0.5f}).size(460, 140);
+    UiStyle::AddPanel(boxObject, UiStyle::CardColor()).setRaycastTarget(false);
+    auto& group = boxObject.add<CanvasGroup>();
+    group.setBlocksRaycasts(false);
+    auto& title = UiStyle::AddLabel(boxObject, "Title", "", 34, true, TextAnchor::UpperLeft, UiStyle::DarkTextColor());
+    title.rect().setAnchors({0, 1}, {1, 1}).setPivot({0.5f, 1}).setSizeDelta({-32, 48}).setAnchoredPosition({0, -14});
+    auto& body = UiStyle::AddLabel(boxObject, "Description", "", 24, false, TextAnchor::UpperLeft,
+                                   UiStyle::DarkTextColor());
+    body.rect().stretch().inset(16, 16, 58, 8);
+    body.setWrapping(true);
+    boxObject.setActive(false);
+    auto& system = boxObject.add<UniversalTooltipSystem>();
+    system.titleText = handleOf(title);
+    system.descriptionText = handleOf(body);
+    system.canvasGroup = handleOf(group);
+    boxObject.setActive(true);
+}
+
+void buildCurtain() {
+    auto& canvas = createCanvas("CurtainCanvas", 900);
+    auto& curtain = createChild(canvas, ShellScene::CurtainName);
+    curtain.get<RectTransform>()->stretch();
+    curtain.add<Image>(Color::hex("#140E24"));
+    auto& title = UiStyle::AddLabel(curtain, "Title", "", 60, true);
+    title.rect().center(900, 100).position(0, 40);
+    auto& subtitle = UiStyle::AddLabel(curtain, "Subtitle", "", 34, false);
+    subtitle.rect().center(900, 60).position(0, -40);
+    curtain.setActive(false);
+    auto& component = curtain.add<ShowcaseTransitionCurtain>();
+    component.titleText = handleOf(title);
+    component.subtitleText = handleOf(subtitle);
+    curtain.setActive(true);
+}
+
+}  // namespace
+
+void ShellScene::Register() {
+    RenderLayers::Define();
+    Navigation::AndroidBackNavigationHandler::EnsureInstance();
+    Blendora::Game::GameRoot::AddInterfaceArranger(&ShellScene::Build);
+}
+
+void ShellScene::Build(GameObject& mainCanvas) {
+    using Blendora::Game::UI::BoardInterface;
+    RenderLayers::Define();
+    engine::Camera& camera = buildWorld();
+    GameObject& world = *engine::SceneManager::findObject(WorldName);
+
+    // Below everything else: hides the world on the board tab and the screens without it.
+    auto& background = createChild(mainCanvas, BackgroundName);
+    background.get<RectTransform>()->stretch();
+    // Translucent: on the board tab the mall shows dimmed above the sheet.
+    background.add<Image>(Color(0.106f, 0.078f, 0.188f, 0.55f)).setRaycastTarget(false);
+    background.setAsFirstSibling();
+
+    GameObject& safeArea = *mainCanvas.find(BoardInterface::SafeAreaRoot);
+    safeArea.add<SafeAreaFitter>();
+    GameObject& mainView = *safeArea.find("MainViewContainer");
+    mainView.get<RectTransform>()->stretch();
+    GameObject& boardPanel = *mainView.find("BoardViewPanel");
+    boardPanel.get<RectTransform>()->stretch();
+
+    // The board tab: the sheet along the bottom, the stack in it.
+    auto& sheetObject = createChild(boardPanel, SheetName);
+    sheetObject.get<RectTransform>()->setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({0, 800});
+    UiStyle::AddPanel(sheetObject, UiStyle::PanelEdgeColor()).setRaycastTarget(false);
+    // A sheet lower than its board shows only what fits: the board is clipped, not spilled.
+    sheetObject.add<Mask>(true);
+    auto& stack = createChild(sheetObject, StackName);
+    stack.get<RectTransform>()->stretch().inset(0, 0, 36, 0);  // the handle's strip on top
+    auto& infoSlot = createChild(stack, "ElementInfoPanel");
+    auto& ordersSlot = createChild(stack, "CustomerOrdersPanel");
+    auto& queueSlot = createChild(stack, "CustomerQueue3DView");
+    // The first release's info panel describes the selection in the strip under the board,
+    // as wide as the sheet; its inventory strip waits in the customer area until the order
+    // panel takes it.
+    if (GameObject* info = safeArea.find("InfoPanel")) {
+        info->setParent(&stack);
+        info->setSiblingIndex(0);
+        CompactInfoPanel(*info);
+        stack.add<StripFollower>(info->get<RectTransform>(), infoSlot.get<RectTransform>());
+    }
+    if (GameObject* strip = safeArea.find("InventoryPanel")) {
+        strip->setParent(&ordersSlot);
+        strip->get<RectTransform>()->setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({0, 210});
+        strip->get<RectTransform>()->setAnchoredPosition({0, 0});
+    }
+    if (engine::Templates::has(Blendora::Game::Factories::Field::FieldFactory::FieldViewPath))
+        engine::Templates::instantiate(Blendora::Game::Factories::Field::FieldFactory::FieldViewPath, &stack);
+    auto& toggle = UiStyle::AddButton(sheetObject, SheetToggleName, UiStyle::ButtonKind::Blue, "", 24);
+    toggle.rect().setAnchors({0.5f, 1}, {0.5f, 1}).setPivot({0.5f, 1}).setSizeDelta({160, 32});
+    toggle.rect().setAnchoredPosition({0, -2});
+
+    stack.setActive(false);
+    auto& fitter = stack.add<ResponsiveBoardStackFitter>();
+    fitter.elementInfoPanel = handleOf(infoSlot.get<RectTransform>());
+    fitter.customerOrdersPanel = handleOf(ordersSlot.get<RectTransform>());
+    fitter.customerQueue3DView = handleOf(queueSlot.get<RectTransform>());
+    if (GameObject* cells = stack.findDeep("CellsContainer")) {
+        fitter.fieldContainer = handleOf(cells->get<RectTransform>());
+        fitter.cellsRoot = cells->handle();
+    }
+    stack.setActive(true);
+
+    // The other tabs' panels.
+    auto& mallPanel = createChild(mainView, "Mall3DFloatingPanel");
+    mallPanel.get<RectTransform>()->stretch();
+    auto& mallTitle = UiStyle::AddLabel(mallPanel, "Title", "Mall", 56, true);
+    mallTitle.rect().top(120);
+    mallPanel.setActive(false);
+    GameObject& vozerud = emptyPanel(mainView, "VozerudViewPanel", "Vozerud");
+    GameObject& orders = emptyPanel(mainView, "OrdersViewPanel", "Orders");
+    GameObject& shop = emptyPanel(mainView, "ShopViewPanel", "Shop");
+
+    // The sheet's heights are shares of the tab area's, so its handle stays clear of the HUD.
+    auto& sheetHolder = createChild(boardPanel, "ScreenLayoutManager");
+    sheetHolder.setActive(false);
+    auto& sheet = sheetHolder.add<ScreenLayoutManager>();
+    sheet.camera3DBase = handleOf(camera);
+    sheet.bottomSheetRoot = handleOf(sheetObject.get<RectTransform>());
+    sheet.canvasRect = handleOf(mainView.get<RectTransform>());
+    sheet.toggleLayoutButton = handleOf(toggle);
+
+    // The tab bar.
+    auto& bar = createChild(safeArea, TabBarName);
+    UiStyle::AddPanel(bar, UiStyle::PanelEdgeColor());
+    auto& row = createChild(bar, NavigationTabManager::TabsRowName);
+    row.add<HorizontalLayoutGroup>().setChildControlSize(false, false);
+    const TabSpec tabs[] = {{"TabBoard", "Board", "Merge items on the board."},
+                            {"TabMall", "Mall", "Your mall in 3D."},
+                            {"TabVozerud", "Vozerud", "Your Vozerud team."},
+                            {"TabOrders", "Orders", "What the customers want."},
+                            {"TabShop", "Shop", "Offers of the day."}};
+    Button* buttons[5] = {};
+    for (int i = 0; i < 5; ++i) buttons[i] = &tabButton(row, tabs[i]);
+    bar.setActive(false);
+    auto& tabBar = bar.add<NavigationTabManager>();
+    tabBar.camera3DBase = handleOf(camera);
+    tabBar.world3D = world.handle();
+    tabBar.canvasBackground = background.handle();
+    tabBar.boardViewPanel = boardPanel.handle();
+    tabBar.mall3DFloatingPanel = mallPanel.handle();
+    tabBar.vozerudViewPanel = vozerud.handle();
+    tabBar.ordersViewPanel = orders.handle();
+    tabBar.shopViewPanel = shop.handle();
+    tabBar.tabBoardButton = handleOf(buttons[0]);
+    tabBar.tabMallButton = handleOf(buttons[1]);
+    tabBar.tabVozerudButton = handleOf(buttons[2]);
+    tabBar.tabOrdersButton = handleOf(buttons[3]);
+    tabBar.tabShopButton = handleOf(buttons[4]);
+    tabBar.bottomNavPanelRect = handleOf(bar.get<RectTransform>());
+    bar.setActive(true);
+    sheetHolder.setActive(true);
+
+    auto& layoutHolder = createChild(safeArea, "ResponsiveLayoutController");
+    layoutHolder.setActive(false);
+    auto& layout = layoutHolder.add<ResponsiveLayoutController>();
+    layout.safeAreaRoot = handleOf(safeArea.get<RectTransform>());
+    layout.mainViewContainer = handleOf(mainView.get<RectTransform>());
+    layout.navigationManager = tabBar.handle();
+    layout.stackFitter = handleOf(fitter);
+
+    // The HUD and the news line, laid out per device.
+    if (GameObject* hud = safeArea.find(ShellInterface::HudName)) {
+        layout.hudController = hud->handle();
+        layout.onHudLayout = [](bool) {
+            if (auto* controller = DrevikonHudController::Instance()) {
+                controller->SetUseCompactCurrency(true);
+                controller->RefreshCurrencyTexts();
+            }
+        };
+        // The level badge explains itself; a button keeps its click, so a hold (or a hover) shows it.
+        if (GameObject* level = hud->find("MasterRow/ProfileCard/HeaderRow/LevelBadge"))
+            level->add<UniversalTooltipTrigger>("Level", "Merge and fill orders to earn experience and level up.",
+                                                level->getInParent<Button>() != nullptr);
+    }
+    if (GameObject* ticker = safeArea.find(ShellInterface::TickerName))
+        layout.tickerRect = handleOf(ticker->get<RectTransform>());
+    layoutHolder.setActive(true);
+
+    buildTooltip();
+    buildCurtain();
+}
+
+}  // namespace Drevikon::UI

@@ -1,0 +1,172 @@
+#pragma once
+// The game as the executable starts it (the board with the shell around it) on a fresh data
+// folder, drawn offscreen with its 3D world under the interface. Fingers tap interface
+// objects; waits for the board's start-up have a wall-clock time-out. Error lines of the log
+// are collected so a test can say none was written.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "board/effects/HudTargets.h"
+#include "board/root/GameRoot.h"
+#include "board/view/BoardScreen.h"
+#include "core/di/DiContainer.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/log/Log.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/KeyInput.h"
+#include "engine/platform/Screen.h"
+#include "engine/render3d/Renderer3D.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/ui/UI.h"
+#include "shell/interface/ShellInterface.h"
+#include "shell/layout/ScreenLayoutManager.h"
+#include "shell/navigation/NavigationTabManager.h"
+#include "shell/navigation/ShellScene.h"
+#include "tests/engine/render/VisualTest.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace shell_tests {
+
+inline constexpr std::chrono::milliseconds kLoadTimeout{60000};
+inline constexpr std::chrono::milliseconds kStateTimeout{10000};
+
+struct ScreenSize {
+    int width;
+    int height;
+    const char* name;
+};
+
+class ShellRig : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        std::string failure;
+        renderer = render_tests::startOffscreenRenderer(failure);
+        ASSERT_NE(renderer, nullptr) << failure;
+        EngineFixture::SetUp();
+        engine::Resources::setRoot(testing_support::resourcesDir());
+        engine::io::setDataDirectory(data.path());
+        engine::Templates::clear();
+        engine::ui::UISystem::reset();
+        engine::ui::EventSystem::current().reset();
+        engine::KeyInput::reset();
+        engine::Device::reset();
+        Blendora::Game::Helpers::HudTargets::Reset();
+        engine::Log::setConsoleEnabled(false);
+        sink = engine::Log::addSink([this](const engine::LogEntry& entry) {
+            std::lock_guard lock(logMutex);
+            lines.push_back(entry.text);
+            if (entry.level == engine::LogLevel::Error) errors.push_back(entry.text);
+        });
+        renderer3d = std::make_unique<engine::Renderer3D>(*renderer);
+    }
+    void TearDown() override {
+        engine::Log::removeSink(sink);
+        engine::ui::EventSystem::current().reset();
+        engine::FrameLoop::quit();
+        EngineFixture::TearDown();
+        Blendora::SimpleDI::DiContainer::Clear();
+        Blendora::Game::GameRoot::ClearInterfaceBuilders();
+        engine::Templates::clear();
+        engine::ui::UISystem::reset();
+        engine::Screen::reset();
+        engine::io::setDataDirectory({});
+        engine::Log::setConsoleEnabled(true);
+        engine::Layers::reset();
+        renderer3d.reset();
+        renderer.reset();
+    }
+
+    void resize(int width, int height) {
+        size = {width, height};
+        engine::Screen::setSize(width, height);
+        engine::ui::UISystem::setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    }
+    void startGame(int width, int height) {
+        resize(width, height);
+        Blendora::Game::Field::BoardScreen::Register();
+        Drevikon::UI::ShellInterface::Register();
+        Drevikon::UI::ShellScene::Register();
+        Blendora::Game::GameRoot::RegisterScene();
+        ASSERT_TRUE(engine::SceneManager::loadSceneNow(Blendora::Game::GameRoot::SceneName));
+        ASSERT_TRUE(stepUntil([] { return Blendora::Game::Field::BoardScreen::Shown(); }, kLoadTimeout))
+            << "the board never showed";
+        tabs = Drevikon::UI::NavigationTabManager::Instance();
+        sheet = Drevikon::UI::ScreenLayoutManager::Instance();
+        ASSERT_TRUE(tabs && sheet);
+        step(30);
+    }
+
+    static void send(const engine::InputEvent& event) { engine::ui::EventSystem::current().handle(event); }
+    void tapAt(glm::vec2 p) {
+        send(engine::InputEvent::pointerDown(0, p.x, p.y));
+        step(3);
+        send(engine::InputEvent::pointerUp(0, p.x, p.y));
+        step();
+    }
+    static glm::vec2 centreOf(engine::GameObject& object) {
+        engine::ui::UISystem::ensureLayout();
+        const engine::RectF r = object.get<engine::ui::RectTransform>()->screenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    void tap(engine::GameObject& object) { tapAt(centreOf(object)); }
+    void pressBack() {
+        send(engine::InputEvent::keyDown(engine::KeyCode::Escape));
+        step();
+        send(engine::InputEvent::keyUp(engine::KeyCode::Escape));
+    }
+    static engine::GameObject* find(const std::string& path) {
+        engine::GameObject* canvas = engine::SceneManager::findObject("MainCanvas");
+        engine::GameObject* found = canvas ? canvas->find(path) : nullptr;
+        EXPECT_NE(found, nullptr) << path;
+        return found;
+    }
+    static engine::GameObject* tabButton(int index) {
+        static const char* names[] = {"TabBoard", "TabMall", "TabVozerud", "TabOrders", "TabShop"};
+        return find(std::string("SafeAreaRoot/") + Drevikon::UI::ShellScene::TabBarName + "/TabsRow/" + names[index]);
+    }
+
+    engine::Image render() {
+        engine::DrawList list = engine::ui::UISystem::buildDrawList({static_cast<float>(size.x), static_cast<float>(size.y)});
+        renderer->beginFrame(size.x, size.y, {24, 18, 38, 255});
+        renderer3d->renderAll();
+        renderer->submit(list);
+        renderer->endFrame();
+        return renderer->readPixels();
+    }
+    void shoot(const std::string& name) {
+        const engine::Image image = render();
+        ASSERT_FALSE(image.empty());
+        ASSERT_TRUE(image.savePng((render_tests::artifactsDir() / (name + ".png")).string()));
+    }
+    std::vector<std::string> errorLines() {
+        std::lock_guard lock(logMutex);
+        return errors;
+    }
+    std::vector<std::string> logLines() {
+        std::lock_guard lock(logMutex);
+        return lines;
+    }
+
+    testing_support::TempDir data;
+    std::unique_ptr<engine::IRenderer> renderer;
+    std::unique_ptr<engine::Renderer3D> renderer3d;
+    glm::ivec2 size{540, 960};
+    Drevikon::UI::NavigationTabManager* tabs = nullptr;
+    Drevikon::UI::ScreenLayoutManager* sheet = nullptr;
+    int sink = 0;
+    std::mutex logMutex;
+    std::vector<std::string> lines;
+    std::vector<std::string> errors;
+};
+
+}  // namespace shell_tests
