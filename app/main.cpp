@@ -24,6 +24,7 @@
 #include "account/desktop/DesktopGoogleBridge.h"
 #include "account/desktop/SystemBrowserOpener.h"
 #include "account/env/EnvLoader.h"
+#include "account/state/GameStateSaveManager.h"
 #include "board/art/ArtCache.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
@@ -47,6 +48,7 @@
 #include "engine/ui/events/EventSystem.h"
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
+#include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/navigation/ShellScene.h"
 
@@ -247,6 +249,10 @@ int main(int argc, char** argv) {
     // The shell's frame (top bar, toasts, confirmations, the language card) around the board,
     // and its tabs, sheet and layouts.
     Drevikon::UI::ShellInterface::Register();
+    // After a cloud load or a synchronisation the top bar shows the TARNEL balance it brought.
+    Drevikon::Core::Saves::GameStateSaveManager::SetWalletDisplay([](std::int64_t tarnelBalance) {
+        if (auto* hud = Drevikon::UI::DrevikonHudController::Instance()) hud->RefreshWalletDisplay(tarnelBalance);
+    });
     Drevikon::UI::ShellScene::Register();
     Blendora::Game::GameRoot::RegisterScene();
     // The board's sounds: the feedback manager lives and dies with the board scene.
@@ -361,6 +367,15 @@ int main(int argc, char** argv) {
     }
     engine::Device::notifyQuit();
     engine::FrameLoop::quit();
+    // The game's state was saved at quit; what is on its way to the backend gets a few seconds.
+    if (auto* keeper = Drevikon::Core::Saves::GameStateSaveManager::Instance()) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (keeper->IsCloudWorkRunning() && std::chrono::steady_clock::now() < until) {
+            engine::FrameLoop::tick();
+            engine::FrameLoop::idleUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+        }
+        keeper->WaitForWrites();
+    }
     // The scene ends here, not in static destruction: its services stop and let go in order.
     engine::TaskScheduler::reset();
     engine::SceneManager::unloadAll();

@@ -3,6 +3,7 @@
 #include "account/auth/PlayerSessionData.h"
 #include "account/auth/SupabaseSettings.h"
 #include "account/boot/BootstrapController.h"
+#include "account/state/GameStateSaveManager.h"
 #include "board/windows/UiStyle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
@@ -19,7 +20,15 @@ using engine::GameObject;
 using engine::ui::RectTransform;
 using engine::ui::TextAnchor;
 
-void build(engine::Scene&) {
+void build(engine::Scene& scene) {
+    // The keeper of the game's snapshot serves the whole process: made by the first boot only.
+    if (!Core::Saves::GameStateSaveManager::Instance()) {
+        auto& keeper = GameObject::createIn(scene, "GameStateSaveManager");
+        keeper.setActive(false);
+        keeper.add<Core::Saves::GameStateSaveManager>().playerSessionData = &PlayerSessionData::Instance();
+        keeper.setActive(true);
+    }
+
     auto& canvas = engine::ui::createCanvas("BootCanvas", 0);
     canvas.add<engine::ui::Image>(UiStyle::BarBackColor()).rect().stretch();
 

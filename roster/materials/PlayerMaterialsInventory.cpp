@@ -104,11 +104,10 @@ void PlayerMaterialsInventory::SetMaterial(LaborResourceType type, int32_t amoun
 }
 
 template <class BasicJson>
-bool PlayerMaterialsInventory::importObject(const BasicJson* token) {
-    if (!token || !token->is_object()) return true;
+std::optional<std::vector<std::pair<LaborResourceType, int32_t>>> PlayerMaterialsInventory::readAmounts(const BasicJson& token) {
     // Read everything first: a bad value refuses the whole object, so no amount is half-applied.
     std::vector<std::pair<LaborResourceType, int32_t>> amounts;
-    for (const auto& member : token->items()) {
+    for (const auto& member : token.items()) {
         LaborResourceType type;
         if (!LaborResourceRegistry::TryGetType(member.key(), type)) continue;
         const auto& value = member.value();
@@ -120,11 +119,19 @@ bool PlayerMaterialsInventory::importObject(const BasicJson* token) {
         if (!amount) {
             engine::Log::warning("[MaterialsInventory] Shared inventory refused: the amount of " + nameOf(type) +
                                  " is not a 32-bit integer.");
-            return false;
+            return std::nullopt;
         }
         amounts.emplace_back(type, *amount);
     }
-    for (const auto& [type, amount] : amounts) {
+    return amounts;
+}
+
+template <class BasicJson>
+bool PlayerMaterialsInventory::importObject(const BasicJson* token) {
+    if (!token || !token->is_object()) return true;
+    const auto amounts = readAmounts(*token);
+    if (!amounts) return false;
+    for (const auto& [type, amount] : *amounts) {
         const int32_t old = GetAmount(type);
         _materials[type] = amount;
         _lastSyncedTotals[type] = amount;
@@ -153,14 +160,54 @@ void PlayerMaterialsInventory::ExportDeltas(nlohmann::ordered_json* map) {
     }
 }
 
+void PlayerMaterialsInventory::retouchUnsynced() {
+    _touchedMaterials.clear();
+    for (const auto type : LaborResourceRegistry::GetAllResources())
+        if (GetAmount(type) != LastSyncedTotal(type)) _touchedMaterials.push_back(type);
+}
+
 void PlayerMaterialsInventory::AcknowledgeDeltas(const nlohmann::ordered_json* token) {
-    // An answer that was refused still means the backend applied what was sent.
-    if (!token || !importObject(token)) {
+    // Changed while the call was under way: not in what was sent, so it still has to go out.
+    std::vector<LaborResourceType> changedSinceExport;
+    for (const auto type : _touchedMaterials) {
+        const auto inFlight = _inFlightDeltas.find(type);
+        const int64_t sent = static_cast<int64_t>(LastSyncedTotal(type)) + (inFlight == _inFlightDeltas.end() ? 0 : inFlight->second);
+        if (GetAmount(type) != sent) changedSinceExport.push_back(type);
+    }
+    std::optional<std::vector<std::pair<LaborResourceType, int32_t>>> server;
+    if (token && token->is_object()) server = readAmounts(*token);
+    if (server) {
+        // The backend's totals, plus what was earned or spent here while the call was under way.
+        for (const auto& [type, serverAmount] : *server) {
+            const auto inFlight = _inFlightDeltas.find(type);
+            const int64_t sent = static_cast<int64_t>(LastSyncedTotal(type)) + (inFlight == _inFlightDeltas.end() ? 0 : inFlight->second);
+            const int32_t old = GetAmount(type);
+            const int32_t amount = saturate(std::max<int64_t>(0, static_cast<int64_t>(serverAmount) + (old - sent)));
+            _materials[type] = amount;
+            _lastSyncedTotals[type] = serverAmount;
+            if (amount != old) OnMaterialChanged.raise(type, amount, saturate(static_cast<int64_t>(amount) - old));
+        }
+    } else {
+        // An answer that was refused still means the backend applied what was sent.
         for (const auto& [type, delta] : _inFlightDeltas)
             _lastSyncedTotals[type] = saturate(static_cast<int64_t>(LastSyncedTotal(type)) + delta);
     }
     _inFlightDeltas.clear();
-    _touchedMaterials.clear();
+    _touchedMaterials = std::move(changedSinceExport);
+}
+
+bool PlayerMaterialsInventory::RebaseSharedInventory(const nlohmann::ordered_json* token) {
+    std::vector<std::pair<LaborResourceType, int32_t>> server;
+    if (token && token->is_object()) {
+        auto read = readAmounts(*token);
+        if (!read) return false;
+        server = std::move(*read);
+    }
+    _lastSyncedTotals.clear();
+    for (const auto& [type, amount] : server) _lastSyncedTotals[type] = amount;
+    _inFlightDeltas.clear();
+    retouchUnsynced();
+    return true;
 }
 
 nlohmann::ordered_json PlayerMaterialsInventory::ExportToSharedInventory() const {

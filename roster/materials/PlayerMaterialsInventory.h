@@ -7,6 +7,7 @@
 // the snapshot: their authoritative totals live in the backend's shared inventory, keyed by
 // the registry keys.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,9 +47,14 @@ public:
     // For each material changed since the last acknowledgement: key -> amount - last synced,
     // remembered as in flight. Written into the caller's object (shared with the roster's deltas).
     void ExportDeltas(nlohmann::ordered_json* map);
-    // With the backend's answer: its totals are taken; without: the in-flight deltas count as
-    // synced. Then nothing is in flight or changed.
+    // With the backend's answer: its totals are taken, plus what changed here while the call was
+    // under way; without: the in-flight deltas count as synced. Then nothing is in flight, and
+    // what still differs from the synced totals goes out with the next export.
     void AcknowledgeDeltas(const nlohmann::ordered_json* token);
+    // After an exchange whose outcome is unknown: the backend's totals (none: nothing) become
+    // the synced ones, the amounts here stay, nothing is in flight. False (nothing changed) for
+    // an object with a value that is no 32-bit integer.
+    bool RebaseSharedInventory(const nlohmann::ordered_json* token);
     // Every registry material's key -> absolute amount, in registry order.
     nlohmann::ordered_json ExportToSharedInventory() const;
     // The cloud holds no shared inventory: every amount and every last-synced total to 0.
@@ -67,6 +73,9 @@ private:
     void store(LaborResourceType type, int32_t amount, bool markDirty);
     template <class BasicJson>
     bool importObject(const BasicJson* token);
+    template <class BasicJson>
+    static std::optional<std::vector<std::pair<LaborResourceType, int32_t>>> readAmounts(const BasicJson& token);
+    void retouchUnsynced();
 
     // Not saved (counts start at 0 each run; the cloud's import fills them):
     std::unordered_map<LaborResourceType, int32_t> _materials;

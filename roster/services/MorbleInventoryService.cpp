@@ -691,6 +691,21 @@ bool MorbleInventoryService::ImportFromSharedInventory(const nlohmann::ordered_j
     return true;
 }
 
+bool MorbleInventoryService::RebaseSharedInventory(const nlohmann::ordered_json* serverSharedInventory) {
+    std::optional<std::unordered_map<std::string, int32_t>> server;
+    if (serverSharedInventory) {
+        std::string why;
+        server = readCounts(*serverSharedInventory, why);
+        if (!server) {
+            engine::Log::error("[MorbleInventoryService] The backend's shared inventory was refused: " + why);
+            return false;
+        }
+    }
+    forEachCatalogId([&](const std::string& id) { _lastSyncedSharedItems[id] = server ? server->at(id) : 0; });
+    _inFlightSharedItemDeltas.clear();
+    return true;
+}
+
 int32_t MorbleInventoryService::LastSynced(std::string_view catalogId) const {
     const auto it = _lastSyncedSharedItems.find(std::string(catalogId));
     return it == _lastSyncedSharedItems.end() ? 0 : it->second;

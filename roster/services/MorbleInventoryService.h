@@ -113,6 +113,9 @@ public:
     void ExportDeltas(nlohmann::ordered_json* deltas);
     bool AcknowledgeDeltas(const nlohmann::ordered_json* serverSharedInventory);
     bool ImportFromSharedInventory(const nlohmann::ordered_json* sharedInventory);
+    // After an exchange whose outcome is unknown: the backend's counts (none: 0) become the
+    // last-synced ones; the counts here stay and nothing is in flight. False for a refused object.
+    bool RebaseSharedInventory(const nlohmann::ordered_json* serverSharedInventory);
     int32_t LastSynced(std::string_view catalogId) const;
     std::optional<int32_t> InFlight(std::string_view catalogId) const;
 

@@ -1,5 +1,8 @@
 #include "tests/app/AppRun.h"
 
+#include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
+#include "engine/io/DataDirectory.h"
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -18,6 +21,15 @@ AppRun runPellucine(const testing_support::TempDir& dir, const std::string& argu
     std::ifstream in(dir.path() / "run.txt");
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
             std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+}
+
+std::optional<Blendora::Game::User::UserData> savedUser(const std::filesystem::path& dataDir) {
+    engine::io::setDataDirectory(dataDir);
+    Blendora::Game::Services::Saves::Strategies::AesEncryptedJsonStrategy strategy;
+    strategy.Initialize();
+    auto user = strategy.Load<Blendora::Game::User::UserData>();
+    engine::io::setDataDirectory({});
+    return user;
 }
 
 }  // namespace app_tests

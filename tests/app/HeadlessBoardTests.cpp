@@ -25,14 +25,7 @@ RunResult runHeadless(const testing_support::TempDir& dir, const std::string& ar
     return app_tests::runPellucine(dir, "--headless " + arguments);
 }
 
-std::optional<Blendora::Game::User::UserData> savedUser(const fs::path& dataDir) {
-    engine::io::setDataDirectory(dataDir);
-    Blendora::Game::Services::Saves::Strategies::AesEncryptedJsonStrategy strategy;
-    strategy.Initialize();
-    auto user = strategy.Load<Blendora::Game::User::UserData>();
-    engine::io::setDataDirectory({});
-    return user;
-}
+using app_tests::savedUser;
 
 TEST(PellucineHeadless, TheSecondRunLoadsWhatTheFirstSaved) {
     testing_support::TempDir dir;

@@ -2,30 +2,19 @@
 // goes through the boot scene's restore road, online, to the board.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <thread>
 
 #include "account/auth/StoredSessionHandler.h"
 #include "engine/backend/BackendClient.h"
 #include "engine/secrets/SealedFileStore.h"
 #include "tests/app/AppRun.h"
+#include "tests/app/BackendProcess.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,85 +22,12 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kAnonKey = "online-boot-anon-key";
-
-// The loopback backend as its own process, on a port it picks; stopped when this goes.
-class BackendProcess {
-public:
-    BackendProcess() {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) return;
-        _reader = out[0];
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-        std::string program = LOOPBACK_BACKEND_EXECUTABLE;
-        std::string keyFlag = "--anon-key", key = kAnonKey;
-        char* argv[] = {program.data(), keyFlag.data(), key.data(), nullptr};
-        if (posix_spawn(&_pid, program.c_str(), &actions, nullptr, argv, environ) != 0) _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (_pid > 0) readUrl();
-    }
-
-    ~BackendProcess() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            const auto deadline = std::chrono::steady_clock::now() + 5s;
-            int status = 0;
-            while (waitpid(_pid, &status, WNOHANG) == 0) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    kill(_pid, SIGKILL);
-                    waitpid(_pid, &status, 0);
-                    break;
-                }
-                std::this_thread::sleep_for(10ms);
-            }
-        }
-        if (_reader >= 0) close(_reader);
-    }
-
-    BackendProcess(const BackendProcess&) = delete;
-    BackendProcess& operator=(const BackendProcess&) = delete;
-
-    // "http://127.0.0.1:<port>" once it serves; empty when it did not start in time.
-    const std::string& url() const { return _url; }
-    const std::string& output() const { return _output; }
-
-private:
-    void readUrl() {
-        static constexpr std::string_view kServing = "serving on ";
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const size_t at = _output.find(kServing);
-            if (at != std::string::npos) {
-                const size_t begin = at + kServing.size();
-                const size_t end = _output.find_first_of(" \n", begin);
-                if (end != std::string::npos) {
-                    _url = _output.substr(begin, end - begin);
-                    return;
-                }
-            }
-            pollfd fd{_reader, POLLIN, 0};
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (poll(&fd, 1, static_cast<int>(std::max<long>(1, left.count()))) <= 0) continue;
-            char buffer[512];
-            const ssize_t n = read(_reader, buffer, sizeof buffer);
-            if (n <= 0) return;  // it ended before serving
-            _output.append(buffer, static_cast<size_t>(n));
-        }
-    }
-
-    pid_t _pid = -1;
-    int _reader = -1;
-    std::string _output;
-    std::string _url;
-};
+using app_tests::BackendProcess;
 
 class PellucineOnline : public testing_support::EngineFixture {};
 
 TEST_F(PellucineOnline, AStoredSessionEntersTheBoardThroughTheBackend) {
-    BackendProcess backend;
+    BackendProcess backend(kAnonKey);
     ASSERT_FALSE(backend.url().empty()) << backend.output();
     ASSERT_EQ(backend.url().rfind("http://127.0.0.1:", 0), 0u) << backend.url();
 

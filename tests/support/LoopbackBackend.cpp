@@ -559,7 +559,12 @@ struct LoopbackBackend::Impl {
                     res.status = 200;
                     res.set_content("", "application/json");
                     return;
+                case Fault::Kind::Body:
+                    res.status = 200;
+                    res.set_content(fault->body, "application/json");
+                    return;
                 case Fault::Kind::DropAfterApply:
+                case Fault::Kind::AppliedBody:
                     break;
             }
         }
@@ -578,6 +583,11 @@ struct LoopbackBackend::Impl {
             res.status = 200;
             res.set_content_provider(
                 64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; }, nullptr);
+            return;
+        }
+        if (fault && fault->kind == Fault::Kind::AppliedBody) {
+            res.status = 200;
+            res.set_content(fault->body, "application/json");
             return;
         }
         res.status = reply.status;

@@ -32,11 +32,14 @@ public:
             Malformed,       // answer 200 with text that is not JSON; nothing is applied
             Empty,           // answer 200 with an empty body; nothing is applied
             DropAfterApply,  // apply the change, then close the connection without the reply
+            Body,            // answer 200 with `body` as it is; nothing is applied
+            AppliedBody,     // apply the change, then answer 200 with `body` in place of the reply
         };
         Kind kind = Kind::Status;
         int status = 500;
         int delayMs = 0;
         int times = -1;  // how many requests it hits; -1 for all
+        std::string body;
     };
 
     struct Wallet {

@@ -152,7 +152,7 @@ TEST_F(MallCamera, PanScalesWithHeightButNeverBelowAQuarter) {
         MallCameraSettings s;
         s.defaultHeight = 37.0f;
         auto& cam = make(s);
-        cam.HandleInput([&] { auto f = idle(); f.wheel = (37.0f - h) / 12.5f; return f; }());
+        cam.HandleInput([&, height = h] { auto f = idle(); f.wheel = (37.0f - height) / 12.5f; return f; }());
         ASSERT_NEAR(cam.TargetHeight(), h, 1e-3);
         const float x = cam.TargetFocus().x;
         cam.HandleInput(press({100, 500}));

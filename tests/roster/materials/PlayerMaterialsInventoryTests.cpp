@@ -220,3 +220,51 @@ TEST_F(MaterialsInventory, DeltasCannotOverflow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MaterialsInventory, WhatChangedWhileTheCallRanIsKeptAndSentNextTime) {
+    const Json shared = {{"WoodPine", 20}};
+    inventory->ImportFromSharedInventory(&shared);
+    inventory->AddMaterial(LaborResourceType::WoodPine, 5);
+    Json sent = Json::object();
+    inventory->ExportDeltas(&sent);
+    inventory->AddMaterial(LaborResourceType::WoodPine, 2);  // during the call
+    const Json answer = {{"WoodPine", 25}};
+    inventory->AcknowledgeDeltas(&answer);
+    EXPECT_EQ(inventory->GetAmount(LaborResourceType::WoodPine), 27);
+    EXPECT_EQ(inventory->LastSyncedTotal(LaborResourceType::WoodPine), 25);
+    Json next = Json::object();
+    inventory->ExportDeltas(&next);
+    EXPECT_EQ(next, Json({{"WoodPine", 2}}));
+    // The same without the backend's totals.
+    inventory->AddMaterial(LaborResourceType::OreIron, 1);
+    inventory->AcknowledgeDeltas(nullptr);
+    Json last = Json::object();
+    inventory->ExportDeltas(&last);
+    EXPECT_EQ(last, Json({{"OreIron", 1}}));
+}
+
+TEST_F(MaterialsInventory, RebaseTakesTheBackendsTotalsAsSyncedAndKeepsTheAmountsHere) {
+    const Json shared = {{"WoodPine", 20}};
+    inventory->ImportFromSharedInventory(&shared);
+    inventory->AddMaterial(LaborResourceType::WoodPine, 5);
+    Json lost = Json::object();
+    inventory->ExportDeltas(&lost);  // the reply to this never came; the backend did apply it
+    const Json backend = {{"WoodPine", 25}};
+    ASSERT_TRUE(inventory->RebaseSharedInventory(&backend));
+    EXPECT_EQ(inventory->GetAmount(LaborResourceType::WoodPine), 25);
+    EXPECT_EQ(inventory->InFlightCount(), 0u);
+    Json next = Json::object();
+    inventory->ExportDeltas(&next);
+    EXPECT_TRUE(next.empty() || next["WoodPine"] == 0) << next.dump();
+    // Nothing held by the backend: everything here is still to be sent.
+    ASSERT_TRUE(inventory->RebaseSharedInventory(nullptr));
+    Json all = Json::object();
+    inventory->ExportDeltas(&all);
+    EXPECT_EQ(all, Json({{"WoodPine", 25}}));
+    const Json bad = {{"WoodPine", "many"}};
+    EXPECT_FALSE(inventory->RebaseSharedInventory(&bad));
+}
+
+}  // namespace

@@ -226,6 +226,25 @@ TEST_F(RosterService, ExchangesThatFailCarryTheWholeChangeNextTime) {
     EXPECT_EQ(third["morble_exp_potion_small"], 8);
 }
 
+TEST_F(RosterService, ARebaseTakesTheBackendsCountsAsSyncedAndKeepsTheCountsHere) {
+    startRoster();
+    Json lost = Json::object();
+    roster->ExportDeltas(&lost);  // 5 small potions went out; the reply never came, the backend applied them
+    roster->AddExpPotions(1);
+    const Json backend = Json::parse(R"({"morble_exp_potion_small":5})");
+    ASSERT_TRUE(roster->RebaseSharedInventory(&backend));
+    EXPECT_EQ(roster->GetExpPotionCount(MorbleExpPotionTier::Small), 6);
+    EXPECT_EQ(roster->LastSynced("morble_exp_potion_small"), 5);
+    EXPECT_FALSE(roster->InFlight("morble_exp_potion_small").has_value());
+    Json next = Json::object();
+    roster->ExportDeltas(&next);
+    EXPECT_EQ(next["morble_exp_potion_small"], 1);
+    EXPECT_EQ(next["energy_drink_1h"], 2);  // the backend holds none of these yet
+    const Json bad = Json::parse(R"({"energy_drink_1h":"lots"})");
+    EXPECT_FALSE(roster->RebaseSharedInventory(&bad));
+    EXPECT_EQ(roster->LastSynced("morble_exp_potion_small"), 5);
+}
+
 TEST_F(RosterService, AnImportIsCheckedWholeBeforeAnythingIsApplied) {
     startRoster();
     const Json bad = Json::parse(R"({"morble_exp_potion_small":9,"energy_drink_1h":"lots"})");

@@ -205,9 +205,12 @@ TEST_F(Ticker, WithoutDemoMessagesItStaysSilent) {
 
 TEST_F(Ticker, ASecondTickerRemovesItself) {
     make();
-    auto& second = engine::ui::createChild(canvas(), "Second").add<VeldaraBroadcastTicker>(VeldaraBroadcastTicker::Parts{});
+    auto second = engine::ui::createChild(canvas(), "Second")
+                      .add<VeldaraBroadcastTicker>(VeldaraBroadcastTicker::Parts{})
+                      .handleAs<VeldaraBroadcastTicker>();
     step();
-    EXPECT_TRUE(second.destroyed());
+    // Checked through a handle: the removed copy's memory is gone by now.
+    EXPECT_FALSE(second.lock());
 }
 
 }  // namespace

@@ -16,10 +16,7 @@ using engine::Log;
 
 constexpr const char* Speaker = "AesEncryptedJsonStrategy";
 
-struct Keys {
-    Crypto::Digest EncryptionKey;
-    Crypto::Digest HmacKey;
-};
+using Keys = AesEncryptedJsonStrategy::Keys;
 
 // Made once per process on first use, then only read: safe from any thread.
 const Keys& keys() {
@@ -32,8 +29,7 @@ std::string_view asText(const Crypto::Bytes& bytes) { return Crypto::textOf(byte
 
 }  // namespace
 
-std::optional<AesEncryptedJsonStrategy::Bytes> AesEncryptedJsonStrategy::Encrypt(std::string_view text) {
-    const Keys& k = keys();
+std::optional<AesEncryptedJsonStrategy::Bytes> AesEncryptedJsonStrategy::Encrypt(std::string_view text, const Keys& k) {
     Bytes envelope(MinimumSize);
     const std::span<std::uint8_t> iv(envelope.data() + TagSize, IvSize);
     if (!Crypto::randomBytes(iv)) return std::nullopt;
@@ -45,12 +41,11 @@ std::optional<AesEncryptedJsonStrategy::Bytes> AesEncryptedJsonStrategy::Encrypt
     return envelope;
 }
 
-AesEncryptedJsonStrategy::Opened AesEncryptedJsonStrategy::Decrypt(ByteView bytes) {
+AesEncryptedJsonStrategy::Opened AesEncryptedJsonStrategy::Decrypt(ByteView bytes, const Keys& k) {
     if (bytes.size() < MinimumSize) {
         Log::warning("[AesEncryptedJsonStrategy] Invalid payload length.");
         return {Outcome::TooShort, {}};
     }
-    const Keys& k = keys();
     const ByteView tag = bytes.first(TagSize);
     const ByteView payload = bytes.subspan(TagSize);
     const auto expected = Crypto::hmacSha256(k.HmacKey, payload);
@@ -65,13 +60,22 @@ AesEncryptedJsonStrategy::Opened AesEncryptedJsonStrategy::Decrypt(ByteView byte
 }
 
 std::optional<AesEncryptedJsonStrategy::Bytes> AesEncryptedJsonStrategy::EncryptStringToBytes(std::string_view text) {
-    auto sealed = Encrypt(text);
+    return EncryptStringToBytes(text, keys());
+}
+
+std::optional<AesEncryptedJsonStrategy::Bytes> AesEncryptedJsonStrategy::EncryptStringToBytes(std::string_view text,
+                                                                                              const Keys& k) {
+    auto sealed = Encrypt(text, k);
     if (!sealed) Log::error("[AesEncryptedJsonStrategy] The text could not be sealed.");
     return sealed;
 }
 
 std::optional<std::string> AesEncryptedJsonStrategy::DecryptBytesToString(ByteView bytes) {
-    Opened opened = Decrypt(bytes);
+    return DecryptBytesToString(bytes, keys());
+}
+
+std::optional<std::string> AesEncryptedJsonStrategy::DecryptBytesToString(ByteView bytes, const Keys& k) {
+    Opened opened = Decrypt(bytes, k);
     if (opened.outcome == Outcome::Undecryptable)
         Log::error("[AesEncryptedJsonStrategy] The sealed data does not decrypt (block length or padding).");
     if (opened.outcome != Outcome::Opened) return std::nullopt;
@@ -101,7 +105,7 @@ AesEncryptedJsonStrategy::PreparedWrite AesEncryptedJsonStrategy::PrepareRecord(
     // only gathers. Temporary file, flush, rename: the previous record survives any failure
     // here. The folder is flushed once per batch, by FinishWrites.
     return {PreparedWrite::State::Ready, [path = *path, text = std::move(text), failed] {
-                const auto sealed = Encrypt(text());
+                const auto sealed = Encrypt(text(), keys());
                 if (!sealed) {
                     Log::error(failed + "the record could not be sealed.");
                     return false;
@@ -138,7 +142,7 @@ std::optional<std::string> AesEncryptedJsonStrategy::LoadRecordText(std::string_
         case engine::io::BoundedRead::Status::Read:
             break;
     }
-    Opened opened = Decrypt(Crypto::bytesOf(read.bytes));
+    Opened opened = Decrypt(Crypto::bytesOf(read.bytes), keys());
     switch (opened.outcome) {
         case Outcome::TooShort:
         case Outcome::Tampered:

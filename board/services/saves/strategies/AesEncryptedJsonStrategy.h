@@ -44,12 +44,21 @@ public:
     std::optional<std::string> LoadRecordText(std::string_view fileNameWithExtension) override;
     void RecordDoesNotFit(std::string_view fileNameWithExtension) override;
 
+    // The two keys of an envelope: the records' own are made from the envelope settings; other
+    // files sealed the same way (the game snapshot) may bring keys of their own.
+    struct Keys {
+        engine::Crypto::Digest EncryptionKey{};
+        engine::Crypto::Digest HmacKey{};
+    };
+
     // Seals any text into the envelope; nothing (logged) when the random source or the cipher
-    // fails. For other files sealed the same way (the game snapshot).
+    // fails. Without keys, the records' keys.
     static std::optional<Bytes> EncryptStringToBytes(std::string_view text);
+    static std::optional<Bytes> EncryptStringToBytes(std::string_view text, const Keys& keys);
     // Opens an envelope; nothing (logged) when it is short, fails its tag or does not decrypt.
     // Never throws.
     static std::optional<std::string> DecryptBytesToString(ByteView bytes);
+    static std::optional<std::string> DecryptBytesToString(ByteView bytes, const Keys& keys);
 
 private:
     enum class Outcome { Opened, TooShort, Tampered, Undecryptable };
@@ -58,8 +67,8 @@ private:
         std::string text;
     };
 
-    static std::optional<Bytes> Encrypt(std::string_view text);
-    static Opened Decrypt(ByteView bytes);
+    static std::optional<Bytes> Encrypt(std::string_view text, const Keys& keys);
+    static Opened Decrypt(ByteView bytes, const Keys& keys);
     static void KeepAside(const std::filesystem::path& path);
 };
 
