@@ -107,7 +107,10 @@ engine::Task<NativeGoogleSignInResult> NativeGoogleSignIn::SignInAsync(std::shar
     }
     // A bridge that never answers would leave the player waiting for ever.
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    co_await engine::waitUntil([tcs, deadline] { return tcs->Ready() || std::chrono::steady_clock::now() >= deadline; });
+    // The condition holds a plain pointer: g++ 12 may destroy a temporary of a co_await operand
+    // twice, which must not reach a shared count. tcs outlives the wait in this frame.
+    const SignInCompletion* pending = tcs.get();
+    co_await engine::waitUntil([pending, deadline] { return pending->Ready() || std::chrono::steady_clock::now() >= deadline; });
     if (auto result = tcs->Take()) co_return std::move(*result);
     engine::Log::warning("[NativeGoogleSignIn] The sign-in bridge did not answer in time.");
     bridge->cancel();
