@@ -249,11 +249,7 @@ TEST_F(BootRoadTest, TheBootScreenShowsItsStatusLine) {
     constexpr int kWidth = 540, kHeight = 960;
     engine::ui::UISystem::setScreenSize({kWidth, kHeight});
     auto shoot = [&](const std::string& name) {
-        engine::DrawList list = engine::ui::UISystem::buildDrawList({kWidth, kHeight});
-        renderer->beginFrame(kWidth, kHeight, {24, 18, 38, 255});
-        renderer->submit(list);
-        renderer->endFrame();
-        const engine::Image shot = renderer->readPixels();
+        const engine::Image shot = render_tests::drawScreen(*renderer, kWidth, kHeight, {24, 18, 38, 255});
         ASSERT_FALSE(shot.empty());
         ASSERT_TRUE(shot.savePng((render_tests::artifactsDir() / (name + ".png")).string()));
     };

@@ -197,11 +197,7 @@ protected:
     }
 
     engine::Image render() {
-        engine::DrawList list = engine::ui::UISystem::buildDrawList({kWidth, kHeight});
-        renderer->beginFrame(kWidth, kHeight, {24, 18, 38, 255});
-        renderer->submit(list);
-        renderer->endFrame();
-        return renderer->readPixels();
+        return render_tests::drawScreen(*renderer, kWidth, kHeight, {24, 18, 38, 255});
     }
 
     testing_support::TempDir data;

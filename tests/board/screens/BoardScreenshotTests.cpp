@@ -77,11 +77,7 @@ protected:
         engine::ui::EventSystem::current().handle(up);
     }
     engine::Image draw() {
-        const engine::DrawList list = engine::ui::UISystem::buildDrawList(glm::vec2(kWidth, kHeight));
-        renderer->beginFrame(kWidth, kHeight, {16, 12, 28, 255});
-        renderer->submit(list);
-        renderer->endFrame();
-        return renderer->readPixels();
+        return render_tests::drawScreen(*renderer, kWidth, kHeight, {16, 12, 28, 255});
     }
     // Mean difference of two images over a screen rectangle, 0..255.
     static float difference(const engine::Image& a, const engine::Image& b, engine::RectF r) {

@@ -10,6 +10,8 @@
 
 #include "engine/platform/GlContext.h"
 #include "engine/render/IRenderer.h"
+#include "engine/render3d/Renderer3D.h"
+#include "engine/ui/UISystem.h"
 
 namespace render_tests {
 
@@ -44,6 +46,19 @@ inline std::unique_ptr<engine::IRenderer> startOffscreenRenderer(std::string& fa
     auto renderer = engine::createGlRenderer({.offscreenDefault = true});
     if (!renderer) failure = "The GL renderer did not start on " + context->description();
     return renderer;
+}
+
+// One screen as the game draws it: the 3D cameras first when a world renderer is given, then
+// the interface over them; read back from the renderer.
+inline engine::Image drawScreen(engine::IRenderer& renderer, int width, int height, engine::Rgba8 clear,
+                                engine::Renderer3D* world = nullptr) {
+    const engine::DrawList list =
+        engine::ui::UISystem::buildDrawList(glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    renderer.beginFrame(width, height, clear);
+    if (world) world->renderAll();
+    renderer.submit(list);
+    renderer.endFrame();
+    return renderer.readPixels();
 }
 
 class OffscreenGl : public ::testing::Test {

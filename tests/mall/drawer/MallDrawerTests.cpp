@@ -443,11 +443,7 @@ TEST_F(Drawer, TheOpenDrawerWithItsCardsOnScreen) {
     auto parts = drawer();
     parts.toggle->SetOpen(true);
     step();
-    const engine::DrawList list = engine::ui::UISystem::buildDrawList({540, 960});
-    renderer->beginFrame(540, 960, {90, 140, 110, 255});
-    renderer->submit(list);
-    renderer->endFrame();
-    const engine::Image frame = renderer->readPixels();
+    const engine::Image frame = render_tests::drawScreen(*renderer, 540, 960, {90, 140, 110, 255});
     const auto path = render_tests::artifactsDir() / "mall_drawer_cards.png";
     EXPECT_TRUE(frame.savePng(path.string())) << path;
 

@@ -120,12 +120,7 @@ protected:
     MallZoneFogController* fog() const { return mall->find("MallFog")->get<MallZoneFogController>(); }
     std::vector<MallWandererAgent*> shoppers() const { return mall->find("MallWalkers")->getAllInChildren<MallWandererAgent>(); }
     engine::Image render() {
-        engine::DrawList list = engine::ui::UISystem::buildDrawList({540, 960});
-        renderer->beginFrame(540, 960, {24, 18, 38, 255});
-        renderer3d->renderAll();
-        renderer->submit(list);
-        renderer->endFrame();
-        return renderer->readPixels();
+        return render_tests::drawScreen(*renderer, 540, 960, {24, 18, 38, 255}, renderer3d.get());
     }
     void shoot(const std::string& name) {
         const engine::Image image = render();

@@ -136,12 +136,7 @@ protected:
     }
 
     engine::Image render() {
-        engine::DrawList list = engine::ui::UISystem::buildDrawList({static_cast<float>(size.x), static_cast<float>(size.y)});
-        renderer->beginFrame(size.x, size.y, {24, 18, 38, 255});
-        renderer3d->renderAll();
-        renderer->submit(list);
-        renderer->endFrame();
-        return renderer->readPixels();
+        return render_tests::drawScreen(*renderer, size.x, size.y, {24, 18, 38, 255}, renderer3d.get());
     }
     void shoot(const std::string& name) {
         const engine::Image image = render();
