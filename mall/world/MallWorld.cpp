@@ -63,14 +63,18 @@ void slab(engine::GameObject& parent, const std::string& name, glm::vec3 positio
     MallShapes::Block(parent, name, position, size, material);
 }
 
+// A building's level as the model files name it: "<id>_L01" … "<id>_L10".
+std::string levelNodeName(const std::string& buildingId, int level) {
+    return buildingId + "_L" + (level < 10 ? "0" : "") + std::to_string(level);
+}
+
 void registerLevel(const std::string& buildingId, int level) {
     const std::string path = MallWorld::LevelTemplate(buildingId, level);
     engine::Templates::registerTemplate(path, [buildingId, level](engine::GameObject& root) {
         const std::string file = "Models/Mall/Buildings/" + buildingId;
         auto model = engine::ModelCache::load(file);
         if (!model) return;
-        const std::string node = buildingId + "_L" + (level < 10 ? "0" : "") + std::to_string(level);
-        engine::ModelInstance instance = engine::instantiateNode(*model, node, &root);
+        engine::ModelInstance instance = engine::instantiateNode(*model, levelNodeName(buildingId, level), &root);
         if (!instance.root) return;
         // The node's own offset belongs to the file's layout; the plot places the level.
         instance.root->transform().setLocalPosition({0, 0, 0});
@@ -111,7 +115,7 @@ glm::vec3 MallWorld::PlotPosition(int buildingIndex) {
 }
 
 std::string MallWorld::LevelTemplate(const std::string& buildingId, int level) {
-    return "Mall/Buildings/" + buildingId + "_L" + (level < 10 ? "0" : "") + std::to_string(level);
+    return "Mall/Buildings/" + levelNodeName(buildingId, level);
 }
 
 void MallWorld::RegisterTemplates() {
