@@ -5,12 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/platform/GlContext.h"
 #include "engine/render/IRenderer.h"
-#include "engine/render3d/Renderer3D.h"
 #include "engine/ui/UISystem.h"
 
 namespace render_tests {
@@ -48,14 +48,14 @@ inline std::unique_ptr<engine::IRenderer> startOffscreenRenderer(std::string& fa
     return renderer;
 }
 
-// One screen as the game draws it: the 3D cameras first when a world renderer is given, then
-// the interface over them; read back from the renderer.
+// One screen as the game draws it: the 3D world first when a drawing of it is given (the
+// caller's renderer of the cameras), then the interface over it; read back from the renderer.
 inline engine::Image drawScreen(engine::IRenderer& renderer, int width, int height, engine::Rgba8 clear,
-                                engine::Renderer3D* world = nullptr) {
+                                const std::function<void()>& drawWorld = {}) {
     const engine::DrawList list =
         engine::ui::UISystem::buildDrawList(glm::vec2(static_cast<float>(width), static_cast<float>(height)));
     renderer.beginFrame(width, height, clear);
-    if (world) world->renderAll();
+    if (drawWorld) drawWorld();
     renderer.submit(list);
     renderer.endFrame();
     return renderer.readPixels();

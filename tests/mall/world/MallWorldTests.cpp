@@ -120,7 +120,7 @@ protected:
     MallZoneFogController* fog() const { return mall->find("MallFog")->get<MallZoneFogController>(); }
     std::vector<MallWandererAgent*> shoppers() const { return mall->find("MallWalkers")->getAllInChildren<MallWandererAgent>(); }
     engine::Image render() {
-        return render_tests::drawScreen(*renderer, 540, 960, {24, 18, 38, 255}, renderer3d.get());
+        return render_tests::drawScreen(*renderer, 540, 960, {24, 18, 38, 255}, [this] { renderer3d->renderAll(); });
     }
     void shoot(const std::string& name) {
         const engine::Image image = render();

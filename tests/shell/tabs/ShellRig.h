@@ -136,7 +136,7 @@ protected:
     }
 
     engine::Image render() {
-        return render_tests::drawScreen(*renderer, size.x, size.y, {24, 18, 38, 255}, renderer3d.get());
+        return render_tests::drawScreen(*renderer, size.x, size.y, {24, 18, 38, 255}, [this] { renderer3d->renderAll(); });
     }
     void shoot(const std::string& name) {
         const engine::Image image = render();
