@@ -55,7 +55,10 @@ function(pellucine_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   pellucine_warnings(${target})
+  # A parameterised case is listed by its test name (the index or its generator's name), not
+  # by its printed value: printed bytes run to hundreds of characters and hold addresses.
   gtest_discover_tests(${target}
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)

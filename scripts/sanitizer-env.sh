@@ -13,4 +13,9 @@ configure_sanitized_build() {
 # libraries are suppressed by library name (tests/sanitizers/lsan.supp); ours never are.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:strict_init_order=1:check_initialization_order=1:detect_odr_violation=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0}"
+# The software renderer runs without its worker threads here: threads of the GL driver still
+# running when the process ends crash LeakSanitizer's tracer now and then, and the display that
+# owns them cannot be torn down first (that unloads the driver, whose suppressed allocations
+# would then show as leaks from an unknown module). Our own threads are unaffected.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -635,9 +635,11 @@ LoopbackBackend::LoopbackBackend(std::string anonKey, int port) : _impl(std::mak
     _impl->anonKey = anonKey.empty() ? "anon-" + randomHex(24) : std::move(anonKey);
     _impl->secrets.push_back(_impl->anonKey);
     // One request per connection: the server's idle keep-alive wait would otherwise add
-    // milliseconds to a reused connection and hold up stop().
+    // milliseconds to a reused connection and hold up stop(). The same wait also bounds how long
+    // a new connection may take to send its first request: at zero, a client that a loaded
+    // machine holds back for 10 ms after its connect gets its connection closed unanswered.
     _impl->server.set_keep_alive_max_count(1);
-    _impl->server.set_keep_alive_timeout(0);
+    _impl->server.set_keep_alive_timeout(5);
     _impl->server.set_read_timeout(5, 0);
     _impl->server.set_write_timeout(5, 0);
     _impl->routes();

@@ -96,8 +96,9 @@ struct LoopbackGraphQL::Impl {
 };
 
 LoopbackGraphQL::LoopbackGraphQL() : _impl(std::make_unique<Impl>()) {
+    // One request per connection, which may come a while after the connect (see LoopbackBackend).
     _impl->server.set_keep_alive_max_count(1);
-    _impl->server.set_keep_alive_timeout(0);
+    _impl->server.set_keep_alive_timeout(5);
     _impl->server.set_read_timeout(5, 0);
     _impl->server.set_write_timeout(5, 0);
     _impl->server.Post("/graphql", [impl = _impl.get()](const httplib::Request& req, httplib::Response& res) {
@@ -117,6 +118,7 @@ LoopbackGraphQL::~LoopbackGraphQL() {
     if (_impl->thread.joinable()) _impl->thread.join();
 }
 
+int LoopbackGraphQL::port() const { return _impl->port; }
 std::string LoopbackGraphQL::url() const { return "http://127.0.0.1:" + std::to_string(_impl->port) + "/graphql"; }
 
 void LoopbackGraphQL::setWallet(const std::string& owner, json morbles) {

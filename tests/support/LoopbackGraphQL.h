@@ -32,6 +32,7 @@ public:
     LoopbackGraphQL& operator=(const LoopbackGraphQL&) = delete;
 
     std::string url() const;  // "http://127.0.0.1:<port>/graphql"
+    int port() const;
 
     // The Morble objects the owner's wallet lists, in order (owner compared in lower case).
     void setWallet(const std::string& owner, nlohmann::json morbles);

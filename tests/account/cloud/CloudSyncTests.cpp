@@ -115,17 +115,20 @@ TEST_F(CloudSync, AQuietGameStillSynchronisesEveryFiveMinutesAndADirtySaveRestar
     startKnownPlayer();
     const auto syncs = [&] { return backend.requestCount("rpc/sync_pellucine_snapshot"); };
     // What the cloud start changed is saved and synchronised at the first tick.
+    // The loop counts its ticks from the end of the last synchronisation, so each wait below
+    // lasts until the reply is in: game time spent waiting for it is then never counted twice,
+    // however slowly the machine answers.
     runFor(30, 0.1);
     ASSERT_TRUE(stepUntil([&] { return !manager().IsDirty() && !manager().IsSyncing(); }));
     const int atStart = syncs();
     runFor(265, 0.1);
     EXPECT_EQ(syncs(), atStart);
-    runFor(10, 0.1);
-    ASSERT_TRUE(stepUntil([&] { return syncs() == atStart + 1; }));
+    runFor(40, 0.1);
+    ASSERT_TRUE(stepUntil([&] { return syncs() == atStart + 1 && !manager().IsSyncing(); }));
     // A change: saved and synchronised at the next tick, and the five minutes count from there.
     user().SoftCurrency().SetValue(1'100);
     runFor(30, 0.1);
-    ASSERT_TRUE(stepUntil([&] { return syncs() == atStart + 2; }));
+    ASSERT_TRUE(stepUntil([&] { return syncs() == atStart + 2 && !manager().IsSyncing(); }));
     runFor(280, 0.1);
     EXPECT_EQ(syncs(), atStart + 2);
     runFor(30, 0.1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "engine/random/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
+#include "tests/support/ParamNames.h"
 
 using namespace Blendora::Core::Helpers;
 using Blendora::Core::Configs::Types::ConsumableOperationType;
@@ -53,6 +56,7 @@ struct ClockCase {
     double seconds;
     const char* text;
 };
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.seconds << " s -> '" << c.text << "'"; }
 
 class FormatTimeClock : public ::testing::TestWithParam<ClockCase> {};
 
@@ -66,12 +70,14 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatTimeClock,
                                            ClockCase{86400, "00:00"}, ClockCase{-75, "01:15"},
                                            ClockCase{static_cast<double>(1.5f), "00:01"},
                                            ClockCase{std::numeric_limits<double>::quiet_NaN(), "00:00"},
-                                           ClockCase{std::numeric_limits<double>::infinity(), "00:00"}));
+                                           ClockCase{std::numeric_limits<double>::infinity(), "00:00"}),
+                         testing_support::PrintedParamName());
 
 struct CompactCase {
     long long seconds;
     const char* text;
 };
+void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.seconds << " s -> '" << c.text << "'"; }
 
 class FormatTimeCompact : public ::testing::TestWithParam<CompactCase> {};
 
@@ -81,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatTimeCompact,
                          ::testing::Values(CompactCase{0, ""}, CompactCase{5, "5s"}, CompactCase{60, "1m"},
                                            CompactCase{3600, "1h"}, CompactCase{3725, "1h2m5s"},
                                            CompactCase{3605, "1h5s"}, CompactCase{90061, "1h1m1s"},
-                                           CompactCase{86400, ""}, CompactCase{-30, ""}));
+                                           CompactCase{86400, ""}, CompactCase{-30, ""}),
+                         testing_support::PrintedParamName());
 
 struct OperationCase {
     const char* name;

@@ -18,6 +18,7 @@
 #include "engine/tasks/Tasks.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackBackend.h"
+#include "tests/support/LoopbackGraphQL.h"
 
 using namespace engine;
 using namespace engine::http;
@@ -98,6 +99,25 @@ private:
 };
 
 class Holder final : public Component {};
+
+// Connects to 127.0.0.1:port, waits, then sends one GET and returns how many reply bytes came.
+long bytesAnsweredToALateRequest(int port, const std::string& path, std::chrono::milliseconds wait) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return ::close(fd), -1;
+    timeval deadline{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &deadline, sizeof deadline);
+    std::this_thread::sleep_for(wait);
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    (void)::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    char buffer[512];
+    const long received = ::recv(fd, buffer, sizeof buffer, 0);
+    ::close(fd);
+    return received;
+}
 
 }  // namespace
 
@@ -195,6 +215,18 @@ TEST_F(HttpClientTest, DestroyingTheOwnerStopsTheTransferAndDeliversNothing) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     step(3);
     EXPECT_FALSE(delivered);
+}
+
+// A client held back between its connect and its request (a loaded machine) is still answered:
+// the test doubles never drop a request nobody asked them to drop.
+TEST(LoopbackServers, AnswerARequestSentAWhileAfterTheConnect) {
+    LoopbackBackend backend;
+    testing_support::LoopbackGraphQL graphql;
+    for (const auto wait : {std::chrono::milliseconds(0), std::chrono::milliseconds(60), std::chrono::milliseconds(400)}) {
+        SCOPED_TRACE(wait.count());
+        EXPECT_GT(bytesAnsweredToALateRequest(backend.port(), "/rest/v1/rpc/x", wait), 0);
+        EXPECT_GT(bytesAnsweredToALateRequest(graphql.port(), "/graphql", wait), 0);
+    }
 }
 
 TEST(UrlHelpers, PercentEncodingKeepsOnlyUnreservedBytes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -18,6 +20,7 @@
 #include "engine/time/Time.h"
 #include "tests/support/CurrentThread.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ParamNames.h"
 
 using namespace engine;
 
@@ -43,6 +46,9 @@ struct DelayCase {
     double secondsPerFrame;
     int framesToResume;
 };
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.seconds << " s at " << c.secondsPerFrame << " s a frame -> frame " << c.framesToResume;
+}
 
 class DelayFrames : public TaskSchedulerTest, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -59,7 +65,8 @@ TEST_P(DelayFrames, ResumesAtTheFirstFrameWhoseTimeReachesTheDelay) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, DelayFrames,
                          ::testing::Values(DelayCase{0.5f, 0.1, 5}, DelayCase{1.f, 1.0 / 60, 60},
-                                           DelayCase{0.f, 1.0 / 60, 1}, DelayCase{0.25f, 0.1, 3}));
+                                           DelayCase{0.f, 1.0 / 60, 1}, DelayCase{0.25f, 0.1, 3}),
+                         testing_support::PrintedParamName());
 
 TEST_F(TaskSchedulerTest, ScaledDelaysStopWhileTheTimeScaleIsZeroUnscaledOnesDoNot) {
     Time::setTimeScale(0.f);

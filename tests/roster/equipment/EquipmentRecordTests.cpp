@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "roster/equipment/MorbleEquipmentBonuses.h"
 #include "roster/equipment/MorbleEquippedLoadout.h"
+#include "tests/support/ParamNames.h"
 
 using namespace Drevikon::Vozerud::Equipment;
 using Drevikon::Vozerud::Model::MorblePartType;
@@ -32,6 +35,7 @@ struct BonusCase {
     int tier;
     float yield, lucky, duration, dungeon;
 };
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << "slot" << static_cast<int>(c.slot) << "_tier" << c.tier; }
 class EquipmentBonuses : public ::testing::TestWithParam<BonusCase> {};
 TEST_P(EquipmentBonuses, BySlotAndTier) {
     const auto& c = GetParam();
@@ -49,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(KnownAnswers, EquipmentBonuses,
                                            BonusCase{S::Boots, 2, 0, 0, 5, 4}, BonusCase{S::Boots, 10, 0, 0, 25, 20},
                                            BonusCase{S::Rune, 2, 8, 3, 0, 0}, BonusCase{S::Gem, 5, 0, 10, 0, 0},
                                            BonusCase{S::Amulet, 1, 3, 0, 0, 4},
-                                           BonusCase{static_cast<S>(9), 5, 0, 0, 0, 0}));
+                                           BonusCase{static_cast<S>(9), 5, 0, 0, 0, 0}),
+                         testing_support::PrintedParamName());
 
 TEST(EquippedLoadout, DurationReductionSumsAndClampsTo75) {
     MorbleEquippedLoadout loadout;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "engine/log/Log.h"
 #include "roster/graphql/GraphQLReplies.h"
+#include "tests/support/ParamNames.h"
 
 using namespace Drevikon::Vozerud::Services;
 using namespace Drevikon::Vozerud::Model;
@@ -45,6 +48,7 @@ struct FailureCase {
     const char* reply;
     bool failed;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << "'" << c.reply << (c.failed ? "' fails" : "' passes"); }
 class GraphQLPageReplyShape : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(GraphQLPageReplyShape, EmptyPageAndWhetherItFailed) {
     const auto reply = ParsePageReply(GetParam().reply);
@@ -60,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(KnownAnswers, GraphQLPageReplyShape,
                                            FailureCase{R"({"data":{"vozerud":null}})", true},
                                            FailureCase{R"({"data":{"vozerud":{"results":{}}}})", false},
                                            FailureCase{R"({"data":{"vozerud":{"total":"many","results":[{"id":"1"}]}}})", true},
-                                           FailureCase{R"({"data":{"vozerud":{"total":1e12}}})", true}));
+                                           FailureCase{R"({"data":{"vozerud":{"total":1e12}}})", true}),
+                         testing_support::PrintedParamName());
 
 TEST(GraphQLBatchReply, NullAliasesAreLeftOutInMemberOrder) {
     const auto reply = ParseBatchReply(R"({"data":{"a0":{"id":"30"},"a1":null,"a2":{"id":"10"},"a3":{"name":"no id"}}})");
@@ -98,6 +103,7 @@ struct GenesCase {
     const char* json;
     const char* genes;
 };
+void PrintTo(const GenesCase& c, std::ostream* os) { *os << c.json << " -> '" << c.genes << "'"; }
 class GraphQLMorbleGenes : public ::testing::TestWithParam<GenesCase> {};
 TEST_P(GraphQLMorbleGenes, NewGenesWinWhenPresent) {
     const auto m = ParseMorbleJson(nlohmann::ordered_json::parse(GetParam().json));
@@ -107,7 +113,8 @@ TEST_P(GraphQLMorbleGenes, NewGenesWinWhenPresent) {
 INSTANTIATE_TEST_SUITE_P(KnownAnswers, GraphQLMorbleGenes,
                          ::testing::Values(GenesCase{"{}", ""}, GenesCase{R"({"genes":"0x1"})", "0x1"},
                                            GenesCase{R"({"genes":"0x1","newGenes":"0x2"})", "0x2"},
-                                           GenesCase{R"({"genes":"0x1","newGenes":null})", ""}));
+                                           GenesCase{R"({"genes":"0x1","newGenes":null})", ""}),
+                         testing_support::PrintedParamName());
 
 TEST(GraphQLMorbleJson, ReadsEveryMemberAndParts) {
     const auto m = ParseMorbleJson(nlohmann::ordered_json::parse(R"({

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "roster/graphql/GraphQLRequests.h"
+#include "tests/support/ParamNames.h"
 
 using namespace Drevikon::Vozerud::Services;
 
@@ -41,6 +44,7 @@ struct OwnerCase {
     const char* address;
     const char* owner;
 };
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << "'" << c.address << "' -> '" << c.owner << "'"; }
 class GraphQLOwner : public ::testing::TestWithParam<OwnerCase> {};
 TEST_P(GraphQLOwner, KavrinPrefixBecomesHexPrefixOnlyInLowerCase) {
     EXPECT_EQ(OwnerForAddress(GetParam().address), GetParam().owner);
@@ -50,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OwnerCase{"kavrin:0123456789abcdef0123456789abcdef01234567", "0x0123456789abcdef0123456789abcdef01234567"},
                       OwnerCase{"KAVRIN:0123456789abcdef0123456789abcdef01234567",
                                 "KAVRIN:0123456789abcdef0123456789abcdef01234567"},
-                      OwnerCase{"0xfeed", "0xfeed"}, OwnerCase{"kavrin:", "0x"}, OwnerCase{"", ""}));
+                      OwnerCase{"0xfeed", "0xfeed"}, OwnerCase{"kavrin:", "0x"}, OwnerCase{"", ""}),
+                         testing_support::PrintedParamName());
 
 TEST(GraphQLBatchRequest, AliasesReadVariablesAndEveryLineEndsWithLineFeed) {
     const std::string expected =

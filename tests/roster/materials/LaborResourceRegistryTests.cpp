@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "roster/materials/LaborResourceRegistry.h"
+#include "tests/support/ParamNames.h"
 
 using namespace Drevikon::Vozerud::Configs;
 
@@ -13,6 +16,10 @@ struct KeyCase {
     bool found;
     LaborResourceType type;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "'" << c.key << "' -> ";
+    if (c.found) *os << static_cast<int>(c.type); else *os << "none";
+}
 class LaborResourceKeys : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(LaborResourceKeys, ResolveKeysAliasesNamesAndRegistryIds) {
     LaborResourceType type = LaborResourceType::OreIron;
@@ -34,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"", false, LaborResourceType::None}, KeyCase{"None", false, LaborResourceType::None},
                       KeyCase{"gold", false, LaborResourceType::None},
                       KeyCase{"501x", false, LaborResourceType::None},
-                      KeyCase{" 501", false, LaborResourceType::None}));
+                      KeyCase{" 501", false, LaborResourceType::None}),
+                         testing_support::PrintedParamName());
 
 TEST(LaborResourceRegistry, ThirtyTwoMaterialsInRegistryOrderWithKeysAndNames) {
     const auto all = LaborResourceRegistry::GetAllResources();
@@ -64,6 +72,7 @@ struct FamilyCase {
     int value;
     int family;
 };
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.value << " -> family " << c.family; }
 class LaborResourceFamilies : public ::testing::TestWithParam<FamilyCase> {};
 TEST_P(LaborResourceFamilies, ByIdRange) {
     EXPECT_EQ(static_cast<int>(LaborResourceRegistry::GetFamily(static_cast<LaborResourceType>(GetParam().value))),
@@ -73,7 +82,8 @@ TEST_P(LaborResourceFamilies, ByIdRange) {
 INSTANTIATE_TEST_SUITE_P(KnownAnswers, LaborResourceFamilies,
                          ::testing::Values(FamilyCase{501, 1}, FamilyCase{0, 1}, FamilyCase{519, 1}, FamilyCase{520, 2},
                                            FamilyCase{539, 2}, FamilyCase{540, 3}, FamilyCase{559, 3}, FamilyCase{560, 4},
-                                           FamilyCase{579, 4}, FamilyCase{580, 5}, FamilyCase{599, 5}, FamilyCase{600, 1}));
+                                           FamilyCase{579, 4}, FamilyCase{580, 5}, FamilyCase{599, 5}, FamilyCase{600, 1}),
+                         testing_support::PrintedParamName());
 
 TEST(LaborResourceRegistry, FamilyNamesAndMembers) {
     EXPECT_EQ(LaborResourceRegistry::GetFamilyDisplayName(LaborResourceFamily::HuntingFishingOrganic),

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "roster/model/MorbleModel.h"
+#include "tests/support/ParamNames.h"
 
 using namespace Drevikon::Vozerud::Model;
 
@@ -10,6 +13,7 @@ struct CleanNameCase {
     const char* name;
     const char* expected;
 };
+void PrintTo(const CleanNameCase& c, std::ostream* os) { *os << "'" << c.name << "' -> '" << c.expected << "'"; }
 
 class MorbleCleanName : public ::testing::TestWithParam<CleanNameCase> {};
 
@@ -35,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CleanNameCase{"Tab\tand\nline", "Tab and line"},
                       CleanNameCase{"nbsp\xc2\xa0space", "nbsp space"},
                       CleanNameCase{"bad\xff\xfe bytes", "bad bytes"},
-                      CleanNameCase{"\xd9\xa3 arabic digit", "\xd9\xa3 arabic digit"}));
+                      CleanNameCase{"\xd9\xa3 arabic digit", "\xd9\xa3 arabic digit"}),
+                         testing_support::PrintedParamName());
 
 TEST(MorbleModelRecord, ConstructionValues) {
     MorbleModel m;
@@ -63,6 +68,9 @@ struct EnumTextCase {
     MorbleClassType cls;
     MorblePartType part;
 };
+void PrintTo(const EnumTextCase& c, std::ostream* os) {
+    *os << "'" << c.text << "' -> class " << static_cast<int>(c.cls) << ", part " << static_cast<int>(c.part);
+}
 
 class MorbleEnumText : public ::testing::TestWithParam<EnumTextCase> {};
 
@@ -79,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(KnownAnswers, MorbleEnumText,
                                            EnumTextCase{"Horn", MorbleClassType::Beast, MorblePartType::Horn},
                                            EnumTextCase{"Dragon", MorbleClassType::Beast, MorblePartType::Eyes},
                                            EnumTextCase{"3", MorbleClassType::Beast, MorblePartType::Eyes},
-                                           EnumTextCase{" Bug", MorbleClassType::Beast, MorblePartType::Eyes}));
+                                           EnumTextCase{" Bug", MorbleClassType::Beast, MorblePartType::Eyes}),
+                         testing_support::PrintedParamName());
 
 TEST(MorbleEnumNames, WrittenExactlyAsNamed) {
     EXPECT_EQ(ToString(MorbleClassType::Reptile), "Reptile");
