@@ -5,25 +5,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "board/factories/FieldElementFactory.h"
-#include "board/factories/FieldElementVisualFactory.h"
-#include "board/factories/FieldFactory.h"
-#include "board/factories/IconFactory.h"
 #include "board/factories/headless/HeadlessBoardTemplates.h"
-#include "board/field/FieldLogic.h"
 #include "board/messages/BoardMessages.h"
-#include "board/services/configs/ConfigProcessor.h"
+#include "board/root/BoardBindings.h"
 #include "board/services/configs/ConfigsService.h"
-#include "board/services/field/ElementService.h"
-#include "board/services/field/GameFieldActionsService.h"
-#include "board/services/field/GameFieldService.h"
-#include "board/services/game/GameServiceModel.h"
-#include "board/services/game/ResourcesLoaderService.h"
-#include "board/services/user/CurrencyService.h"
-#include "board/services/user/UserServiceModel.h"
 #include "core/config/ConfigsLoader.h"
 #include "core/di/DiContainer.h"
-#include "core/messages/MessageBus.h"
 #include "core/services/IGameSaveService.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -54,23 +41,10 @@ inline void startRuleBoard(const std::shared_ptr<engine::ManualClock>& clock,
     Field::Headless::HeadlessBoardTemplates::Register();
     configs->StoreContainer(Core::Configs::ConfigsLoader::LoadContainer());
 
-    DiContainer::Register<Core::Messages::IMessageBus, Core::Messages::MessageBus>().AsSingleton();
-    DiContainer::RegisterInterfacesFor<Services::GameFieldService>().AsSingleton();
-    DiContainer::RegisterInterfacesFor<Services::GameFieldActionsService>().AsSingleton();
-    DiContainer::RegisterInstance<Core::Services::IGameSaveService>(std::make_shared<NoSaves>());
-    DiContainer::RegisterInterfacesFor<Services::CurrencyService>().AsSingleton();
-    DiContainer::RegisterInterfacesFor<Services::ElementService>().AsSingleton();
-    DiContainer::RegisterInterfacesFor<Field::FieldLogic>().AsSingleton();
-    DiContainer::RegisterInstance<Core::Services::IConfigsService>(configs);
-    DiContainer::RegisterInterfacesFor<Converters::ConfigProcessor>().AsSingleton();
-    DiContainer::RegisterInterfacesFor<Services::ResourcesLoaderService>().AsSingleton();
-    DiContainer::RegisterInterfacesFor<Factories::FieldElement::FieldElementVisualFactory>().AsSingleton();
-    DiContainer::RegisterInterfacesFor<Factories::FieldElement::FieldElementFactory>().AsSingleton();
-    DiContainer::RegisterInterfacesFor<Factories::Field::FieldFactory>().AsSingleton();
-    DiContainer::RegisterInterfacesFor<Factories::Icons::IconFactory>().AsSingleton();
-    DiContainer::Register<Field::FieldLogicModel>().AsSingleton();
-    DiContainer::Register<Services::GameServiceModel>().AsSingleton();
-    DiContainer::Register<Services::UserServiceModel>().AsSingleton();
+    BindBoardServices({.rulesOnly = true,
+                       .effects = false,
+                       .saves = std::make_shared<NoSaves>(),
+                       .configs = configs});
 }
 
 }  // namespace bench

@@ -20,8 +20,7 @@
 #include "BoardFill.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/messages/RemoveElementMessage.h"
-#include "board/root/GameRoot.h"
-#include "board/view/BoardScreen.h"
+#include "app/game/PellucineGame.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/IMessageBus.h"
 #include "engine/io/DataDirectory.h"
@@ -57,8 +56,8 @@ double peakResidentMiB() {
 }
 
 struct FullBoard {
-    std::unique_ptr<engine::GlContext> context;
-    std::unique_ptr<engine::IRenderer> renderer;
+    std::unique_ptr<Pellucine::PellucineGame> game;
+    engine::IRenderer* renderer = nullptr;
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
     fs::path data;
     std::string error;
@@ -69,29 +68,19 @@ struct FullBoard {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         setenv("EGL_PLATFORM", "surfaceless", 0);
         engine::Log::setConsoleEnabled(false);
-        context = engine::GlContext::createOffscreen(&error);
-        if (context) renderer = engine::createGlRenderer({.offscreenDefault = true});
-        if (!renderer) {
-            if (error.empty()) error = "the GL renderer did not start";
-            return;
-        }
         std::string pattern = (fs::temp_directory_path() / "pellucine-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) data = pattern;
-        engine::io::setDataDirectory(data);
-        engine::Resources::setRoot(PELLUCINE_RESOURCES_DIR);
-        engine::Time::setClock(clock);
-        engine::ui::UISystem::setScreenSize({kWidth, kHeight});
-        Game::Field::BoardScreen::Register();
-        Game::GameRoot::RegisterScene();
-        if (!engine::SceneManager::loadSceneNow(Game::GameRoot::SceneName)) {
-            error = "the board scene did not load";
-            return;
-        }
-        for (int frame = 0; frame < 20000 && !Game::Field::BoardScreen::Shown(); ++frame) {
+        // The game through its own root, the board screen alone, on the bench's clock.
+        Pellucine::GameOptions options = Pellucine::GameOptions::SandboxBoard(data, clock, kWidth, kHeight, false);
+        options.resourcesDir = PELLUCINE_RESOURCES_DIR;
+        game = std::make_unique<Pellucine::PellucineGame>(options);
+        if (!game->start(&error)) return;
+        renderer = game->renderer();
+        for (int frame = 0; frame < 20000 && !Pellucine::PellucineGame::boardShown(); ++frame) {
             tick();
             std::this_thread::yield();
         }
-        if (!Game::Field::BoardScreen::Shown()) {
+        if (!Pellucine::PellucineGame::boardShown()) {
             error = "the board never showed";
             return;
         }
@@ -101,11 +90,7 @@ struct FullBoard {
         if (auto* model = DiContainer::Get<Game::Field::FieldLogicModel>()) elements = model->FieldElements.size();
     }
     ~FullBoard() {
-        engine::FrameLoop::quit();
-        engine::SceneManager::unloadAll();
-        DiContainer::Clear();
-        renderer.reset();
-        engine::io::setDataDirectory({});
+        game.reset();
         std::error_code ec;
         if (!data.empty()) fs::remove_all(data, ec);
     }
@@ -123,7 +108,7 @@ struct FullBoard {
         renderer->beginFrame(kWidth, kHeight, {24, 18, 38, 255});
         renderer->submit(list);
         renderer->endFrame();
-        if (auto* gl = dynamic_cast<engine::GlRenderer*>(renderer.get())) gl->finish();
+        if (auto* gl = dynamic_cast<engine::GlRenderer*>(renderer)) gl->finish();
     }
 };
 
@@ -138,7 +123,7 @@ void BM_FullBoardFrame(benchmark::State& state) {
         state.SkipWithError(board.error.c_str());
         return;
     }
-    auto* gl = dynamic_cast<engine::GlRenderer*>(board.renderer.get());
+    auto* gl = dynamic_cast<engine::GlRenderer*>(board.renderer);
     engine::DrawList list;
     for (auto _ : state) board.frame(list);
     state.counters["budget_ms"] = 16.7;

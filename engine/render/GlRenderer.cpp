@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/render/GlProgram.h"
+
 #include <epoxy/gl.h>
 
 #include <cstring>
@@ -33,22 +35,6 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
-
-GLuint compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::error(std::string("[GlRenderer] Shader does not compile: ") + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 bool contextIsCurrent() {
     // Without a current context glGetString answers null.
@@ -112,27 +98,12 @@ bool GlRenderer::initialise() {
         Log::error("[GlRenderer] OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version()) + ".");
         return false;
     }
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vs == 0 || fs == 0) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
+    const GlProgramBuild built = buildGlProgram(kVertexShader, kFragmentShader);
+    if (built.program == 0) {
+        Log::error(std::string("[GlRenderer] Shader does not ") + (built.compiled ? "link: " : "compile: ") + built.log);
         return false;
     }
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        char log[1024] = {};
-        glGetProgramInfoLog(_program, sizeof log, nullptr, log);
-        Log::error(std::string("[GlRenderer] Shader does not link: ") + log);
-        return false;
-    }
+    _program = built.program;
     _screenUniform = glGetUniformLocation(_program, "uScreen");
     _textureUniform = glGetUniformLocation(_program, "uTexture");
 

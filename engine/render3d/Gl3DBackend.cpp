@@ -1,5 +1,7 @@
 #include "engine/render3d/Gl3DBackend.h"
 
+#include "engine/render/GlProgram.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -40,23 +42,6 @@ struct SkinVertex {
 std::string withoutVersionLine(const char* prelude) {
     const char* newline = std::strchr(prelude, '\n');
     return newline ? std::string(newline + 1) : std::string(prelude);
-}
-
-GLuint compileStage(GLenum type, const std::string& source, std::string& log) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char buffer[2048] = {};
-        glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
-        log = buffer;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
 }
 
 GLuint makeTexture(GLenum internalFormat, GLenum format, GLenum type, int width, int height, const void* pixels,
@@ -195,28 +180,12 @@ bool Gl3DBackend::link(Program& p, const ShaderSource& source, bool skinned, con
         vertex += source.vertex.empty() ? std::string(ShaderLibrary::standardVertexBody()) : source.vertex;
         fragment = std::string(ShaderLibrary::meshFragmentPrelude()) + source.fragment;
     }
-    std::string why;
-    const GLuint vs = compileStage(GL_VERTEX_SHADER, vertex, why);
-    const GLuint fs = vs ? compileStage(GL_FRAGMENT_SHADER, fragment, why) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        Log::error("[Renderer3D] Shader '" + name + "' does not compile: " + why);
+    const GlProgramBuild built = buildGlProgram(vertex, fragment);
+    if (built.program == 0) {
+        Log::error("[Renderer3D] Shader '" + name + "' does not " + (built.compiled ? "link: " : "compile: ") + built.log);
         return false;
     }
-    p.id = glCreateProgram();
-    glAttachShader(p.id, vs);
-    glAttachShader(p.id, fs);
-    glLinkProgram(p.id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        char buffer[2048] = {};
-        glGetProgramInfoLog(p.id, sizeof buffer, nullptr, buffer);
-        Log::error("[Renderer3D] Shader '" + name + "' does not link: " + buffer);
-        return false;
-    }
+    p.id = built.program;
     p.kind = source.kind;
     p.renderQueue = source.renderQueue;
     p.blend = source.blend;

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "app/game/PellucineGame.h"
 #include "board/art/GameArt.h"
 #include "board/effects/HudTargets.h"
 #include "board/field/FieldLogicModel.h"
@@ -51,6 +52,7 @@
 #include "tests/engine/render/VisualTest.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestGame.h"
 
 namespace e2e_tests {
 
@@ -68,31 +70,25 @@ inline constexpr std::chrono::milliseconds kWindowTimeout{20000};
 class BoardPlay : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        std::string failure;
-        renderer = render_tests::startOffscreenRenderer(failure);
-        ASSERT_NE(renderer, nullptr) << failure;
         EngineFixture::SetUp();
-        engine::Resources::setRoot(testing_support::resourcesDir());
-        engine::io::setDataDirectory(data.path());
-        engine::Templates::clear();
-        engine::ui::UISystem::reset();
-        engine::ui::UISystem::setScreenSize({kWidth, kHeight});
-        engine::ui::EventSystem::current().reset();
-        Game::Helpers::HudTargets::Reset();
         engine::Log::setConsoleEnabled(false);
     }
     void TearDown() override {
-        engine::ui::EventSystem::current().reset();
+        // The game leaves no global behind; the fixture's clock and scheduler go after it.
+        game.reset();
         EngineFixture::TearDown();
-        resetAfterTheGame();
-        renderer.reset();
+        engine::Log::setConsoleEnabled(true);
     }
 
-
-    // The game as the executable starts it: the board screen's templates, then the scene.
+    // The game as the executable makes it, through its own composition root, on the board
+    // screen alone (these tests check the board's own layout, not the shell's frame).
     void startGame() {
-        ASSERT_TRUE(loadTheGame());
-        ASSERT_TRUE(stepUntil([] { return Game::Field::BoardScreen::Shown(); }, kLoadTimeout))
+        Pellucine::GameOptions options = testing_support::boardInTheSandbox(data.path(), clock, kWidth, kHeight, withShell);
+        options.soundDevice = withSoundDevice;
+        game = std::make_unique<Pellucine::PellucineGame>(options);
+        std::string failure;
+        ASSERT_TRUE(game->start(&failure)) << failure;
+        ASSERT_TRUE(stepUntil([] { return Pellucine::PellucineGame::boardShown(); }, kLoadTimeout))
             << "the board never showed";
         board = DiContainer::Get<Game::Field::FieldLogicModel>();
         user = DiContainer::Get<Game::Services::UserServiceModel>();
@@ -101,13 +97,9 @@ protected:
     }
     // Frames until flights and punches are over.
     void settle() { step(60); }
-    // The player quits: the scene writes its records and ends.
+    // The player quits: the scene writes its records and ends, and nothing of the game is left.
     void quitGame() {
-        engine::FrameLoop::quit();
-        engine::TaskScheduler::reset();
-        engine::SceneManager::unloadAll();
-        DiContainer::Clear();
-        engine::ui::EventSystem::current().reset();
+        game.reset();
         board = nullptr;
         user = nullptr;
     }
@@ -197,11 +189,16 @@ protected:
     }
 
     engine::Image render() {
-        return render_tests::drawScreen(*renderer, kWidth, kHeight, {24, 18, 38, 255});
+        if (!game) return {};
+        game->draw();
+        return game->readFrame();
     }
 
+    // Set before startGame: the shell's frame around the board, the machine's sound device.
+    bool withShell = false;
+    bool withSoundDevice = false;
     testing_support::TempDir data;
-    std::unique_ptr<engine::IRenderer> renderer;
+    std::unique_ptr<Pellucine::PellucineGame> game;
     Game::Field::FieldLogicModel* board = nullptr;
     Game::Services::UserServiceModel* user = nullptr;
 };

@@ -34,7 +34,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/UI.h"
+#include "app/game/PellucineGame.h"
 #include "tests/board/e2e/GameDriver.h"
+#include "tests/support/TestGame.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -58,12 +60,6 @@ class StripDropCrash : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::Clear();
-        engine::Resources::setRoot(testing_support::resourcesDir());
-        engine::Templates::clear();
-        engine::ui::UISystem::reset();
-        engine::ui::UISystem::setScreenSize({540, 960});
-        engine::ui::EventSystem::current().reset();
         engine::Log::setConsoleEnabled(false);
         // The child is a new run of this program: it finds the parent's folder in its environment.
         if (const char* given = std::getenv(FolderVariable)) {
@@ -72,22 +68,20 @@ protected:
             folder = own.path();
             ::setenv(FolderVariable, folder.c_str(), 1);
         }
-        engine::io::setDataDirectory(folder);
     }
     void TearDown() override {
-        engine::FrameLoop::quit();
-        engine::TaskScheduler::reset();
-        engine::SceneManager::unloadAll();
-        DiContainer::Clear();
-        engine::ui::EventSystem::current().reset();
+        game.reset();
         EngineFixture::TearDown();
-        e2e_tests::resetAfterTheGame();
+        engine::Log::setConsoleEnabled(true);
         ::unsetenv(FolderVariable);
     }
 
     void startGame() {
-        ASSERT_TRUE(e2e_tests::loadTheGame());
-        ASSERT_TRUE(stepUntil([] { return Game::Field::BoardScreen::Shown(); })) << "the board never showed";
+        game = std::make_unique<Pellucine::PellucineGame>(
+            testing_support::boardInTheSandbox(folder, clock, 540, 960, /*withShell=*/false));
+        std::string failure;
+        ASSERT_TRUE(game->start(&failure)) << failure;
+        ASSERT_TRUE(stepUntil([] { return Pellucine::PellucineGame::boardShown(); })) << "the board never showed";
         board = DiContainer::Get<Game::Field::FieldLogicModel>();
         inventory = DiContainer::Get<Game::Services::InventoryServiceModel>();
         saver = dynamic_cast<Game::Services::Saves::GameSaveEveryIntervalService*>(
@@ -154,6 +148,7 @@ protected:
 
     testing_support::TempDir own;
     fs::path folder;
+    std::unique_ptr<Pellucine::PellucineGame> game;
     Game::Field::FieldLogicModel* board = nullptr;
     Game::Services::InventoryServiceModel* inventory = nullptr;
     Game::Services::Saves::GameSaveEveryIntervalService* saver = nullptr;

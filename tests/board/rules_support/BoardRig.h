@@ -23,6 +23,7 @@
 #include "board/field/FieldLogicModel.h"
 #include "board/generators/FieldGeneratorElementExtensions.h"
 #include "board/messages/BoardMessages.h"
+#include "board/root/BoardBindings.h"
 #include "board/services/configs/ConfigProcessor.h"
 #include "board/services/field/ElementService.h"
 #include "board/services/field/GameFieldActionsService.h"
@@ -33,7 +34,9 @@
 #include "board/services/user/UserServiceModel.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/MessageBus.h"
+#include "core/services/IElementService.h"
 #include "core/services/IFieldElementModel.h"
+#include "core/services/IGameFieldService.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
@@ -87,31 +90,14 @@ public:
         SetUp();
     }
 
-    // The bindings the rules use, in the game root's order.
+    // The bindings the rules use, as the game binds them, with the rig's fakes.
     void bind() {
         using namespace Blendora::Game;
-        DiContainer::Register<Core::Messages::IMessageBus, Core::Messages::MessageBus>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Services::GameFieldService>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Services::GameFieldActionsService>().AsSingleton();
-        DiContainer::RegisterInstance<Core::Services::IGameSaveService>(saves);
-        if (withEffects) {
-            DiContainer::RegisterInterfacesFor<Effects::EffectsFactory>().AsSingleton();
-            DiContainer::RegisterInterfacesFor<Effects::EffectsManager>().AsSingleton();
-        }
-        DiContainer::RegisterInterfacesFor<Services::CurrencyService>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Services::ElementService>().AsSingleton();
-        DiContainer::RegisterInstance<Core::Services::IEvolutionsService>(evolutions);
-        DiContainer::RegisterInterfacesFor<Field::FieldLogic>().AsSingleton();
-        DiContainer::RegisterInstance<Core::Services::IConfigsService>(configs);
-        DiContainer::RegisterInterfacesFor<Converters::ConfigProcessor>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Services::ResourcesLoaderService>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Factories::FieldElement::FieldElementVisualFactory>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Factories::FieldElement::FieldElementFactory>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Factories::Field::FieldFactory>().AsSingleton();
-        DiContainer::RegisterInterfacesFor<Factories::Icons::IconFactory>().AsSingleton();
-        DiContainer::Register<Field::FieldLogicModel>().AsSingleton();
-        DiContainer::Register<Services::GameServiceModel>().AsSingleton();
-        DiContainer::Register<Services::UserServiceModel>().AsSingleton();
+        Game::BindBoardServices({.rulesOnly = true,
+                                 .effects = withEffects,
+                                 .saves = saves,
+                                 .configs = configs,
+                                 .evolutions = evolutions});
         DiContainer::PostProcess();
         bus = DiContainer::Get<Core::Messages::IMessageBus>();
         board = DiContainer::Get<Field::FieldLogicModel>();

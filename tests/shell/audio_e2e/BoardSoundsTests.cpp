@@ -15,28 +15,15 @@ using Blendora::Core::FieldElements::GridPoint;
 using Blendora::SimpleDI::DiContainer;
 using e2e_tests::BoardPlay;
 
-class BoardSounds : public BoardPlay {
-protected:
-    void TearDown() override {
-        BoardPlay::TearDown();
-        engine::AudioDevice::close();
-    }
-};
+class BoardSounds : public BoardPlay {};
 
 TEST_F(BoardSounds, ADropAndAMergeEachStartASoundOnTheDevice) {
-    ASSERT_TRUE(engine::AudioDevice::open());
+    // As the executable starts the game: the shell with its sound feedback, on the device.
+    withShell = true;
+    withSoundDevice = true;
+    startGame();
     engine::AudioMixer* mixer = engine::AudioDevice::mixer();
-    ASSERT_NE(mixer, nullptr);
-    // As the executable starts the game, with the sound feedback added to the board scene.
-    Blendora::Game::Field::BoardScreen::Register();
-    Blendora::Game::GameRoot::RegisterScene();
-    ASSERT_TRUE(GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName));
-    ASSERT_TRUE(engine::SceneManager::loadSceneNow(Blendora::Game::GameRoot::SceneName));
-    ASSERT_TRUE(stepUntil([] { return Blendora::Game::Field::BoardScreen::Shown(); }, e2e_tests::kLoadTimeout));
-    board = DiContainer::Get<Blendora::Game::Field::FieldLogicModel>();
-    user = DiContainer::Get<Blendora::Game::Services::UserServiceModel>();
-    ASSERT_TRUE(board && user);
-    settle();
+    ASSERT_NE(mixer, nullptr) << "no sound device opened";
     auto* manager = GameAudioFeedbackManager::Instance();
     ASSERT_NE(manager, nullptr) << "the board scene has no sound feedback";
     ASSERT_TRUE(stepUntil([&] { return manager->IsSubscribed(); })) << "it never found the board's bus";

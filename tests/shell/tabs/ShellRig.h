@@ -1,6 +1,7 @@
 #pragma once
 // The game as the executable starts it (the board with the shell around it) on a fresh data
-// folder, drawn offscreen with its 3D world under the interface. Fingers tap interface
+// folder, through the game's own composition root, drawn offscreen with its 3D world under
+// the interface. Fingers tap interface
 // objects; waits for the board's start-up have a wall-clock time-out. Error lines of the log
 // are collected so a test can say none was written.
 #include <gtest/gtest.h>
@@ -11,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "board/effects/HudTargets.h"
-#include "board/root/GameRoot.h"
-#include "board/view/BoardScreen.h"
+#include "app/game/PellucineGame.h"
 #include "core/di/DiContainer.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
@@ -34,6 +33,7 @@
 #include "tests/engine/render/VisualTest.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestGame.h"
 
 namespace shell_tests {
 
@@ -49,56 +49,36 @@ struct ScreenSize {
 class ShellRig : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        std::string failure;
-        renderer = render_tests::startOffscreenRenderer(failure);
-        ASSERT_NE(renderer, nullptr) << failure;
         EngineFixture::SetUp();
-        engine::Resources::setRoot(testing_support::resourcesDir());
-        engine::io::setDataDirectory(data.path());
-        engine::Templates::clear();
-        engine::ui::UISystem::reset();
-        engine::ui::EventSystem::current().reset();
-        engine::KeyInput::reset();
-        engine::Device::reset();
-        Blendora::Game::Helpers::HudTargets::Reset();
         engine::Log::setConsoleEnabled(false);
         sink = engine::Log::addSink([this](const engine::LogEntry& entry) {
             std::lock_guard lock(logMutex);
             lines.push_back(entry.text);
             if (entry.level == engine::LogLevel::Error) errors.push_back(entry.text);
         });
-        renderer3d = std::make_unique<engine::Renderer3D>(*renderer);
     }
     void TearDown() override {
+        // The game leaves no global behind; the fixture's clock and scheduler go after it.
+        game.reset();
         engine::Log::removeSink(sink);
-        engine::ui::EventSystem::current().reset();
-        engine::FrameLoop::quit();
         EngineFixture::TearDown();
-        Blendora::SimpleDI::DiContainer::Clear();
-        Blendora::Game::GameRoot::ClearInterfaceBuilders();
-        engine::Templates::clear();
-        engine::ui::UISystem::reset();
-        engine::Screen::reset();
-        engine::io::setDataDirectory({});
         engine::Log::setConsoleEnabled(true);
-        engine::Layers::reset();
-        renderer3d.reset();
-        renderer.reset();
     }
 
     void resize(int width, int height) {
         size = {width, height};
-        engine::Screen::setSize(width, height);
-        engine::ui::UISystem::setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        if (game) game->resize(width, height);
     }
+    // The game as the executable makes it, in the sandbox on the fixture's clock, started
+    // straight on the board.
     void startGame(int width, int height) {
+        size = {width, height};
+        game = std::make_unique<Pellucine::PellucineGame>(
+            testing_support::boardInTheSandbox(data.path(), clock, width, height));
+        std::string failure;
+        ASSERT_TRUE(game->start(&failure)) << failure;
         resize(width, height);
-        Blendora::Game::Field::BoardScreen::Register();
-        Drevikon::UI::ShellInterface::Register();
-        Drevikon::UI::ShellScene::Register();
-        Blendora::Game::GameRoot::RegisterScene();
-        ASSERT_TRUE(engine::SceneManager::loadSceneNow(Blendora::Game::GameRoot::SceneName));
-        ASSERT_TRUE(stepUntil([] { return Blendora::Game::Field::BoardScreen::Shown(); }, kLoadTimeout))
+        ASSERT_TRUE(stepUntil([] { return Pellucine::PellucineGame::boardShown(); }, kLoadTimeout))
             << "the board never showed";
         tabs = Drevikon::UI::NavigationTabManager::Instance();
         sheet = Drevikon::UI::ScreenLayoutManager::Instance();
@@ -136,7 +116,9 @@ protected:
     }
 
     engine::Image render() {
-        return render_tests::drawScreen(*renderer, size.x, size.y, {24, 18, 38, 255}, [this] { renderer3d->renderAll(); });
+        if (!game) return {};
+        game->draw();
+        return game->readFrame();
     }
     void shoot(const std::string& name) {
         const engine::Image image = render();
@@ -153,8 +135,7 @@ protected:
     }
 
     testing_support::TempDir data;
-    std::unique_ptr<engine::IRenderer> renderer;
-    std::unique_ptr<engine::Renderer3D> renderer3d;
+    std::unique_ptr<Pellucine::PellucineGame> game;
     glm::ivec2 size{540, 960};
     Drevikon::UI::NavigationTabManager* tabs = nullptr;
     Drevikon::UI::ScreenLayoutManager* sheet = nullptr;
