@@ -134,7 +134,11 @@ void PellucineGame::prepareProcess() {
     Blendora::Game::Art::ArtCache::SetEnabled(_options.artCache);
 
     // Sound on the machine's device, else on SDL's dummy driver: the same mixing either way.
-    if (_options.soundDevice) _soundOpened = engine::AudioDevice::open();
+    // It opens beside the start: a slow driver never holds up the first frame.
+    if (_options.soundDevice) {
+        engine::AudioDevice::openInBackground();
+        _soundOpened = true;
+    }
 }
 
 void PellucineGame::registerScenes() {
