@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/factories/IFieldElementFactory.h"
-#include "board/factories/IFieldElementVisualFactory.h"
+#include "board/view/IFieldElementVisualFactory.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/field/FieldPresenterRules.h"
 #include "board/generators/FieldGeneratorElementExtensions.h"

@@ -23,6 +23,7 @@ namespace Drevikon::Mall {
 using Blendora::Core::Configs::Elements::ElementConfigPtr;
 using Blendora::Core::Messages::IMessageBus;
 using Blendora::Core::Saves::GameSaveType;
+using Blendora::Core::Services::IBuildingLevelsService;
 using Blendora::Game::Services::IGeneratorMergeValidator;
 using Blendora::Game::Services::UserServiceModel;
 using Blendora::SimpleDI::DiContainer;
@@ -98,6 +99,12 @@ void MallBuildingService::awake() {
         return;
     }
     liveInstance() = this;
+    if (DiContainer::Has<IBuildingLevelsService>()) {
+        engine::Log::warning("[MallBuildingService] Other building levels are bound; the orders keep asking them.");
+    } else {
+        DiContainer::RegisterInstance<IBuildingLevelsService>(static_cast<IBuildingLevelsService&>(*this));
+        _registeredAsLevels = true;
+    }
     if (DiContainer::Has<IGeneratorMergeValidator>()) {
         engine::Log::warning("[MallBuildingService] Another merge validator is bound; generator merges keep its answer.");
         return;
@@ -121,6 +128,9 @@ void MallBuildingService::onDestroy() {
     if (_registeredAsValidator && DiContainer::TryGet<IGeneratorMergeValidator>() == this)
         DiContainer::Drop<IGeneratorMergeValidator>();
     _registeredAsValidator = false;
+    if (_registeredAsLevels && DiContainer::TryGet<IBuildingLevelsService>() == this)
+        DiContainer::Drop<IBuildingLevelsService>();
+    _registeredAsLevels = false;
     if (liveInstance() == this) liveInstance() = nullptr;
 }
 

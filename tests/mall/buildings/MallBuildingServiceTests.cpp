@@ -27,6 +27,7 @@ namespace {
 
 using Blendora::Core::Configs::Elements::ElementConfig;
 using Blendora::Core::Configs::Elements::ElementConfigPtr;
+using Blendora::Core::Services::IBuildingLevelsService;
 using Blendora::Game::Services::IGeneratorMergeValidator;
 using Blendora::Game::Services::UserServiceModel;
 using Blendora::SimpleDI::DiContainer;
@@ -259,6 +260,20 @@ TEST_F(BuildingService, IsTheBoardsMergeValidatorOnlyWhileItLives) {
     EXPECT_FALSE(DiContainer::Has<IGeneratorMergeValidator>());
     auto& second = makeService();
     EXPECT_EQ(DiContainer::TryGet<IGeneratorMergeValidator>(), &second);
+}
+
+TEST_F(BuildingService, AnswersTheBuildingLevelsOnlyWhileItLives) {
+    auto& service = makeService();
+    auto* levels = DiContainer::TryGet<IBuildingLevelsService>();
+    ASSERT_EQ(levels, &service);
+    service.SetBuildingLevel("Building_09_Tailor_Shop", 4);
+    EXPECT_EQ(levels->GetBuildingLevel("Building_09_Tailor_Shop"), 4);
+    EXPECT_EQ(levels->GetBuildingLevel(MallBuildingService::RestaurantId), 1);
+    service.gameObject().destroy();
+    step();
+    EXPECT_FALSE(DiContainer::Has<IBuildingLevelsService>());
+    auto& second = makeService();
+    EXPECT_EQ(DiContainer::TryGet<IBuildingLevelsService>(), &second);
 }
 
 TEST_F(BuildingService, StartAndResetDeleteTheObsoleteLevelPreferences) {
