@@ -52,7 +52,7 @@
 #include "tests/engine/render/VisualTest.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TestGame.h"
+#include "tests/game_support/TestGame.h"
 
 namespace e2e_tests {
 
