@@ -201,8 +201,7 @@ Task<AuthResult> sessionFromTokens(std::shared_ptr<BackendClient::Shared> s, std
         co_return result;
     }
     const std::int64_t now = BackendClient::nowUnixSeconds();
-    std::int64_t expiresAt = jwtExpiry(accessToken);
-    if (expiresAt <= 0 && expiresIn > 0) expiresAt = now + expiresIn;
+    const std::int64_t expiresAt = trustedExpiry(accessToken, 0, expiresIn, now);
     if (expiresAt > 0 && expiresAt <= now) {
         if (refreshToken.empty()) {
             result.error = failure(BackendFailure::Rejected, "the access token has expired and there is no refresh token");
