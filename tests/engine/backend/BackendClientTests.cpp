@@ -304,6 +304,31 @@ TEST_F(BackendClientTest, EveryInjectedFaultGivesAClearFailureAndOneLogLine) {
     EXPECT_TRUE(await(shortClient->rpc("sync_pellucine_snapshot")).ok());
 }
 
+// Each reply is held to what it can carry: the caller's cap for a call, a session's for sign-in.
+TEST_F(BackendClientTest, AReplyPastItsCapFailsWithOneClearLogLine) {
+    backend.injectFault("rpc/load_pellucine_snapshot", {Fault::Kind::Body, 200, 0, -1, "[" + std::string(100000, ' ') + "]"});
+    log.clear();
+    RpcResult out = await(client->rpc("load_pellucine_snapshot", nlohmann::ordered_json::object(), 1000));
+    EXPECT_EQ(out.error.failure, BackendFailure::Transport);
+    EXPECT_EQ(out.error.transport, http::HttpErrorKind::TooLarge);
+    EXPECT_TRUE(out.content.empty());
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.contains("[BackendClient] rpc load_pellucine_snapshot failed: no reply (reply too large (more than 1000 bytes))"));
+    out = await(client->rpc("load_pellucine_snapshot", nlohmann::ordered_json::object(), 200000));
+    EXPECT_TRUE(out.ok()) << out.error.message;
+    EXPECT_EQ(out.content.size(), 100002u);  // checked on a worker, being large
+
+    const std::string huge = R"({"access_token":"t","user":{"id":"u","pad":")" +
+                             std::string(BackendClient::MaxSessionReplyBytes, 'p') + "\"}}";
+    backend.injectFault("auth/signup", {Fault::Kind::Body, 200, 0, -1, huge});
+    log.clear();
+    const AuthResult session = await(client->signInAnonymously());
+    EXPECT_FALSE(session.ok());
+    EXPECT_EQ(session.error.transport, http::HttpErrorKind::TooLarge);
+    EXPECT_FALSE(client->currentSession().has_value());
+    EXPECT_TRUE(log.contains("[BackendClient] anonymous sign-in failed: no reply (reply too large"));
+}
+
 TEST_F(BackendClientTest, WithoutABackendNothingIsSentAndTheCallSaysSo) {
     BackendOptions options;
     BackendClient none(options);
