@@ -15,6 +15,9 @@
 namespace Drevikon::Core {
 namespace {
 
+// A handful of KEY=VALUE lines; a larger file in the .env place is not read.
+constexpr std::size_t MaxEnvFileBytes = std::size_t{1} << 20;
+
 struct State {
     std::mutex mutex;
     std::map<std::string, std::string> vars;  // keys in lower case
@@ -45,7 +48,7 @@ void loadLocked(State& s, const std::vector<std::filesystem::path>& candidates) 
         std::error_code ec;
         const auto path = std::filesystem::absolute(candidate, ec);
         if (ec || !std::filesystem::is_regular_file(path, ec) || ec) continue;
-        const auto text = engine::io::readFile(path);
+        const auto text = engine::io::readFile(path, MaxEnvFileBytes);
         if (!text) {
             engine::Log::warning("[EnvLoader] Error reading .env file at " + path.string() + ": the file cannot be read");
             return;

@@ -71,6 +71,14 @@ constexpr std::int64_t DefaultGold = 1'000'000;
 // Year 9999: any later "server time" is no clock.
 constexpr std::int64_t LatestUnixSeconds = 253'402'300'799;
 
+// The load reply read on a worker: it carries the whole snapshot, and frames keep running.
+engine::Task<std::optional<LoadReply>> loadReplyOffTheMainLoop(const std::string& content, std::string& why) {
+    co_await engine::switchToWorker();
+    auto reply = ParseLoadReply(content, why);
+    co_await engine::switchToMainThread();
+    co_return reply;
+}
+
 GameStateSaveManager*& instanceSlot() {
     static GameStateSaveManager* instance = nullptr;
     return instance;
@@ -569,13 +577,13 @@ engine::Task<> GameStateSaveManager::InitializeCloudSessionAsync() {
 engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
     auto* client = Auth::DrevikonAuth::Instance().Client();
     if (!client) co_return false;
-    const auto result = co_await client->rpc(LoadFunction, Json::object());
+    const auto result = co_await client->rpc(LoadFunction, Json::object(), SnapshotFile::MaxBytes);
     if (!result.ok() || result.content.empty()) {
         Log::warning("[GameStateSaveManager] load_pellucine_snapshot sin respuesta utilizable. Usando respaldo local.");
         co_return false;
     }
     std::string why;
-    const auto reply = ParseLoadReply(result.content, why);
+    const auto reply = co_await loadReplyOffTheMainLoop(result.content, why);
     if (!reply) {
         Log::error("[GameStateSaveManager] Excepción al cargar snapshot de Supabase: " + why + ". Usando respaldo local.");
         co_return false;
@@ -691,10 +699,10 @@ engine::Task<> GameStateSaveManager::RunLocalFallback() {
 engine::Task<bool> GameStateSaveManager::RelearnCloudBase() {
     auto* client = Auth::DrevikonAuth::Instance().Client();
     if (!client) co_return false;
-    const auto result = co_await client->rpc(LoadFunction, Json::object());
+    const auto result = co_await client->rpc(LoadFunction, Json::object(), SnapshotFile::MaxBytes);
     if (!result.ok() || result.content.empty()) co_return false;
     std::string why;
-    const auto reply = ParseLoadReply(result.content, why);
+    const auto reply = co_await loadReplyOffTheMainLoop(result.content, why);
     if (!reply) {
         Log::warning("[GameStateSaveManager] The backend's balances could not be read again: " + why);
         co_return false;

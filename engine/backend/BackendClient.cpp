@@ -12,6 +12,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/http/Url.h"
 #include "engine/log/Log.h"
+#include "engine/tasks/Awaiters.h"
 
 namespace engine::backend {
 
@@ -149,6 +150,7 @@ Task<AuthResult> tokenGrant(std::shared_ptr<BackendClient::Shared> s, std::strin
     AuthResult result;
     if (!configuredOrFail(*s, call, result.error)) co_return result;
     HttpRequest request = makeRequest(*s, HttpMethod::Post, "/auth/v1/token?grant_type=" + grantType, body.dump(), std::string());
+    request.maxReplyBytes = BackendClient::MaxSessionReplyBytes;
     HttpResponse response = co_await sent(std::move(request));
     result = sessionFrom(response, call);
     if (result.ok()) adopt(s, *result.session, report, store);
@@ -165,6 +167,7 @@ Task<UserResult> fetchUser(std::shared_ptr<BackendClient::Shared> s, std::string
         co_return result;
     }
     HttpRequest request = makeRequest(*s, HttpMethod::Get, "/auth/v1/user", std::string(), accessToken);
+    request.maxReplyBytes = BackendClient::MaxSessionReplyBytes;
     HttpResponse response = co_await sent(std::move(request));
     result.error = errorFrom(response);
     if (result.error.failure == BackendFailure::None) {
@@ -201,8 +204,7 @@ Task<AuthResult> sessionFromTokens(std::shared_ptr<BackendClient::Shared> s, std
         co_return result;
     }
     const std::int64_t now = BackendClient::nowUnixSeconds();
-    std::int64_t expiresAt = jwtExpiry(accessToken);
-    if (expiresAt <= 0 && expiresIn > 0) expiresAt = now + expiresIn;
+    const std::int64_t expiresAt = trustedExpiry(accessToken, 0, expiresIn, now);
     if (expiresAt > 0 && expiresAt <= now) {
         if (refreshToken.empty()) {
             result.error = failure(BackendFailure::Rejected, "the access token has expired and there is no refresh token");
@@ -228,6 +230,16 @@ Task<AuthResult> sessionFromTokens(std::shared_ptr<BackendClient::Shared> s, std
     result.session = session;
     adopt(s, std::move(session), AuthState::SignedIn, store);
     co_return result;
+}
+
+// Whether the text is JSON. A large one is checked on a worker, so frames keep running.
+Task<bool> isJson(const std::string& text) {
+    constexpr std::size_t CheckedOnTheMainLoop = 64 * 1024;
+    if (text.size() <= CheckedOnTheMainLoop) co_return json::accept(text);
+    co_await switchToWorker();
+    const bool valid = json::accept(text);
+    co_await switchToMainThread();
+    co_return valid;
 }
 
 std::string lowerCase(std::string text) {
@@ -308,6 +320,7 @@ Task<AuthResult> BackendClient::signInAnonymously() {
     const std::string call = "anonymous sign-in";
     if (!configuredOrFail(*s, call, result.error)) co_return result;
     HttpRequest request = makeRequest(*s, HttpMethod::Post, "/auth/v1/signup", R"({"data":{}})", std::string());
+    request.maxReplyBytes = MaxSessionReplyBytes;
     HttpResponse response = co_await sent(std::move(request));
     result = sessionFrom(response, call);
     if (result.ok()) adopt(s, *result.session, AuthState::SignedIn, true);
@@ -454,7 +467,7 @@ Task<RowResult> BackendClient::fetchSingleRow(std::string table, std::string col
     co_return result;
 }
 
-Task<RpcResult> BackendClient::rpc(std::string functionName, nlohmann::ordered_json parameters) {
+Task<RpcResult> BackendClient::rpc(std::string functionName, nlohmann::ordered_json parameters, std::size_t maxReplyBytes) {
     auto s = _shared;
     RpcResult result;
     const std::string call = "rpc " + functionName;
@@ -462,12 +475,13 @@ Task<RpcResult> BackendClient::rpc(std::string functionName, nlohmann::ordered_j
     if (!parameters.is_object()) parameters = nlohmann::ordered_json::object();
     HttpRequest request = makeRequest(*s, HttpMethod::Post, "/rest/v1/rpc/" + http::percentEncode(functionName),
                                       parameters.dump(), sessionBearer(*s));
+    request.maxReplyBytes = maxReplyBytes;
     HttpResponse response = co_await sent(std::move(request));
     result.error = errorFrom(response);
     if (result.error.failure == BackendFailure::None) {
         if (response.body.empty()) {
             result.error = failure(BackendFailure::Empty, "the reply is empty");
-        } else if (!json::accept(response.body)) {
+        } else if (!co_await isJson(response.body)) {
             result.error = failure(BackendFailure::Malformed, "the reply is not JSON");
         } else {
             result.content = std::move(response.body);

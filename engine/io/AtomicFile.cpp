@@ -162,15 +162,16 @@ BoundedRead readFileAtMost(const fs::path& path, std::size_t maxBytes) {
     return finish(BoundedRead::Status::Read);
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-    BoundedRead read = readFileAtMost(path, std::numeric_limits<std::size_t>::max());
+std::optional<std::string> readFile(const fs::path& path, std::size_t maxBytes) {
+    BoundedRead read = readFileAtMost(path, maxBytes);
     switch (read.status) {
         case BoundedRead::Status::Read:
             return std::move(read.bytes);
         case BoundedRead::Status::Missing:
             return std::nullopt;
         case BoundedRead::Status::TooLarge:
-            logFailure("Could not read", path, EFBIG);
+            Log::error("[AtomicFile] Refused " + path.string() + ": it holds more than " + std::to_string(maxBytes) +
+                       " bytes.");
             return std::nullopt;
         case BoundedRead::Status::Unreadable:
             logFailure("Could not read", path, read.error);

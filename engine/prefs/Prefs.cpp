@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -103,13 +104,20 @@ std::optional<Value> valueFromJson(const nlohmann::json& json) {
 void loadLocked(Store& s) {
     s.values.clear();
     if (s.file.empty()) return;
-    const auto text = io::readFile(s.file);
-    if (!text) return;
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception&) {  // bad syntax, or a number past any double
-        json = nullptr;
+    const auto read = io::readFileAtMost(s.file, Prefs::MaxFileBytes);
+    if (read.status == io::BoundedRead::Status::Missing) return;
+    if (read.status == io::BoundedRead::Status::Unreadable) {
+        Log::error("[Prefs] Stored preferences in " + s.file.string() + " could not be opened: " +
+                   std::strerror(read.error) + ".");
+        return;
+    }
+    nlohmann::json json;  // stays null for a file past the cap: kept aside like a damaged one
+    if (read.status == io::BoundedRead::Status::Read) {
+        try {
+            json = nlohmann::json::parse(read.bytes);
+        } catch (const nlohmann::json::exception&) {  // bad syntax, or a number past any double
+            json = nullptr;
+        }
     }
     if (!json.is_object()) {
         const auto aside = io::moveAside(s.file, "corrupt");

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <system_error>
 
 #include "engine/crypto/Base64.h"
@@ -75,14 +76,17 @@ std::optional<std::string> SealedFileStore::unseal(std::string_view name, std::s
 bool SealedFileStore::ensureKey() {
     if (!_key.empty()) return true;
     const auto keyPath = _folder / KeyFileName;
-    if (auto existing = io::readFile(keyPath)) {
-        if (existing->size() == kKeySize) {
-            _key.assign(existing->begin(), existing->end());
-            ownerOnly(keyPath);
-            return true;
-        }
+    const auto existing = io::readFileAtMost(keyPath, kKeySize);
+    if (existing.status == io::BoundedRead::Status::Read && existing.bytes.size() == kKeySize) {
+        _key.assign(existing.bytes.begin(), existing.bytes.end());
+        ownerOnly(keyPath);
+        return true;
+    }
+    if (existing.status == io::BoundedRead::Status::Read || existing.status == io::BoundedRead::Status::TooLarge) {
         Log::warning("[SealedFileStore] The install key in the data folder is damaged; starting a new one.");
         io::moveAside(keyPath, "damaged");
+    } else if (existing.status == io::BoundedRead::Status::Unreadable) {
+        Log::error(std::string("[SealedFileStore] The install key cannot be read: ") + std::strerror(existing.error) + ".");
     }
     Crypto::Bytes fresh(kKeySize);
     if (!Crypto::randomBytes(fresh)) return false;
@@ -99,9 +103,15 @@ void SealedFileStore::load() {
     if (_loaded) return;
     _loaded = true;
     const auto path = _folder / StoreFileName;
-    const auto text = io::readFile(path);
-    if (!text) return;
-    auto entries = parseStoreFile(*text);
+    const auto read = io::readFileAtMost(path, MaxStoreFileBytes);
+    if (read.status == io::BoundedRead::Status::Missing) return;
+    if (read.status == io::BoundedRead::Status::Unreadable) {
+        Log::error(std::string("[SealedFileStore] The protected store file cannot be opened: ") + std::strerror(read.error) +
+                   ".");
+        return;
+    }
+    // One past the cap is not read at all and goes aside like a damaged one.
+    auto entries = read.status == io::BoundedRead::Status::Read ? parseStoreFile(read.bytes) : std::nullopt;
     if (!entries) {
         Log::warning("[SealedFileStore] The protected store file cannot be read; it is kept aside and the store starts empty.");
         io::moveAside(path, "corrupt");

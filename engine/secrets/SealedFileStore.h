@@ -3,7 +3,9 @@
 // folder, each value sealed (AES-256-CBC, then HMAC-SHA256 over the entry name, IV and cipher
 // text) with the per-install key in "protected-store.key" beside it. Both files are written
 // atomically with mode 0600. Without its key a value cannot be read, and a value moved to
-// another name fails its tag. A store file that cannot be read is moved aside and logged.
+// another name fails its tag. A store file that cannot be parsed, or is larger than
+// MaxStoreFileBytes, is moved aside and logged.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -25,6 +27,8 @@ public:
 
     static constexpr const char* StoreFileName = "protected-store.json";
     static constexpr const char* KeyFileName = "protected-store.key";
+    // A few sealed sessions and keys; a larger store file is moved aside unread.
+    static constexpr std::size_t MaxStoreFileBytes = std::size_t{4} << 20;
 
     // The entries of a store file's text, by name, still sealed; nothing when it is not one.
     static std::optional<std::map<std::string, std::string>> parseStoreFile(std::string_view bytes);

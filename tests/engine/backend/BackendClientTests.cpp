@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -302,6 +304,31 @@ TEST_F(BackendClientTest, EveryInjectedFaultGivesAClearFailureAndOneLogLine) {
     EXPECT_TRUE(await(shortClient->rpc("sync_pellucine_snapshot")).ok());
 }
 
+// Each reply is held to what it can carry: the caller's cap for a call, a session's for sign-in.
+TEST_F(BackendClientTest, AReplyPastItsCapFailsWithOneClearLogLine) {
+    backend.injectFault("rpc/load_pellucine_snapshot", {Fault::Kind::Body, 200, 0, -1, "[" + std::string(100000, ' ') + "]"});
+    log.clear();
+    RpcResult out = await(client->rpc("load_pellucine_snapshot", nlohmann::ordered_json::object(), 1000));
+    EXPECT_EQ(out.error.failure, BackendFailure::Transport);
+    EXPECT_EQ(out.error.transport, http::HttpErrorKind::TooLarge);
+    EXPECT_TRUE(out.content.empty());
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.contains("[BackendClient] rpc load_pellucine_snapshot failed: no reply (reply too large (more than 1000 bytes))"));
+    out = await(client->rpc("load_pellucine_snapshot", nlohmann::ordered_json::object(), 200000));
+    EXPECT_TRUE(out.ok()) << out.error.message;
+    EXPECT_EQ(out.content.size(), 100002u);  // checked on a worker, being large
+
+    const std::string huge = R"({"access_token":"t","user":{"id":"u","pad":")" +
+                             std::string(BackendClient::MaxSessionReplyBytes, 'p') + "\"}}";
+    backend.injectFault("auth/signup", {Fault::Kind::Body, 200, 0, -1, huge});
+    log.clear();
+    const AuthResult session = await(client->signInAnonymously());
+    EXPECT_FALSE(session.ok());
+    EXPECT_EQ(session.error.transport, http::HttpErrorKind::TooLarge);
+    EXPECT_FALSE(client->currentSession().has_value());
+    EXPECT_TRUE(log.contains("[BackendClient] anonymous sign-in failed: no reply (reply too large"));
+}
+
 TEST_F(BackendClientTest, WithoutABackendNothingIsSentAndTheCallSaysSo) {
     BackendOptions options;
     BackendClient none(options);
@@ -339,6 +366,36 @@ TEST(BackendReplies, SessionReaderTakesTheExpiryFromTheTokenWhenTheReplyLacksIt)
     EXPECT_FALSE(parseSession(R"({"refresh_token":"r"})", 0));
     EXPECT_FALSE(parseSession("not json", 0));
     EXPECT_FALSE(parseSession(R"({"access_token":"t","user":{"email":"no id"}})", 0)->user);
+}
+
+// An absurd stated expiry would never be refreshed: the token's own expiry bounds it.
+TEST(BackendReplies, AnAbsurdExpiryIsNotTrustedPastTheTokensOwn) {
+    const std::int64_t now = 1'800'000'000;
+    const std::string claim = engine::base64UrlEncode(Crypto::bytesOf(R"({"exp":1800003600})"));
+    const std::string token = "e30." + claim + ".sig";
+    struct Case {
+        const char* statedExpiresAt;
+        std::int64_t withClaim;
+        std::int64_t withoutClaim;  // an opaque token issued for an hour
+    };
+    const Case cases[] = {
+        {"9223372036854775807", 1'800'003'600, now + 3600},
+        {"31556952000000000000", 1'800'003'600, now + 3600},  // year 1e12, past any integer
+        {"1e12", 1'800'003'600, now + 3600},
+        {"-5", 1'800'003'600, now + 3600},
+        {"1800001800", 1'800'001'800, 1'800'001'800},  // earlier than the claim: kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statedExpiresAt);
+        const std::string tail = std::string(R"(","expires_in":3600,"expires_at":)") + c.statedExpiresAt + "}";
+        const auto signed_ = parseSession(R"({"access_token":")" + token + tail, now);
+        ASSERT_TRUE(signed_);
+        EXPECT_EQ(signed_->expiresAt, c.withClaim);
+        const auto opaque = parseSession(R"({"access_token":"opaque)" + tail, now);
+        ASSERT_TRUE(opaque);
+        EXPECT_EQ(opaque->expiresAt, c.withoutClaim);
+    }
+    EXPECT_EQ(trustedExpiry("opaque", 0, std::numeric_limits<std::int64_t>::max(), now), 0);
 }
 
 TEST(BackendReplies, ErrorMessagesArePrintableAndShort) {

@@ -84,6 +84,34 @@ TEST_F(PrefsTest, CorruptFileIsMovedAsideAndLogged) {
     EXPECT_TRUE(fs::exists(file));
 }
 
+// A file past the cap, or something endless in its place, is kept aside unread.
+TEST_F(PrefsTest, AFileLargerThanTheCapIsKeptAsideUnread) {
+    struct Case {
+        const char* name;
+        bool endless;
+    };
+    for (const Case& c : {Case{"valid JSON just past the cap", false}, Case{"a link to an endless device", true}}) {
+        SCOPED_TRACE(c.name);
+        Prefs::setStorageFile({});
+        fs::remove(file);
+        if (c.endless) {
+            fs::create_symlink("/dev/zero", file);
+        } else {
+            std::string big = "{\"big\":\"";
+            big.append(Prefs::MaxFileBytes, 'x');
+            big += "\"}";
+            ASSERT_TRUE(io::writeFileAtomic(file, big));
+        }
+        LogCapture log;
+        Prefs::setStorageFile(file);
+        EXPECT_FALSE(Prefs::hasKey("big"));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "moved aside to"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        Prefs::setString("fresh", "start");
+        EXPECT_EQ(Prefs::getString("fresh"), "start");
+    }
+}
+
 TEST_F(PrefsTest, ANonObjectFileCountsAsCorruptAndOddEntriesAreDropped) {
     ASSERT_TRUE(io::writeFileAtomic(file, "[1,2]"));
     {

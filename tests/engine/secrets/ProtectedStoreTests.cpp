@@ -113,6 +113,38 @@ TEST(SealedFileStore, AStoreFileThatIsNotOneIsMovedAsideAndTheStoreStartsEmpty) 
     EXPECT_EQ(aside, 1);
 }
 
+TEST(SealedFileStore, FilesPastTheirCapAreKeptAsideUnread) {
+    testing_support::TempDir dir;
+    const fs::path file = dir.path() / SealedFileStore::StoreFileName;
+    const fs::path key = dir.path() / SealedFileStore::KeyFileName;
+    ASSERT_TRUE(SealedFileStore(dir.path()).set("a", "v"));
+    // Still a valid store, only padded past the cap.
+    ASSERT_TRUE(io::writeFileAtomic(file, fileText(file) + std::string(SealedFileStore::MaxStoreFileBytes, ' ')));
+    {
+        LogCapture log;
+        SealedFileStore store(dir.path());
+        EXPECT_FALSE(store.get("a"));
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "[SealedFileStore] The protected store file cannot be read"));
+    }
+    // An endless device in the key's place.
+    fs::remove(key);
+    fs::create_symlink("/dev/zero", key);
+    LogCapture log;
+    SealedFileStore store(dir.path());
+    ASSERT_TRUE(store.set("b", "w"));
+    EXPECT_EQ(SealedFileStore(dir.path()).get("b"), "w");
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "[SealedFileStore] The install key in the data folder is damaged"));
+    EXPECT_EQ(fs::file_size(key), 64u);
+    int corrupt = 0, damaged = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        corrupt += name.find(".corrupt-") != std::string::npos;
+        damaged += name.find(".damaged-") != std::string::npos;
+    }
+    EXPECT_EQ(corrupt, 1);
+    EXPECT_EQ(damaged, 1);
+}
+
 TEST(SealedFileStore, ReaderToleratesAnyShapeOfFile) {
     EXPECT_FALSE(SealedFileStore::parseStoreFile(""));
     EXPECT_FALSE(SealedFileStore::parseStoreFile("[]"));
