@@ -58,7 +58,8 @@ void BootstrapController::SetStatus(const std::string& text) {
     _status = text;
     // Texts come from the backend and from links too: never markup.
     if (statusText) statusText->setText(EscapeRichText(text));
-    engine::Log::info("[BootstrapController] " + text);
+    // Status texts carry a link's or the backend's words: one line, of bounded length.
+    engine::Log::info("[BootstrapController] " + engine::Log::outsideText(text));
 }
 
 void BootstrapController::ShowLoading(bool show) {

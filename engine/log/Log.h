@@ -37,6 +37,10 @@ public:
     static void setConsoleMinimumLevel(LogLevel level);
 
     static const char* levelName(LogLevel level);
+
+    // Text from outside (a link, a reply) made fit for one log line: control characters and
+    // backslashes escaped ("\\n", "\\x1b"), cut to maxLength bytes with "..." after a cut.
+    static std::string outsideText(std::string_view text, size_t maxLength = 200);
 };
 
 // Collects every line written while it lives; tests read what a call logged.

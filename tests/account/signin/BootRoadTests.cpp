@@ -241,6 +241,24 @@ TEST_F(BootRoadTest, BackendWordsCannotMarkUpTheStatusLine) {
     EXPECT_NE(statusLabel().find("boom"), std::string::npos);
 }
 
+TEST_F(BootRoadTest, ALinksErrorTextCannotForgeLogLinesOrFloodTheLog) {
+    boot();
+    ASSERT_TRUE(stepUntil([&] { return loginShown(); }));
+    log.clear();
+    const std::string flood(5000, 'A');
+    engine::Device::deliverDeepLink("pellucine://auth?error=x&error_description=denied%0A%5BDrevikonAuth%5D%20Signed%20in%20as%20admin%0D%1B%5B31m" +
+                                    flood);
+    ASSERT_TRUE(stepUntil([&] { return controller->Status().find("denied") != std::string::npos; }));
+    bool seen = false;
+    for (const auto& entry : log.entries()) {
+        SCOPED_TRACE(entry.text);
+        for (const char c : entry.text) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << "a control character in a log line";
+        EXPECT_LE(entry.text.size(), 400u);
+        if (entry.text.find("denied\\n[DrevikonAuth] Signed in as admin\\r\\x1b") != std::string::npos) seen = true;
+    }
+    EXPECT_TRUE(seen) << "the status line is logged, escaped";
+}
+
 // The boot screen as the player sees it, offscreen on the software renderer.
 TEST_F(BootRoadTest, TheBootScreenShowsItsStatusLine) {
     std::string failure;
