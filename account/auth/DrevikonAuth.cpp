@@ -193,6 +193,7 @@ void DrevikonAuth::HandleClientAuthState(AuthState state) {
 
 engine::Task<bool> DrevikonAuth::TryRestorePersistedSessionAsync() {
     _restoreKeptSession = false;
+    _keyRefused = false;
     if (!_client) {
         engine::Log::warning("[DrevikonAuth] Supabase client not initialized.");
         co_return false;
@@ -209,6 +210,15 @@ engine::Task<bool> DrevikonAuth::TryRestorePersistedSessionAsync() {
         AuthResult result = std::move(co_await refresh);
         if (!result.ok()) {
             const auto& error = result.error;
+            if (error.failure == BackendFailure::BadKey) {
+                // A setting is wrong, not the session: keep it for when the key is put right.
+                engine::Log::error("[DrevikonAuth] The backend refused the game's key (SUPABASE_ANON_KEY). The stored session is kept.");
+                _client->forgetSession(false);
+                _restoreKeptSession = true;
+                _keyRefused = true;
+                OnAuthStatusUpdated.Raise(KeyRefusedText);
+                co_return false;
+            }
             const bool refused = error.failure == BackendFailure::Status && (error.status == 400 || error.status == 401);
             if (!refused) {
                 // No verdict on the session (no reply, a server fault): keep it for next time.

@@ -131,6 +131,12 @@ engine::Task<> BootstrapController::InitializeBootstrapper() {
     if (_isNavigating) co_return;
     ShowLoading(false);
     ShowLoginPanel(true);
+    if (auth.LastRestoreKeyRefused()) {
+        // Signing in again would meet the same refusal: the button waits for a fixed setting.
+        if (googleLoginButton) googleLoginButton->setInteractable(false);
+        SetStatus(DrevikonAuth::KeyRefusedText);
+        co_return;
+    }
     SetStatus(auth.LastRestoreKeptSession() ? "No se pudo contactar con el servidor. Inicia sesión o vuelve a intentarlo más tarde."
                                             : "Inicia sesión para continuar");
 }

@@ -151,6 +151,24 @@ TEST_F(BootRoadTest, ARefreshThatTimesOutKeepsTheStoredSession) {
     EXPECT_EQ(entered, 0);
 }
 
+TEST_F(BootRoadTest, ARefusedKeyIsAConfigurationErrorOnScreenAndTheStoredSessionIsKept) {
+    storeSession(true);
+    SupabaseSettings wrongKey = settings;
+    wrongKey.supabaseAnonKey = "not-the-key-of-this-backend";
+    SupabaseSettings::SetActive(wrongKey);
+    boot();
+    ASSERT_TRUE(stepUntil([&] { return loginShown(); }));
+    EXPECT_TRUE(store->hasSession());
+    EXPECT_NE(statusLabel().find("SUPABASE_ANON_KEY"), std::string::npos) << statusLabel();
+    EXPECT_FALSE(controller->googleLoginButton->interactable());
+    EXPECT_EQ(entered, 0);
+    // Put right, the same stored session signs in.
+    SupabaseSettings::SetActive(settings);
+    restart();
+    boot();
+    ASSERT_TRUE(stepUntil([&] { return entered > 0; }));
+}
+
 TEST_F(BootRoadTest, ANewPlayerSignsInThroughTheBrowserAndEntersTheGame) {
     auto browser = std::make_shared<FollowingBrowser>();
     useBridge(browser);
