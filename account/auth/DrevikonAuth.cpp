@@ -253,6 +253,11 @@ engine::Task<bool> DrevikonAuth::TryRestorePersistedSessionAsync() {
     co_return true;
 }
 
+void DrevikonAuth::AbandonRestore() {
+    if (_client) _client->forgetSession(false);
+    _restoreKeptSession = true;
+}
+
 engine::Task<bool> DrevikonAuth::SignInAnonymously() {
     engine::Log::info("[DrevikonAuth] Attempting Anonymous Guest Sign In (F2P Funnel)...");
     if (!_client) co_return false;
@@ -420,7 +425,12 @@ engine::Task<bool> DrevikonAuth::HandleDeepLinkAsync(std::string url) {
         co_await engine::waitUntil([this] { return !_isProcessingDeepLink; });
         if (url == _lastProcessedDeepLinkUrl) co_return IsSignedIn();
     }
-    _isProcessingDeepLink = true;
+    // Cleared however processing ends, a cancelled caller included.
+    struct Processing {
+        bool& flag;
+        explicit Processing(bool& f) : flag(f) { flag = true; }
+        ~Processing() { flag = false; }
+    } processing(_isProcessingDeepLink);
     bool ok = false;
     try {
         auto process = ProcessDeepLink(url);
@@ -431,7 +441,6 @@ engine::Task<bool> DrevikonAuth::HandleDeepLinkAsync(std::string url) {
         OnAuthError.Raise(message);
         ok = false;
     }
-    _isProcessingDeepLink = false;
     co_return ok;
 }
 

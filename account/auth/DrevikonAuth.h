@@ -81,6 +81,9 @@ public:
     // The last restore could not reach a verdict (no reply, a server error): the stored
     // session was kept for the next start.
     bool LastRestoreKeptSession() const { return _restoreKeptSession; }
+    // A restore given up before the backend answered: the session loaded from storage is put
+    // away again (kept in storage for the next attempt).
+    void AbandonRestore();
     // The last restore met a backend that refused the game's key: a configuration error.
     bool LastRestoreKeyRefused() const { return _keyRefused; }
     static constexpr const char* KeyRefusedText =

@@ -169,6 +169,47 @@ TEST_F(BootRoadTest, ARefusedKeyIsAConfigurationErrorOnScreenAndTheStoredSession
     ASSERT_TRUE(stepUntil([&] { return entered > 0; }));
 }
 
+TEST_F(BootRoadTest, WithTheBackendHangingTheRoadWaitsOneBoundInAllAndSaysWhatFor) {
+    struct Case {
+        const char* name;
+        const char* hangingRoute;
+        bool expiredSession;
+        bool entersTheGame;  // the session was established, only the profile is missing
+    };
+    const Case cases[] = {
+        {"profile reads hang", "rest/profiles", false, true},
+        {"the refresh hangs", "auth/token", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        entered = 0;
+        storeSession(c.expiredSession);
+        PlayerSessionData::Instance() = PlayerSessionData{};
+        // Requests that would each wait far longer than the road may.
+        auth().SetRequestTimeouts(std::chrono::milliseconds(1000), std::chrono::milliseconds(60'000));
+        backend.injectFault(c.hangingRoute, {Fault::Kind::Hang, 0, 0, -1});
+        const auto before = std::chrono::steady_clock::now();
+        boot();
+        controller->bootBoundSeconds = 1.5f;
+        ASSERT_TRUE(stepUntil([&] { return controller->Status().find("Esperando al servidor") != std::string::npos; },
+                              std::chrono::seconds(5)));
+        if (c.entersTheGame) {
+            ASSERT_TRUE(stepUntil([&] { return entered > 0; }, std::chrono::seconds(8)));
+        } else {
+            ASSERT_TRUE(stepUntil([&] { return loginShown(); }, std::chrono::seconds(8)));
+            EXPECT_TRUE(store->hasSession());
+            EXPECT_NE(statusLabel().find("No se pudo contactar"), std::string::npos);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500 + 600 + 2000));
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "[BootstrapController] The server did not answer within"));
+        backend.clearFaults();
+        engine::SceneManager::reset();
+        engine::SceneManager::registerScene("MainGameScene", [this](engine::Scene&) { ++entered; });
+        BootScene::Register();
+        PlayerSessionData::Instance() = PlayerSessionData{};
+    }
+}
+
 TEST_F(BootRoadTest, ANewPlayerSignsInThroughTheBrowserAndEntersTheGame) {
     auto browser = std::make_shared<FollowingBrowser>();
     useBridge(browser);
