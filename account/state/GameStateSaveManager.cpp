@@ -503,6 +503,11 @@ bool GameStateSaveManager::IsCloudEligible() const {
     return playerSessionData && !playerSessionData->IsSandboxSession() && Auth::DrevikonAuth::Instance().IsSignedIn();
 }
 
+bool GameStateSaveManager::CloudStartPending() const {
+    if (!playerSessionData || playerSessionData->IsSandboxSession()) return false;
+    return !(_isGameLoaded && _cloudStartFinished);
+}
+
 bool GameStateSaveManager::MaySync() const {
     if (playerSessionData && playerSessionData->IsSandboxSession()) return false;
     auto& auth = Auth::DrevikonAuth::Instance();

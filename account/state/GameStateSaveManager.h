@@ -101,6 +101,10 @@ public:
     bool CloudStartFinished() const { return _cloudStartFinished; }
     // A cloud session start or a synchronisation is under way.
     bool IsCloudWorkRunning() const { return _isSyncing || (_isGameLoaded && !_cloudStartFinished); }
+    // Online, the main scene's state is not yet the account's (the cloud start has not
+    // finished, bounded by the load's time-out): what were played now would be replaced, so the
+    // shell keeps the board behind a curtain meanwhile.
+    bool CloudStartPending() const;
     bool WalletBaseKnown() const { return _walletBaseKnown; }
     bool CloudBaseStale() const { return _cloudBaseStale; }
     std::int64_t LastSyncedGold() const { return _lastSyncedGold; }
