@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "roster/materials/PlayerMaterialsInventory.h"
 #include "tests/account/cloud/CloudStateFixture.h"
 
 namespace cloud_tests {
 namespace {
 
 using Fault = testing_support::LoopbackBackend::Fault;
+using Drevikon::Vozerud::Configs::LaborResourceType;
+using Drevikon::Vozerud::Labor::PlayerMaterialsInventory;
 
 class CloudWalletBase : public CloudStateFixture {
 protected:
@@ -74,9 +77,16 @@ TEST_P(CloudWalletBaseAfterFailure, AnotherDevicesChangeMeanwhileIsKept) {
     const auto& c = GetParam();
     auth().SetRequestTimeouts(std::chrono::milliseconds(500), std::chrono::milliseconds(800));
     knownAccount("g-ana", 10'000, 0);
+    backend.updatePlayer(userId(), [](auto& p) {
+        p.hasSharedInventory = true;
+        p.sharedInventory = {{"WoodPine", 5}};
+    });
     enterMainScene();
-    // The player earns 300; that sync fails.
+    auto& materials = PlayerMaterialsInventory::Instance();
+    ASSERT_EQ(materials.GetAmount(LaborResourceType::WoodPine), 5);
+    // The player earns 300 gold and 3 wood; that sync fails.
     user().SoftCurrency().SetValue(10'300);
+    materials.AddMaterial(LaborResourceType::WoodPine, 3);
     backend.injectFault("rpc/sync_pellucine_snapshot", c.fault);
     const int before = backend.player(userId()).syncCount;
     EXPECT_FALSE(sync());
@@ -84,15 +94,21 @@ TEST_P(CloudWalletBaseAfterFailure, AnotherDevicesChangeMeanwhileIsKept) {
         ASSERT_TRUE(stepUntil([&] { return backend.player(userId()).syncCount > before; }));
     }
     backend.clearFaults();
-    // Another device spends 5,000 on the backend meanwhile; the player earns 50 more here.
-    backend.updatePlayer(userId(), [](auto& p) { p.wallet.gold -= 5'000; });
+    // Another device spends 5,000 gold and 2 wood on the backend meanwhile; the player earns 50 more here.
+    backend.updatePlayer(userId(), [](auto& p) {
+        p.wallet.gold -= 5'000;
+        p.sharedInventory["WoodPine"] = p.sharedInventory.value("WoodPine", 0) - 2;
+    });
     user().SoftCurrency().SetValue(user().SoftCurrency().Value() + 50);
     ASSERT_TRUE(sync());
-    // Every change once: 10,000 + 300 + 50 - 5,000, the same on both sides.
+    // Every change once: 10,000 + 300 + 50 - 5,000 gold and 5 + 3 - 2 wood, the same on both sides.
     EXPECT_EQ(wallet("g-ana").gold, 5'350);
     EXPECT_EQ(user().SoftCurrency().Value(), 5'350);
+    EXPECT_EQ(backend.player(userId()).sharedInventory["WoodPine"], 6);
+    EXPECT_EQ(materials.GetAmount(LaborResourceType::WoodPine), 6);
     ASSERT_TRUE(sync());
     EXPECT_EQ(wallet("g-ana").gold, 5'350);
+    EXPECT_EQ(backend.player(userId()).sharedInventory["WoodPine"], 6);
 }
 
 const FailedSyncCase kFailedSyncs[] = {
