@@ -201,6 +201,7 @@ void GameStateSaveManager::Arm() {
     // A new main scene may be another account's: its base is learnt afresh, its file is its own.
     _walletBaseKnown = false;
     _cloudBaseStale = false;
+    _unconfirmedSend.reset();
     _lastSyncedGold = DefaultGold;
     _lastSyncedVirtualTarnel = 1'000;
     _file.reset();
