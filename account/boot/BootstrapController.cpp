@@ -161,8 +161,12 @@ engine::Task<> BootstrapController::InitializeBootstrapper() {
     co_await engine::delay(RestoreWaitSeconds);
     SetStatus("Esperando al servidor: restaurando la sesión guardada...");
     bool restored = false;
+    // The restore's own refresh reports a session too: this road goes on from it, once.
+    _isRestoring = true;
     auto restore = WithinBootBound(restoreInto(auth, restored), "the stored session");
-    if (!co_await restore) {
+    const bool inTime = co_await restore;
+    _isRestoring = false;
+    if (!inTime) {
         // Established, only the profile was missing: go in without it. Otherwise the session
         // stays in storage for the next attempt.
         const auto* current = auth.CurrentSession();
@@ -193,7 +197,7 @@ engine::Task<> BootstrapController::InitializeBootstrapper() {
 void BootstrapController::HandleAuthStateChanged(const std::optional<engine::backend::BackendSession>& session) {
     if (playerSessionData && playerSessionData->IsSandboxSession()) return;
     if (session) {
-        if (_isNavigating) return;
+        if (_isNavigating || _isRestoring) return;
         _isAwaitingOAuthRedirect = false;
         SetStatus("Authentication successful. Entering game...");
         ShowLoading(true);

@@ -67,6 +67,7 @@ private:
     // Own state (not saved):
     std::optional<std::chrono::steady_clock::time_point> _boundStart;
     bool _isNavigating = false;
+    bool _isRestoring = false;
     bool _isAwaitingOAuthRedirect = false;
     bool _subscribed = false;
     int _stateSub = 0, _statusSub = 0, _errorSub = 0, _clickSub = 0;
