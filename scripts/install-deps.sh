@@ -22,6 +22,8 @@ packages=(
   libgl1-mesa-dri libgles-dev
   # the font the UI draws with
   fonts-dejavu-core
+  # the browser sign-in opens the system browser with xdg-open
+  xdg-utils
 )
 
 missing=()

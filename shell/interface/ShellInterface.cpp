@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UI.h"
 #include "shell/hud/DrevikonHudController.h"
+#include "shell/interface/CloudStartCurtain.h"
 #include "shell/interface/LanguageModalWindow.h"
 #include "shell/localization/LanguageSelectorUI.h"
 #include "shell/localization/LocalizedText.h"
@@ -345,6 +346,8 @@ void ShellInterface::Build(GameObject& mainCanvas) {
     bar.Board.Host = &hud;
     BoardInterface::BuildHud(bar.Board);
     hud.add<DrevikonHudController>(bar.Hud);
+    // Last on the overlay, so it covers the toast and the windows too.
+    CloudStartCurtain::Build();
 
     engine::GameObject::create(BridgeName).add<FieldNotificationBridge>();
 }
