@@ -7,6 +7,7 @@
 #include "engine/crypto/Base64.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
+#include "engine/log/PlayerNotices.h"
 
 namespace engine {
 namespace {
@@ -72,9 +73,27 @@ std::optional<std::string> SealedFileStore::unseal(std::string_view name, std::s
     return std::string(plain->begin(), plain->end());
 }
 
+bool SealedFileStore::unreadable(const std::filesystem::path& path) {
+    if (!io::standsUnreadable(path)) return false;
+    if (_held) return true;
+    _held = true;
+    Log::error("[SealedFileStore] " + path.filename().string() +
+               " is there but cannot be read; it is left as it is and nothing is stored until the game starts again.");
+    PlayerNotices::post(PlayerNotices::SavedDataUnreadable);
+    return true;
+}
+
+bool SealedFileStore::opens() {
+    load();
+    if (!_held && _key.empty()) unreadable(_folder / KeyFileName);
+    return !_held;
+}
+
 bool SealedFileStore::ensureKey() {
     if (!_key.empty()) return true;
+    if (_held) return false;
     const auto keyPath = _folder / KeyFileName;
+    if (unreadable(keyPath)) return false;
     if (auto existing = io::readFile(keyPath)) {
         if (existing->size() == kKeySize) {
             _key.assign(existing->begin(), existing->end());
@@ -99,6 +118,7 @@ void SealedFileStore::load() {
     if (_loaded) return;
     _loaded = true;
     const auto path = _folder / StoreFileName;
+    if (unreadable(path)) return;
     const auto text = io::readFile(path);
     if (!text) return;
     auto entries = parseStoreFile(*text);
@@ -126,6 +146,7 @@ bool SealedFileStore::save(const std::map<std::string, std::string>& entries) {
 
 std::optional<std::string> SealedFileStore::get(std::string_view key) {
     load();
+    if (_held) return std::nullopt;
     const auto it = _entries.find(std::string(key));
     if (it == _entries.end()) return std::nullopt;
     if (!ensureKey()) return std::nullopt;
@@ -136,6 +157,7 @@ std::optional<std::string> SealedFileStore::get(std::string_view key) {
 
 bool SealedFileStore::set(std::string_view key, std::string_view value) {
     load();
+    if (_held) return false;
     if (!ensureKey()) return false;
     const auto sealed = seal(key, value, _key);
     if (!sealed) {
@@ -151,6 +173,7 @@ bool SealedFileStore::set(std::string_view key, std::string_view value) {
 
 bool SealedFileStore::remove(std::string_view key) {
     load();
+    if (_held) return false;
     const auto it = _entries.find(std::string(key));
     if (it == _entries.end()) return true;
     auto next = _entries;
