@@ -20,6 +20,8 @@ packages=(
   libgl1-mesa-dri libgles-dev
   # the font the UI draws with
   fonts-dejavu-core
+  # the restart soak: a private X server and real mouse input
+  xvfb xdotool
 )
 
 missing=()
