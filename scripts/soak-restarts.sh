@@ -3,12 +3,12 @@
 # moment: the real game in a window on a private X server (Xvfb), played with real mouse
 # input (xdotool: taps on locked cells, which buy them, and drags between open cells, which
 # move and merge elements), killed with SIGKILL at a random moment. Taps never land on an
-# element, so no gold comes from elsewhere and the gold spent must match the cells bought. After each kill the game is
-# started again and quit cleanly, and soak-check verifies what that start showed: the board's
-# records and the local snapshot hold one state (every element in one place, nothing twice,
-# the stock not grown), the gold spent matches the cells bought, and no cell bought more than
-# one save interval before the kill is lost. Offline (the developer sandbox) and online
-# against the loopback backend (tools/loopback-backend).
+# element, so no gold comes from elsewhere. After each kill the game is started again and quit
+# cleanly, and soak-check verifies what that start showed: the board's records and the local
+# snapshot hold one state (every element in one place, nothing twice, the stock not grown
+# without a level-up), the gold spent matches the cells bought, and no cell bought more than
+# one save interval before the kill is lost. Offline (the developer sandbox, with a stock and a
+# storage seeded at the start) and online against the loopback backend (tools/loopback-backend).
 #
 # Usage: scripts/soak-restarts.sh [--rounds N] [--mode offline|online|both] [--max-play S]
 #                                 [--build DIR] [--seed N] [--keep]
@@ -199,6 +199,11 @@ new_player() {  # mode number url
         extra=(--backend-url "$3")
     fi
     clean_start "$data" "$work/$1/start-$2.log" "${extra[@]}" || { echo "[soak] $1: the first start never finished" >&2; return 1; }
+    if [ "$1" = offline ]; then
+        # A stock and a storage to carry through the kills (online the cloud's state rules).
+        "$check" seed --data-dir "$data" || return 1
+        clean_start "$data" "$work/$1/seeded-$2.log" "${extra[@]}" || { echo "[soak] $1: the seeded start never finished" >&2; return 1; }
+    fi
     "$check" verify --data-dir "$data" --scope "$scope" --ledger "$ledger" > "$work/$1/first-$2.txt" || {
         cat "$work/$1/first-$2.txt"
         return 1

@@ -5,11 +5,15 @@
 //   soak-check cells --data-dir DIR
 //       prints the board's locked cells ("locked R,C ...") and open ones ("open R,C ..."), as
 //       the board's record holds them, so the soak's taps can buy cells without using items.
+//   soak-check seed --data-dir DIR
+//       gives the board's records a reward stock (the generators on the board, once each) and
+//       a storage (copies of two other elements), so a soak also moves what they hold.
 //   soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked "R,C ..."]
 //       checks the state a start left after a clean quit: the board's records and the local
 //       snapshot hold the same board, storage and stock (every element in one place, nothing
 //       twice); the gold spent matches the cells bought since the first check (the ledger file
-//       keeps the gold and the open cells of that check); every cell named is open.
+//       keeps the gold and the open cells of that check); the stock has not grown since the
+//       last check unless the player's level did (a level-up prize); every cell named is open.
 //       Prints one summary line; exits 1 when a check fails.
 #include <algorithm>
 #include <chrono>
@@ -128,6 +132,32 @@ int cells(const std::map<std::string, std::string>& o) {
     return 0;
 }
 
+int seed(const std::map<std::string, std::string>& o) {
+    engine::io::setDataDirectory(o.at("--data-dir"));
+    Blendora::Game::Services::Saves::Strategies::AesEncryptedJsonStrategy strategy;
+    strategy.Initialize();
+    const auto field = strategy.Load<Blendora::Game::Field::FieldData>();
+    auto inventory = strategy.Load<Blendora::Game::Factories::Inventory::InventoryData>();
+    bool saved = false;
+    if (field && field->SavedElementsData && inventory) {
+        std::vector<std::string> generators;
+        std::vector<FieldElementData> stored;
+        for (const auto& e : *field->SavedElementsData) {
+            if (e.GeneratorParameters) generators.push_back(kindOf(e));
+            else if (stored.size() < 2 && kindOf(e) != "?") stored.push_back(e);
+        }
+        Blendora::Game::ElementsStock::ElementsStockData stock;
+        stock.SetElements(generators);
+        for (auto& e : stored)
+            if (e.InfoParameters) e.InfoParameters->LogicPosition = GridPoint::Default;
+        inventory->SetInventoryElements(stored);
+        saved = strategy.Save(stock) && strategy.Save(*inventory);
+    }
+    engine::io::setDataDirectory({});
+    if (!saved) std::fprintf(stderr, "soak-check: the records could not be seeded\n");
+    return saved ? 0 : 1;
+}
+
 int verify(const std::map<std::string, std::string>& o) {
     const fs::path data = o.at("--data-dir");
     const std::string scope = o.at("--scope");
@@ -135,6 +165,7 @@ int verify(const std::map<std::string, std::string>& o) {
 
     State records;
     std::int64_t gold = 0;
+    int level = 0;
     int width = 7;
     {
         engine::io::setDataDirectory(data);
@@ -149,6 +180,7 @@ int verify(const std::map<std::string, std::string>& o) {
             return 1;
         }
         gold = user->SoftCurrency();
+        level = user->Level();
         width = field->FieldWidth > 0 ? field->FieldWidth : 7;
         if (field->UnlockedCells)
             for (const auto& p : *field->UnlockedCells) records.open.insert(cell(p.X(), p.Y()));
@@ -192,18 +224,30 @@ int verify(const std::map<std::string, std::string>& o) {
         if (!records.open.contains(at)) failures.push_back("an element on the locked cell " + at);
 
     // The ledger: gold + what the cells opened since the first check cost stays the same.
+    // Its second line: the level and the stock's length at the last check.
     const fs::path ledgerPath = o.at("--ledger");
     std::int64_t ledgerGold = gold;
     std::set<std::string> ledgerOpen = records.open;
+    int lastLevel = level;
+    std::size_t lastStock = records.stock.size();
     if (std::ifstream in(ledgerPath); in) {
-        in >> ledgerGold;
+        std::string first, last;
+        std::getline(in, first);
+        std::getline(in, last);
+        std::istringstream cells(first);
+        cells >> ledgerGold;
         ledgerOpen.clear();
-        for (std::string c; in >> c;) ledgerOpen.insert(c);
-    } else {
+        for (std::string c; cells >> c;) ledgerOpen.insert(c);
+        std::istringstream(last) >> lastLevel >> lastStock;
+    }
+    if (level == lastLevel && records.stock.size() > lastStock)
+        failures.push_back("the stock grew from " + std::to_string(lastStock) + " to " + std::to_string(records.stock.size()) +
+                           " without a level-up");
+    {
         std::ofstream out(ledgerPath);
-        out << gold;
-        for (const auto& c : records.open) out << ' ' << c;
-        out << '\n';
+        out << ledgerGold;
+        for (const auto& c : ledgerOpen) out << ' ' << c;
+        out << '\n' << level << ' ' << records.stock.size() << '\n';
     }
     std::int64_t spent = 0;
     for (const auto& c : records.open)
@@ -238,6 +282,7 @@ int main(int argc, char** argv) {
     try {
         if (command == "sign-up" && o.contains("--backend") && o.contains("--anon-key") && o.contains("--data-dir")) return signUp(o);
         if (command == "cells" && o.contains("--data-dir")) return cells(o);
+        if (command == "seed" && o.contains("--data-dir")) return seed(o);
         if (command == "verify" && o.contains("--data-dir") && o.contains("--scope") && o.contains("--ledger")) return verify(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "soak-check: %s\n", e.what());
@@ -245,6 +290,7 @@ int main(int argc, char** argv) {
     }
     std::fputs("Usage: soak-check sign-up --backend URL --anon-key KEY --data-dir DIR\n"
                "       soak-check cells --data-dir DIR\n"
+               "       soak-check seed --data-dir DIR\n"
                "       soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked \"R,C ...\"]\n",
                stderr);
     return 2;
