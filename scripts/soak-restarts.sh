@@ -64,6 +64,9 @@ height=960
 anon_key=soak-anon-key
 work=$(mktemp -d "${TMPDIR:-/tmp}/pellucine-soak.XXXXXX")
 pids=()
+# No desktop keyring: the game and soak-check keep the session and the snapshot key in the
+# data folder's sealed store, both the same one.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
 cleanup() {
     local status=$?
@@ -96,14 +99,18 @@ start_game() {  # data log extra-arguments...
     (
         cd "$work"
         exec env -u PELLUCINE_DATA_DIR -u SUPABASE_URL -u SUPABASE_ANON_KEY DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 \
-            SDL_AUDIODRIVER=dummy "DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus" SUPABASE_ANON_KEY="$anon_key" \
+            SDL_AUDIODRIVER=dummy SUPABASE_ANON_KEY="$anon_key" \
             "$game" --data-dir "$data" --size "${width}x${height}" "$@" 2>&1
     ) > >(while IFS= read -r line; do printf '%(%s)T %s\n' -1 "$line"; done > "$log") &
     game_pid=$!
     pids+=("$game_pid")
 }
 
-ready_pattern='Snapshot local cifrado cargado|Primer snapshot local creado|Snapshot cloud restaurado|Snapshot inicial cloud creado'
+# The line each road's start ends with: the local file in the sandbox, the cloud online (a
+# start that fell back to the local file would not count).
+local_ready='Snapshot local cifrado cargado|Primer snapshot local creado'
+cloud_ready='Snapshot cloud restaurado|Snapshot inicial cloud creado'
+ready_pattern=$local_ready
 
 wait_ready() {  # log seconds
     local deadline=$((SECONDS + $2))
@@ -194,9 +201,11 @@ new_player() {  # mode number url
     ledger="$work/$1/ledger-$2"
     scope=sandbox
     extra=(--sandbox)
+    ready_pattern=$local_ready
     if [ "$1" = online ]; then
         scope=$("$check" sign-up --backend "$3" --anon-key "$anon_key" --data-dir "$data") || return 1
         extra=(--backend-url "$3")
+        ready_pattern=$cloud_ready
     fi
     clean_start "$data" "$work/$1/start-$2.log" "${extra[@]}" || { echo "[soak] $1: the first start never finished" >&2; return 1; }
     if [ "$1" = offline ]; then
