@@ -24,6 +24,8 @@ packages=(
   fonts-dejavu-core
   # the browser sign-in opens the system browser with xdg-open
   xdg-utils
+  # the restart soak: a private X server and real mouse input
+  xvfb xdotool
 )
 
 missing=()

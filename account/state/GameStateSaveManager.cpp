@@ -31,9 +31,13 @@
 #include "board/messages/SwapElementsMessage.h"
 #include "board/messages/UnlockElementMessage.h"
 #include "board/messages/UpdateStockMessage.h"
+#include "board/saves/FieldData.h"
+#include "board/saves/InventoryData.h"
+#include "board/saves/UserData.h"
 #include "board/services/user/UserServiceModel.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/IMessageBus.h"
+#include "core/services/IGameLoadService.h"
 #include "core/services/IGameSaveService.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Crypto.h"
@@ -423,7 +427,7 @@ void GameStateSaveManager::FinishWrite(bool ok, std::uint64_t generation, std::s
 }
 
 bool GameStateSaveManager::SaveSnapshotImmediate() {
-    if (!CanGather()) return false;
+    if (!CanGather() || !File().Writable()) return false;
     std::uint64_t generation = 0;
     std::optional<std::string> sealed;
     try {
@@ -447,7 +451,7 @@ bool GameStateSaveManager::SaveSnapshotImmediate() {
 }
 
 engine::Task<bool> GameStateSaveManager::SaveSnapshotAsync() {
-    if (!CanGather()) co_return false;
+    if (!CanGather() || !File().Writable()) co_return false;
     std::uint64_t generation = 0;
     const auto sealed = SealedSnapshotBytes(generation);
     if (!sealed) {
@@ -529,11 +533,11 @@ PlayerGameStateSnapshot GameStateSaveManager::CreateSnapshot() { return Saves::C
 
 bool GameStateSaveManager::ApplySnapshot(const PlayerGameStateSnapshot* snapshot, std::int64_t walletGold,
                                          std::int64_t walletVirtualTarnel, std::int64_t tarnelBalance,
-                                         const Json* sharedInventory) {
+                                         const Json* sharedInventory, SnapshotParts parts) {
     if (!snapshot) return false;
     InitializeDependencies();
     const SnapshotApplyResult result =
-        Saves::ApplySnapshot(_sources, snapshot, walletGold, walletVirtualTarnel, tarnelBalance, sharedInventory);
+        Saves::ApplySnapshot(_sources, snapshot, walletGold, walletVirtualTarnel, tarnelBalance, sharedInventory, parts);
     if (!result.applied && !result.error.empty())
         Log::error("[GameStateSaveManager] Snapshot rechazado, no se aplica nada: " + result.error);
     return result.applied;
@@ -700,13 +704,30 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
     co_return true;
 }
 
+SnapshotParts GameStateSaveManager::LocalSnapshotParts() {
+    // On this device the board's records are written every few seconds and the snapshot every
+    // autosave interval: a record the board started from is newer than the snapshot, and the
+    // wallet beside it (also a record) only matches that record. The snapshot brings the rest.
+    SnapshotParts parts;
+    auto* load = DiContainer::TryGet<Blendora::Core::Services::IGameLoadService>();
+    if (!load) return parts;
+    parts.energy = !load->RecordWasRead<Blendora::Game::User::UserData>();
+    parts.board = !load->RecordWasRead<Blendora::Game::Field::FieldData>();
+    parts.storage = !load->RecordWasRead<Blendora::Game::Factories::Inventory::InventoryData>();
+    return parts;
+}
+
 engine::Task<> GameStateSaveManager::RunLocalFallback() {
     try {
         auto read = File().Read();
         if (read.status == SnapshotFile::ReadResult::Status::Missing) {
-            if (_userModel && _userModel->SoftCurrency().Value() <= 999'999) _userModel->SoftCurrency().SetValue(DefaultGold);
+            // Only a new player gets the starting gold: one whose profile record was read is not.
+            const bool newPlayer = LocalSnapshotParts().energy;
+            if (newPlayer && _userModel && _userModel->SoftCurrency().Value() <= 999'999)
+                _userModel->SoftCurrency().SetValue(DefaultGold);
             SaveSnapshotImmediate();
-            Log::info("[GameStateSaveManager] Primer snapshot local creado con 1,000,000 Oro.");
+            Log::info(newPlayer ? "[GameStateSaveManager] Primer snapshot local creado con 1,000,000 Oro."
+                                : "[GameStateSaveManager] Primer snapshot local creado desde los registros del tablero.");
             co_return;
         }
         if (read.status == SnapshotFile::ReadResult::Status::Rejected) co_return;
@@ -718,7 +739,7 @@ engine::Task<> GameStateSaveManager::RunLocalFallback() {
         }
         const std::int64_t gold = _userModel ? _userModel->SoftCurrency().Value() : DefaultGold;
         const std::int64_t vtarnel = _userModel ? _userModel->HardCurrency().Value() : 1'000;
-        if (!ApplySnapshot(&*snapshot.snapshot, gold, vtarnel, 0, nullptr)) co_return;
+        if (!ApplySnapshot(&*snapshot.snapshot, gold, vtarnel, 0, nullptr, LocalSnapshotParts())) co_return;
         Log::info("[GameStateSaveManager] Snapshot local cifrado cargado desde " + SaveFilePath() + ".");
         SaveSnapshotImmediate();
     } catch (const std::exception& e) {

@@ -22,8 +22,14 @@
 // meanwhile is kept. (A lost call the backend applies only after that load is sent twice: the
 // wire has no request id.)
 //
+// One authority per piece at start: online, the cloud's snapshot and wallet (and the board's
+// records are asked to follow them); on the device alone, the board's records for what they
+// hold (wallet, energy, board and stock, storage) whenever the board started from them, as they
+// are written more often than the snapshot, and the snapshot for the rest. Applying replaces.
+//
 // Files: the dirty flag clears only after a good write of a snapshot gathered after the last
-// change; writes are atomic and run one at a time on the manager's writer thread.
+// change; writes are atomic and run one at a time on the manager's writer thread. A snapshot
+// file that cannot be read, or whose key's store does not open, is never written over.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +40,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/state/PlayerGameStateSnapshot.h"
+#include "account/state/SnapshotApplying.h"
 #include "account/state/SnapshotFile.h"
 #include "account/state/SnapshotSources.h"
 #include "core/utils/Event.h"
@@ -123,7 +130,7 @@ public:
     PlayerGameStateSnapshot CreateSnapshot();
     // False when nothing was applied (none, or a snapshot the live game refuses).
     bool ApplySnapshot(const PlayerGameStateSnapshot* snapshot, std::int64_t walletGold, std::int64_t walletVirtualTarnel,
-                       std::int64_t tarnelBalance, const nlohmann::ordered_json* sharedInventory);
+                       std::int64_t tarnelBalance, const nlohmann::ordered_json* sharedInventory, SnapshotParts parts = {});
 
     engine::Task<> InitializeCloudSessionAsync();
     engine::Task<> LoadSnapshotFromCloudAsync();
@@ -156,6 +163,8 @@ private:
     engine::Task<> SaveLoop();
     engine::Task<> SaveTick(float& periodicTimer);
     engine::Task<> RunLocalFallback();
+    // What the local snapshot may replace of the board records the board started from.
+    static SnapshotParts LocalSnapshotParts();
     engine::Task<bool> RunCloudRoad();
     engine::Task<bool> RelearnCloudBase();
     engine::Task<> WaitForBoardElements();
