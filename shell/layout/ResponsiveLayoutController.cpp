@@ -63,7 +63,7 @@ void ResponsiveLayoutController::ApplyLayout(bool tablet) {
     }
     if (auto* fitter = stackFitter.lock()) {
         fitter->infoPanelHeight = tablet ? 55.0f : 75.0f;
-        fitter->customerPanelHeight = tablet ? 280.0f : 340.0f;
+        fitter->customerPanelHeight = tablet ? customerPanelHeightTablet : customerPanelHeightPhone;
         fitter->ApplyStackLayout();
     }
 }

@@ -1,0 +1,198 @@
+// The board in its sheet at a phone's, a tablet's and two desktop windows' sizes, checked on
+// the laid-out cells of the real game: the cells are large enough to play in the state the
+// game starts in and in the full state, the board never shrinks to a miniature in the low
+// strip, it stays inside the sheet and clear of the top bar, badges keep to their cell, and a
+// live resize between the sizes lays it out again. Every state is drawn into
+// $PELLUCINE_TEST_ARTIFACTS.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "board/field/FieldLogicModel.h"
+#include "board/view/FieldCellComponent.h"
+#include "tests/shell/tabs/ShellRig.h"
+
+namespace {
+
+using namespace shell_tests;
+using Drevikon::UI::LayoutState;
+using engine::RectF;
+
+struct SheetCase {
+    ScreenSize size;
+    float splitCell;  // least cell side in pixels in the split state
+    float fullCell;   // and in the full state
+};
+
+// The tablet in portrait reaches what the split proportions of the whole interface allow.
+const SheetCase kCases[] = {{{540, 960, "phone_540x960"}, 32, 44},
+                            {{768, 1024, "tablet_768x1024"}, 38, 56},
+                            {{1280, 720, "desktop_1280x720"}, 48, 56},
+                            {{1920, 1080, "desktop_1920x1080"}, 48, 56}};
+
+std::string describe(const RectF& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f x %.1f)", r.x, r.y, r.width, r.height);
+    return text;
+}
+
+// Every object under the root (itself excluded) of that name.
+std::vector<engine::GameObject*> named(engine::GameObject& root, const std::string& name) {
+    std::vector<engine::GameObject*> found;
+    for (const auto& child : root.children()) {
+        if (child->name() == name) found.push_back(child.get());
+        for (engine::GameObject* deeper : named(*child, name)) found.push_back(deeper);
+    }
+    return found;
+}
+
+class BoardSheet : public ShellRig, public ::testing::WithParamInterface<SheetCase> {
+protected:
+    std::string shotName(const std::string& what) const {
+        return std::string("sheet_") + GetParam().size.name + "_" + what;
+    }
+    static Blendora::Game::Field::FieldLogicModel* board() {
+        return Blendora::SimpleDI::DiContainer::Get<Blendora::Game::Field::FieldLogicModel>();
+    }
+    static RectF rectOf(engine::GameObject& object) {
+        engine::ui::UISystem::ensureLayout();
+        return object.get<engine::ui::RectTransform>()->screenRect();
+    }
+    // The screen rectangles of all the board's cells.
+    static std::vector<RectF> cells() {
+        std::vector<RectF> out;
+        engine::ui::UISystem::ensureLayout();
+        for (const auto& [point, handle] : board()->CellComponents)
+            if (auto* cell = dynamic_cast<Blendora::Game::Field::FieldCellComponent*>(handle.lock()))
+                out.push_back(cell->RectTransform()->screenRect());
+        return out;
+    }
+    static float cellSide() {
+        const auto all = cells();
+        return all.empty() ? 0.0f : std::min(all.front().width, all.front().height);
+    }
+    engine::GameObject* sheetObject() {
+        return find(std::string("SafeAreaRoot/MainViewContainer/BoardViewPanel/") + Drevikon::UI::ShellScene::SheetName);
+    }
+    bool settleIn(LayoutState state) {
+        sheet->SetLayoutState(state, true);
+        const bool reached = stepUntil([&] { return sheet->CurrentState() == state && !sheet->IsAnimating(); },
+                                       kStateTimeout);
+        step(10);
+        return reached;
+    }
+    // Every cell is whole on the screen, inside the sheet and under the top bar.
+    void expectBoardShown(const char* state) {
+        SCOPED_TRACE(state);
+        const RectF screen{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+        const RectF sheetRect = rectOf(*sheetObject());
+        const RectF hud = rectOf(*find("SafeAreaRoot/DrevikonHud"));
+        for (const RectF& r : cells()) {
+            EXPECT_GE(r.x, sheetRect.x - 0.5f) << describe(r) << " in " << describe(sheetRect);
+            EXPECT_LE(r.right(), sheetRect.right() + 0.5f) << describe(r) << " in " << describe(sheetRect);
+            EXPECT_GE(r.y, sheetRect.y - 0.5f) << describe(r) << " in " << describe(sheetRect);
+            EXPECT_LE(r.bottom(), sheetRect.bottom() + 0.5f) << describe(r) << " in " << describe(sheetRect);
+            EXPECT_GE(r.y, hud.bottom() - 0.5f) << describe(r) << " under the top bar " << describe(hud);
+            EXPECT_LE(r.bottom(), screen.bottom() + 0.5f);
+            EXPECT_LE(r.right(), screen.right() + 0.5f);
+        }
+    }
+};
+
+TEST_P(BoardSheet, CellsAreLargeEnoughInEveryStateAndTheLowStripDrawsNoMiniature) {
+    const SheetCase& c = GetParam();
+    startGame(c.size.width, c.size.height);
+    ASSERT_EQ(sheet->CurrentState(), LayoutState::SplitView55_45);
+    step(10);
+    const float split = cellSide();
+    std::printf("[ cells    ] %s split %.1f px\n", c.size.name, split);
+    RecordProperty("split_cell_px", std::to_string(split));
+    EXPECT_GE(split, c.splitCell) << "the state the game starts in";
+    expectBoardShown("split");
+    shoot(shotName("split"));
+
+    ASSERT_TRUE(settleIn(LayoutState::FullBoard90));
+    const float full = cellSide();
+    std::printf("[ cells    ] %s full %.1f px\n", c.size.name, full);
+    RecordProperty("full_cell_px", std::to_string(full));
+    EXPECT_GE(full, c.fullCell);
+    expectBoardShown("full");
+    shoot(shotName("full"));
+
+    ASSERT_TRUE(settleIn(LayoutState::MallTycoon100));
+    // The low strip clips the board at its split size or hides it; it never shrinks it.
+    const float low = cellSide();
+    EXPECT_NEAR(low, split, 0.5f) << "the low strip shrank the board to " << low << " px";
+    shoot(shotName("low"));
+
+    ASSERT_TRUE(settleIn(LayoutState::SplitView55_45));
+    EXPECT_NEAR(cellSide(), split, 0.5f);
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
+
+TEST_P(BoardSheet, BadgesAndPriceTagsKeepToTheirCell) {
+    const SheetCase& c = GetParam();
+    startGame(c.size.width, c.size.height);
+    step(10);
+    engine::ui::UISystem::ensureLayout();
+    int measured = 0;
+    for (const auto& [point, handle] : board()->CellComponents) {
+        auto* cell = dynamic_cast<Blendora::Game::Field::FieldCellComponent*>(handle.lock());
+        if (!cell) continue;
+        const RectF own = cell->RectTransform()->screenRect();
+        // A locked cell's price tag and coin, an element's lock badge and its timer ring.
+        for (const char* part : {"PriceTag", "Coin"}) {
+            engine::GameObject* object = cell->gameObject().findDeep(part);
+            if (!object) continue;
+            const RectF r = rectOf(*object);
+            EXPECT_LE(r.width, own.width + 0.5f) << part << " " << describe(r) << " on a cell " << describe(own);
+            EXPECT_LE(r.height, own.height + 0.5f) << part;
+            ++measured;
+        }
+        for (engine::GameObject* object : named(cell->gameObject(), "Blocker")) {
+            const RectF r = rectOf(*object);
+            EXPECT_LE(r.width, 0.5f * own.width) << "lock badge " << describe(r) << " on a cell " << describe(own);
+            ++measured;
+        }
+        for (engine::GameObject* object : named(cell->gameObject(), "Timer")) {
+            const RectF r = rectOf(*object);
+            EXPECT_LE(r.width, 0.5f * own.width) << "timer ring " << describe(r) << " on a cell " << describe(own);
+            ++measured;
+        }
+    }
+    EXPECT_GT(measured, 0);
+}
+
+TEST_P(BoardSheet, ALiveResizeToEveryOtherSizeLaysTheBoardOutForIt) {
+    const SheetCase& first = GetParam();
+    startGame(first.size.width, first.size.height);
+    for (const SheetCase& next : kCases) {
+        if (next.size.width == first.size.width) continue;
+        SCOPED_TRACE(next.size.name);
+        resize(next.size.width, next.size.height);
+        float side = 0.0f;
+        stepUntil(
+            [&] {
+                side = cellSide();
+                return side >= next.splitCell;
+            },
+            kStateTimeout);
+        step(10);
+        side = cellSide();
+        EXPECT_GE(side, next.splitCell);
+        expectBoardShown("after the resize");
+    }
+    shoot(shotName("resized"));
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BoardSheet, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<SheetCase>& info) {
+                             return std::string("W") + std::to_string(info.param.size.width) + "x" +
+                                    std::to_string(info.param.size.height);
+                         });
+
+}  // namespace
