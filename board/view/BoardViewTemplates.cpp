@@ -70,20 +70,20 @@ void buildCell(GameObject& root, bool odd) {
     overlay.get<RectTransform>()->stretch();
     image(overlay, UiPiece::LockedCell);
     GameObject& tag = engine::ui::createChild(overlay, "PriceTag");
-    tag.get<RectTransform>()->setAnchors({0.06f, 0.06f}, {0.94f, 0.36f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
+    tag.get<RectTransform>()->setAnchors({0.04f, 0.04f}, {0.96f, 0.40f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
     image(tag, UiPiece::PriceTag, true).setPixelsPerUnitMultiplier(1.6f);
     // The coin and the price are shares of the tag, so they follow the cell's size.
     GameObject& coin = engine::ui::createChild(tag, "Coin");
-    coin.get<RectTransform>()->setAnchors({0.03f, 0.08f}, {0.30f, 0.92f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
+    coin.get<RectTransform>()->setAnchors({0.02f, 0.08f}, {0.27f, 0.92f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
     auto& coinImage = coin.add<Image>();
     if (auto sprite = GameArt::SpriteAt("Sprites/Currency/Gold")) coinImage.setSprite(*sprite);
     coinImage.setPreserveAspect(true).setRaycastTarget(false);
     GameObject& cost = engine::ui::createChild(tag, "Cost");
-    cost.get<RectTransform>()->setAnchors({0.31f, 0.0f}, {0.97f, 1.0f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
+    cost.get<RectTransform>()->setAnchors({0.27f, 0.0f}, {0.99f, 1.0f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
     auto& label = cost.add<engine::ui::Label>("", 30.0f, engine::FontStyle::Bold);
     label.setAlignment(engine::ui::TextAnchor::MiddleCenter);
     label.setWrapping(false);
-    label.setAutoSize(8.0f, 30.0f);  // prices stay on one line on small cells
+    label.setAutoSize(16.0f, 30.0f);  // prices stay on one line on small cells
     label.setColor(engine::ui::Color::hex("#5B3A29"));
     label.setRaycastTarget(false);
     overlay.setActive(false);

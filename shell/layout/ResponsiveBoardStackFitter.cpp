@@ -10,6 +10,7 @@
 #include "core/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/widgets/Label.h"
 
 namespace Drevikon::UI {
 
@@ -125,6 +126,9 @@ void ResponsiveBoardStackFitter::PlaceCells(engine::ui::RectTransform& field, fl
             if (!cell) continue;
             cell->setSizeDelta({c, c});
             cell->setAnchoredPosition({c * static_cast<float>(k), c * static_cast<float>(Rows - 1 - r)});
+            if (leastTextUnits > 0.0f)
+                for (auto* label : cell->gameObject().getAllInChildren<engine::ui::Label>(true))
+                    if (label->autoSize()) label->setAutoSize(leastTextUnits, std::max(label->fontSizeMax(), leastTextUnits));
         }
     using Blendora::Game::Field::FieldLogicModel;
     using Blendora::SimpleDI::DiContainer;

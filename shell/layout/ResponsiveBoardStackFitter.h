@@ -46,6 +46,8 @@ public:
     // A window wider than tall stands the info panel and the customer area in a column of
     // this width beside the board, so the board takes the whole height.
     bool sideBySide = false;
+    // The least size of the cells' auto-sized texts (their prices) on this screen; 0 leaves them.
+    float leastTextUnits = 0.0f;
     float sideColumnWidth = 800.0f;
 
     void ApplyStackLayout();

@@ -40,6 +40,8 @@ public:
     // The customer area's height on each shape, handed to the stack fitter.
     float customerPanelHeightPhone = 340.0f;
     float customerPanelHeightTablet = 280.0f;
+    // The least height on the screen, in pixels, of the HUD's and the tab bar's texts.
+    float minTextPixels = 11.0f;
 
     bool IsTabletMode() const { return _isTabletMode; }
     void CheckAndApplyLayout(bool force);

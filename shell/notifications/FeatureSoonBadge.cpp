@@ -1,5 +1,7 @@
 #include "shell/notifications/FeatureSoonBadge.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UI.h"
 #include "shell/feedback/ButtonClickSound.h"
@@ -29,6 +31,16 @@ void FeatureSoonBadge::awake() {
         });
 }
 
+void FeatureSoonBadge::lateUpdate() {
+    engine::GameObject* badge = _badgeInstance.lock();
+    engine::GameObject* text = badge ? badge->find("Text") : nullptr;
+    auto* label = text ? text->get<Label>() : nullptr;
+    if (!label) return;
+    auto* rect = badge->get<RectTransform>();
+    const glm::vec2 fit(std::max(_badgeSize.x, label->fontSize() * 3.2f), std::max(_badgeSize.y, label->fontSize() * 1.3f));
+    if (rect->sizeDelta() != fit) rect->setSizeDelta(fit);
+}
+
 void FeatureSoonBadge::BuildBadge() {
     if (_badgeInstance) return;
     for (const auto& child : gameObject().children())
@@ -43,7 +55,7 @@ void FeatureSoonBadge::BuildBadge() {
     auto& text = createChild(badge, "Text");
     text.get<RectTransform>()->stretch();
     auto& label = text.add<Label>(_badgeText, 10.f, engine::FontStyle::Bold);
-    label.setAlignment(TextAnchor::MiddleCenter).setColor(_textColor);
+    label.setWrapping(false).setAlignment(TextAnchor::MiddleCenter).setColor(_textColor);
     label.setRaycastTarget(false);
     badge.setAsLastSibling();
     _badgeInstance = badge.handle();

@@ -33,6 +33,8 @@ public:
 
 protected:
     void awake() override;
+    // The plate grows with its text when a small screen raised the text's size.
+    void lateUpdate() override;
 
 private:
     void BuildBadge();
