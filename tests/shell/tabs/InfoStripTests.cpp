@@ -26,16 +26,6 @@ using Blendora::Core::FieldElements::GridPoint;
 using Blendora::SimpleDI::DiContainer;
 using engine::RectF;
 
-const ScreenSize kSizes[] = {{540, 960, "phone_540x960"},
-                             {768, 1024, "tablet_768x1024"},
-                             {1280, 720, "desktop_1280x720"},
-                             {1920, 1080, "desktop_1920x1080"}};
-
-std::string describe(const RectF& r) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f x %.1f)", r.x, r.y, r.width, r.height);
-    return text;
-}
 bool overlap(const RectF& a, const RectF& b) {
     return a.x < b.right() - 0.5f && b.x < a.right() - 0.5f && a.y < b.bottom() - 0.5f && b.y < a.bottom() - 0.5f;
 }
@@ -153,10 +143,7 @@ TEST_P(InfoStrip, SellAndSplitStillWorkAfterARoundTripToAnotherTab) {
     (void)point;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, InfoStrip, ::testing::ValuesIn(kSizes),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::string("W") + std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, InfoStrip, ::testing::ValuesIn(kEverySize),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
 
 }  // namespace

@@ -15,11 +15,6 @@ namespace {
 
 using namespace shell_tests;
 
-const ScreenSize kSizes[] = {{540, 960, "phone_540x960"},
-                             {768, 1024, "tablet_768x1024"},
-                             {1280, 720, "desktop_1280x720"},
-                             {1920, 1080, "desktop_1920x1080"}};
-
 constexpr float kLeastTextPixels = 11.0f;
 
 std::string pathOf(const engine::GameObject& object) {
@@ -101,10 +96,7 @@ TEST_P(TextSize, TheLongestPortugueseActionCaptionStaysReadableOnItsButton) {
     languages->SetLanguage("en");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TextSize, ::testing::ValuesIn(kSizes),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::string("W") + std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, TextSize, ::testing::ValuesIn(kEverySize),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
 
 }  // namespace

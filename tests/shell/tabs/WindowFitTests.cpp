@@ -25,17 +25,6 @@ using namespace shell_tests;
 using Blendora::SimpleDI::DiContainer;
 using engine::RectF;
 
-const ScreenSize kSizes[] = {{540, 960, "phone_540x960"},
-                             {768, 1024, "tablet_768x1024"},
-                             {1280, 720, "desktop_1280x720"},
-                             {1920, 1080, "desktop_1920x1080"}};
-
-std::string describe(const RectF& r) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f x %.1f)", r.x, r.y, r.width, r.height);
-    return text;
-}
-
 class WindowFit : public ShellRig, public ::testing::WithParamInterface<ScreenSize> {
 protected:
     static Blendora::Core::WindowSystem::WindowsSystem& windows() {
@@ -114,10 +103,7 @@ TEST_P(WindowFit, TheItemInfoAndStorageWindowsFitTheScreenAndStillDoAfterAResize
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::ValuesIn(kSizes),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::string("W") + std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::ValuesIn(kEverySize),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
 
 }  // namespace
