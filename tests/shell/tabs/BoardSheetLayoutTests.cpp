@@ -13,6 +13,7 @@
 
 #include "board/field/FieldLogicModel.h"
 #include "board/view/FieldCellComponent.h"
+#include "engine/render3d/Camera.h"
 #include "tests/shell/tabs/ShellRig.h"
 
 namespace {
@@ -28,16 +29,7 @@ struct SheetCase {
 };
 
 // The tablet in portrait reaches what the split proportions of the whole interface allow.
-const SheetCase kCases[] = {{{540, 960, "phone_540x960"}, 32, 44},
-                            {{768, 1024, "tablet_768x1024"}, 38, 56},
-                            {{1280, 720, "desktop_1280x720"}, 48, 56},
-                            {{1920, 1080, "desktop_1920x1080"}, 48, 56}};
-
-std::string describe(const RectF& r) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f x %.1f)", r.x, r.y, r.width, r.height);
-    return text;
-}
+const SheetCase kCases[] = {{kEverySize[0], 32, 44}, {kEverySize[1], 38, 56}, {kEverySize[2], 48, 56}, {kEverySize[3], 48, 56}};
 
 // Every object under the root (itself excluded) of that name.
 std::vector<engine::GameObject*> named(engine::GameObject& root, const std::string& name) {
@@ -189,10 +181,28 @@ TEST_P(BoardSheet, ALiveResizeToEveryOtherSizeLaysTheBoardOutForIt) {
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
 }
 
+TEST_P(BoardSheet, TheMallTabShowsItsMallWhenTheSheetWasLeftFull) {
+    const SheetCase& c = GetParam();
+    startGame(c.size.width, c.size.height);
+    ASSERT_TRUE(settleIn(LayoutState::FullBoard90));
+    engine::GameObject* cameraObject = engine::SceneManager::findObject(Drevikon::UI::ShellScene::CameraName);
+    ASSERT_NE(cameraObject, nullptr);
+    auto* camera = cameraObject->get<engine::Camera>();
+    EXPECT_EQ(camera->cullingMask, 0u) << "the full sheet covers the world on the board tab";
+    tap(*tabButton(1));
+    send(engine::InputEvent::pointerMove(0, 2, static_cast<float>(size.y) / 2));
+    ASSERT_TRUE(stepUntil([&] { return tabs->CurrentTab() == Drevikon::UI::NavigationTabType::Mall3D; }, kStateTimeout));
+    step(10);
+    EXPECT_NE(camera->cullingMask, 0u) << "the mall tab draws no world";
+    EXPECT_TRUE(engine::SceneManager::findObject(Drevikon::UI::ShellScene::WorldName)->activeSelf());
+    shoot(shotName("mall_after_full"));
+    tap(*tabButton(0));
+    ASSERT_TRUE(stepUntil([&] { return tabs->CurrentTab() == Drevikon::UI::NavigationTabType::Board; }, kStateTimeout));
+    step(5);
+    EXPECT_EQ(camera->cullingMask, 0u) << "back on the board the full sheet covers the world again";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardSheet, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SheetCase>& info) {
-                             return std::string("W") + std::to_string(info.param.size.width) + "x" +
-                                    std::to_string(info.param.size.height);
-                         });
+                         [](const ::testing::TestParamInfo<SheetCase>& info) { return sizeTestName(info.param.size); });
 
 }  // namespace
