@@ -1,5 +1,7 @@
 #include "mall/drawer/MallBuildingCardUI.h"
 
+#include "mall/drawer/MallBuildingWorldUI.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/widgets/Button.h"
@@ -129,7 +131,7 @@ void MallBuildingCardUI::Refresh() {
     if (!building) return;
 
     const int level = service->GetBuildingLevel(_buildingId);
-    write(_buildingNameText, building->DisplayName);
+    write(_buildingNameText, MallBuildingWorldUI::LocalizedBuildingName(_buildingId, building->DisplayName));
     write(_levelBadgeText, BadgeText(level));
 
     auto* button = _upgradeButton.lock();

@@ -168,11 +168,11 @@ engine::Camera& buildWorld() {
 }
 
 // A tab panel whose screen is not built yet: its background and its name.
-GameObject& emptyPanel(GameObject& parent, const std::string& name, const std::string& title) {
+GameObject& emptyPanel(GameObject& parent, const std::string& name, const std::string& title, const std::string& key) {
     auto& panel = createChild(parent, name);
     panel.get<RectTransform>()->stretch().inset(24);
     UiStyle::AddPanel(panel, UiStyle::PanelColor());
-    UiStyle::AddLabel(panel, "Title", title, 64, true).rect().top(160);
+    UiStyle::Localize(UiStyle::AddLabel(panel, "Title", title, 64, true), key).rect().top(160);
     panel.setActive(false);
     return panel;
 }
@@ -181,10 +181,12 @@ struct TabSpec {
     const char* name;
     const char* caption;
     const char* tip;
+    const char* key;  // the caption's localisation
 };
 
 Button& tabButton(GameObject& row, const TabSpec& spec) {
     auto& button = UiStyle::AddButton(row, spec.name, UiStyle::ButtonKind::Grey, spec.caption, 26);
+    UiStyle::LocalizeCaption(button, spec.key);
     button.rect().size(100, 114);
     if (GameObject* caption = button.gameObject().find("Caption"))
         if (auto* label = caption->get<Label>()) label->setWrapping(false).setAutoSize(14, 26);
@@ -304,12 +306,12 @@ void ShellScene::Build(GameObject& mainCanvas) {
     // The other tabs' panels.
     auto& mallPanel = createChild(mainView, "Mall3DFloatingPanel");
     mallPanel.get<RectTransform>()->stretch();
-    auto& mallTitle = UiStyle::AddLabel(mallPanel, "Title", "Mall", 56, true);
+    auto& mallTitle = UiStyle::Localize(UiStyle::AddLabel(mallPanel, "Title", "Mall", 56, true), "TAB_MALL");
     mallTitle.rect().top(120);
     mallPanel.setActive(false);
-    GameObject& vozerud = emptyPanel(mainView, "VozerudViewPanel", "Vozerud");
-    GameObject& orders = emptyPanel(mainView, "OrdersViewPanel", "Orders");
-    GameObject& shop = emptyPanel(mainView, "ShopViewPanel", "Shop");
+    GameObject& vozerud = emptyPanel(mainView, "VozerudViewPanel", "Vozerud", "TAB_VOZERUD");
+    GameObject& orders = emptyPanel(mainView, "OrdersViewPanel", "Orders", "ORDERS_TITLE");
+    GameObject& shop = emptyPanel(mainView, "ShopViewPanel", "Shop", "SHOP_TITLE");
 
     // The sheet's heights are shares of the whole interface's; the shaper keeps the sheet
     // inside the tab area, so its handle stays clear of the HUD.
@@ -332,11 +334,11 @@ void ShellScene::Build(GameObject& mainCanvas) {
     UiStyle::AddPanel(bar, UiStyle::PanelEdgeColor());
     auto& row = createChild(bar, NavigationTabManager::TabsRowName);
     row.add<HorizontalLayoutGroup>().setChildControlSize(false, false);
-    const TabSpec tabs[] = {{"TabBoard", "Board", "Merge items on the board."},
-                            {"TabMall", "Mall", "Your mall in 3D."},
-                            {"TabVozerud", "Vozerud", "Your Vozerud team."},
-                            {"TabOrders", "Orders", "What the customers want."},
-                            {"TabShop", "Shop", "Offers of the day."}};
+    const TabSpec tabs[] = {{"TabBoard", "Board", "Merge items on the board.", "TAB_BOARD"},
+                            {"TabMall", "Mall", "Your mall in 3D.", "TAB_MALL"},
+                            {"TabVozerud", "Vozerud", "Your Vozerud team.", "TAB_VOZERUD"},
+                            {"TabOrders", "Orders", "What the customers want.", "TAB_ORDERS"},
+                            {"TabShop", "Shop", "Offers of the day.", "TAB_SHOP"}};
     Button* buttons[5] = {};
     for (int i = 0; i < 5; ++i) buttons[i] = &tabButton(row, tabs[i]);
     bar.setActive(false);

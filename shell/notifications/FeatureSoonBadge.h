@@ -40,6 +40,7 @@ private:
     void BuildBadge();
 
     std::string _badgeText = "SOON";
+    std::string _badgeTextKey = "COMMON_SOON";  // its localisation
     std::string _toastMessage = DefaultToast;
     bool _interceptClick = true;
     glm::vec2 _badgeSize{48.f, 18.f};
