@@ -25,6 +25,7 @@
 #include "shell/navigation/MallTab.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/RenderLayers.h"
+#include "shell/navigation/StartCover.h"
 
 namespace Drevikon::UI {
 
@@ -215,6 +216,15 @@ void buildTooltip() {
     boxObject.setActive(true);
 }
 
+// Covers the scene until the game has loaded: the first frame shows the loaded board.
+void buildStartCover() {
+    auto& canvas = createCanvas("StartCoverCanvas", 950);
+    auto& cover = createChild(canvas, ShellScene::StartCoverName);
+    cover.get<RectTransform>()->stretch();
+    cover.add<Image>(Color::hex("#140E24"));  // takes the taps, too, until the game is there
+    cover.add<StartCover>();
+}
+
 void buildCurtain() {
     auto& canvas = createCanvas("CurtainCanvas", 900);
     auto& curtain = createChild(canvas, ShellScene::CurtainName);
@@ -393,6 +403,7 @@ void ShellScene::Build(GameObject& mainCanvas) {
 
     buildTooltip();
     buildCurtain();
+    buildStartCover();
 }
 
 }  // namespace Drevikon::UI

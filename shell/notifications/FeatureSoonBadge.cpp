@@ -43,7 +43,7 @@ void FeatureSoonBadge::lateUpdate() {
     size_t letters = 0;
     for (unsigned char c : label->text()) letters += (c & 0xC0) != 0x80;
     const float size = label->fontSize();
-    const float wanted = static_cast<float>(letters) * size * 0.62f + size * 0.6f;
+    const float wanted = static_cast<float>(letters) * size * 0.78f + size * 0.6f;
     auto* rect = badge->get<RectTransform>();
     auto* button = rect->parentRect();
     const float width = std::max(_badgeSize.x, button ? std::min(wanted, button->width()) : wanted);

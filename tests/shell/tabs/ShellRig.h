@@ -117,6 +117,9 @@ protected:
         ASSERT_TRUE(engine::SceneManager::loadSceneNow(Blendora::Game::GameRoot::SceneName));
         ASSERT_TRUE(stepUntil([] { return Blendora::Game::Field::BoardScreen::Shown(); }, kLoadTimeout))
             << "the board never showed";
+        ASSERT_TRUE(stepUntil([] { return !engine::SceneManager::findObject(Drevikon::UI::ShellScene::StartCoverName); },
+                              kLoadTimeout))
+            << "the start cover never lifted";
         tabs = Drevikon::UI::NavigationTabManager::Instance();
         sheet = Drevikon::UI::ScreenLayoutManager::Instance();
         ASSERT_TRUE(tabs && sheet);
