@@ -316,8 +316,14 @@ void ShellScene::Build(GameObject& mainCanvas) {
     // The other tabs' panels.
     auto& mallPanel = createChild(mainView, "Mall3DFloatingPanel");
     mallPanel.get<RectTransform>()->stretch();
-    auto& mallTitle = UiStyle::Localize(UiStyle::AddLabel(mallPanel, "Title", "Mall", 56, true), "TAB_MALL");
-    mallTitle.rect().top(120);
+    // The title on a dark plate under the energy strip: it reads over the light fog and ground.
+    auto& titlePlate = createChild(mallPanel, "TitlePlate");
+    titlePlate.get<RectTransform>()->setAnchors({0.5f, 1}, {0.5f, 1}).setPivot({0.5f, 1}).setSizeDelta({620, 96});
+    titlePlate.get<RectTransform>()->setAnchoredPosition({0, -(ShellInterface::BoardStripHeight + 16)});
+    titlePlate.add<Image>(Color(0.08f, 0.05f, 0.16f, 0.78f)).setRaycastTarget(false);
+    auto& mallTitle = UiStyle::Localize(UiStyle::AddLabel(titlePlate, "Title", "Mall", 56, true), "TAB_MALL");
+    mallTitle.setWrapping(false).setAutoSize(28, 56);
+    mallTitle.rect().stretch().inset(16, 16, 4, 4);
     mallPanel.setActive(false);
     GameObject& vozerud = emptyPanel(mainView, "VozerudViewPanel", "Vozerud", "TAB_VOZERUD");
     GameObject& orders = emptyPanel(mainView, "OrdersViewPanel", "Orders", "ORDERS_TITLE");

@@ -14,6 +14,7 @@
 #include "board/field/FieldLogicModel.h"
 #include "board/view/FieldCellComponent.h"
 #include "engine/render3d/Camera.h"
+#include "engine/ui/widgets/Image.h"
 #include "tests/shell/tabs/ShellRig.h"
 
 namespace {
@@ -195,6 +196,18 @@ TEST_P(BoardSheet, TheMallTabShowsItsMallWhenTheSheetWasLeftFull) {
     step(10);
     EXPECT_NE(camera->cullingMask, 0u) << "the mall tab draws no world";
     EXPECT_TRUE(engine::SceneManager::findObject(Drevikon::UI::ShellScene::WorldName)->activeSelf());
+    // The tab's title reads on a dark plate, clear of the energy strip over the world.
+    engine::GameObject* title = find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/TitlePlate/Title");
+    engine::GameObject* energy = find("SafeAreaRoot/MainViewContainer/BoardHudStrip/EnergyPanel");
+    ASSERT_TRUE(title && energy);
+    auto* plate = title->parent()->get<engine::ui::Image>();
+    ASSERT_NE(plate, nullptr) << "the title stands on nothing";
+    EXPECT_GE(plate->color().a, 0.5f);
+    EXPECT_LT(plate->color().r + plate->color().g + plate->color().b, 0.6f) << "a light plate under a white title";
+    const RectF titleRect = rectOf(*title), energyRect = rectOf(*energy);
+    EXPECT_TRUE(titleRect.bottom() <= energyRect.y || energyRect.bottom() <= titleRect.y ||
+                titleRect.right() <= energyRect.x || energyRect.right() <= titleRect.x)
+        << "the title " << describe(titleRect) << " lies over the energy strip " << describe(energyRect);
     shoot(shotName("mall_after_full"));
     tap(*tabButton(0));
     ASSERT_TRUE(stepUntil([&] { return tabs->CurrentTab() == Drevikon::UI::NavigationTabType::Board; }, kStateTimeout));
