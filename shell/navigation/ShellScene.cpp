@@ -316,13 +316,14 @@ void ShellScene::Build(GameObject& mainCanvas) {
     // The other tabs' panels.
     auto& mallPanel = createChild(mainView, "Mall3DFloatingPanel");
     mallPanel.get<RectTransform>()->stretch();
-    // The title on a dark plate under the energy strip: it reads over the light fog and ground.
+    // The title on a dark plate in the energy strip's row, between the energy and the stock:
+    // it reads over the light fog and leaves the world below it to the buildings.
     auto& titlePlate = createChild(mallPanel, "TitlePlate");
-    titlePlate.get<RectTransform>()->setAnchors({0.5f, 1}, {0.5f, 1}).setPivot({0.5f, 1}).setSizeDelta({620, 96});
-    titlePlate.get<RectTransform>()->setAnchoredPosition({0, -(ShellInterface::BoardStripHeight + 16)});
+    titlePlate.get<RectTransform>()->setAnchors({0.5f, 1}, {0.5f, 1}).setPivot({0.5f, 1}).setSizeDelta({300, 88});
+    titlePlate.get<RectTransform>()->setAnchoredPosition({0, -12});
     titlePlate.add<Image>(Color(0.08f, 0.05f, 0.16f, 0.78f)).setRaycastTarget(false);
     auto& mallTitle = UiStyle::Localize(UiStyle::AddLabel(titlePlate, "Title", "Mall", 56, true), "TAB_MALL");
-    mallTitle.setWrapping(false).setAutoSize(28, 56);
+    mallTitle.setWrapping(false).setAutoSize(28, 48);
     mallTitle.rect().stretch().inset(16, 16, 4, 4);
     mallPanel.setActive(false);
     GameObject& vozerud = emptyPanel(mainView, "VozerudViewPanel", "Vozerud", "TAB_VOZERUD");

@@ -196,10 +196,11 @@ TEST_P(BoardSheet, TheMallTabShowsItsMallWhenTheSheetWasLeftFull) {
     step(10);
     EXPECT_NE(camera->cullingMask, 0u) << "the mall tab draws no world";
     EXPECT_TRUE(engine::SceneManager::findObject(Drevikon::UI::ShellScene::WorldName)->activeSelf());
-    // The tab's title reads on a dark plate, clear of the energy strip over the world.
+    // The tab's title reads on a dark plate, clear of the energy strip and the stock.
     engine::GameObject* title = find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/TitlePlate/Title");
     engine::GameObject* energy = find("SafeAreaRoot/MainViewContainer/BoardHudStrip/EnergyPanel");
-    ASSERT_TRUE(title && energy);
+    engine::GameObject* stock = find("SafeAreaRoot/MainViewContainer/BoardHudStrip/StockSlot");
+    ASSERT_TRUE(title && energy && stock);
     auto* plate = title->parent()->get<engine::ui::Image>();
     ASSERT_NE(plate, nullptr) << "the title stands on nothing";
     EXPECT_GE(plate->color().a, 0.5f);
@@ -208,6 +209,10 @@ TEST_P(BoardSheet, TheMallTabShowsItsMallWhenTheSheetWasLeftFull) {
     EXPECT_TRUE(titleRect.bottom() <= energyRect.y || energyRect.bottom() <= titleRect.y ||
                 titleRect.right() <= energyRect.x || energyRect.right() <= titleRect.x)
         << "the title " << describe(titleRect) << " lies over the energy strip " << describe(energyRect);
+    const RectF stockRect = rectOf(*stock);
+    EXPECT_TRUE(titleRect.right() <= stockRect.x || stockRect.right() <= titleRect.x ||
+                titleRect.bottom() <= stockRect.y || stockRect.bottom() <= titleRect.y)
+        << "the title " << describe(titleRect) << " lies over the stock " << describe(stockRect);
     shoot(shotName("mall_after_full"));
     tap(*tabButton(0));
     ASSERT_TRUE(stepUntil([&] { return tabs->CurrentTab() == Drevikon::UI::NavigationTabType::Board; }, kStateTimeout));
