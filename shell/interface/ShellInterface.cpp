@@ -121,6 +121,12 @@ Button& actionButton(GameObject& actions, const std::string& name, UiStyle::Butt
     auto& button = UiStyle::AddButton(actions, name, kind, caption, 22);
     button.rect().size(kActionButton, kActionButton);
     if (!key.empty()) UiStyle::LocalizeCaption(button, key);
+    // A long caption (another language's) wraps rather than shrinking out of sight.
+    if (GameObject* text = button.gameObject().find("Caption"))
+        if (auto* label = text->get<Label>()) {
+            label->setWrapping(true).setAutoSize(16, 22);
+            label->rect().stretch().inset(3, 3, 1, 1);
+        }
     return button;
 }
 
