@@ -123,11 +123,11 @@ wait_ready() {  # log seconds
 }
 
 # The board's cells on the phone layout, as fractions of the window: left, top, cell width,
-# cell height (7 columns, 9 rows).
-board_left=0.3810
-board_top=0.7065
-cell_w=0.03426
-cell_h=0.01933
+# cell height (7 columns, 9 rows), in the sheet's split state the game starts in.
+board_left=0.2450
+board_top=0.5088
+cell_w=0.07284
+cell_h=0.04089
 
 cell_x() { awk -v c="$1" -v l="$board_left" -v w="$cell_w" -v W="$width" 'BEGIN { printf "%d", W * (l + (c + 0.5) * w) }'; }
 cell_y() { awk -v r="$1" -v t="$board_top" -v h="$cell_h" -v H="$height" 'BEGIN { printf "%d", H * (t + (r + 0.5) * h) }'; }

@@ -207,6 +207,7 @@ TEST_F(ShellScreen, WhileTheCloudStartRunsTheBoardWaitsBehindACurtainThatSaysSo)
     manager.SetProtectedStore(store);
     keeper.setActive(true);
 
+    onlineBackend = backend.url();
     startGame();
     auto* curtain = engine::SceneManager::findObjectOfType<Drevikon::UI::CloudStartCurtain>();
     ASSERT_NE(curtain, nullptr);

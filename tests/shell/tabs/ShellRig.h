@@ -87,14 +87,20 @@ protected:
         if (game) game->resize(width, height);
     }
     // The game as the executable makes it, in the sandbox on the fixture's clock, started
-    // straight on the board.
-    void startGame(int width, int height) {
+    // straight on the board: launched until its scene stands, then until the board shows.
+    void launchGame(int width, int height) {
         size = {width, height};
         game = std::make_unique<Pellucine::PellucineGame>(
             testing_support::boardInTheSandbox(data.path(), clock, width, height));
         std::string failure;
         ASSERT_TRUE(game->start(&failure)) << failure;
         resize(width, height);
+        ASSERT_TRUE(stepUntil([] { return engine::SceneManager::findObject("MainCanvas") != nullptr; }))
+            << "the board scene never loaded";
+    }
+    void startGame(int width, int height) {
+        launchGame(width, height);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(stepUntil([] { return Pellucine::PellucineGame::boardShown(); }, kLoadTimeout))
             << "the board never showed";
         ASSERT_TRUE(stepUntil([] { return !engine::SceneManager::findObject(Drevikon::UI::ShellScene::StartCoverName); },

@@ -16,12 +16,7 @@ using namespace shell_tests;
 class StartCoverRig : public ShellRig {};
 
 TEST_F(StartCoverRig, NoFrameWithoutTheCoverShowsTheGameBeforeItHasLoaded) {
-    resize(540, 960);
-    Blendora::Game::Field::BoardScreen::Register();
-    Drevikon::UI::ShellInterface::Register();
-    Drevikon::UI::ShellScene::Register();
-    Blendora::Game::GameRoot::RegisterScene();
-    ASSERT_TRUE(engine::SceneManager::loadSceneNow(Blendora::Game::GameRoot::SceneName));
+    launchGame(540, 960);
     const auto uncovered = [] { return engine::SceneManager::findObject(Drevikon::UI::ShellScene::StartCoverName) == nullptr; };
     const auto levelText = [] {
         engine::GameObject* canvas = engine::SceneManager::findObject("MainCanvas");
@@ -37,7 +32,8 @@ TEST_F(StartCoverRig, NoFrameWithoutTheCoverShowsTheGameBeforeItHasLoaded) {
                           : nullptr;
         return board && !board->FieldElements.empty();
     };
-    EXPECT_FALSE(uncovered()) << "the first frame is not covered";
+    // The game may have loaded while the GL driver loaded; if not, the first frame is covered.
+    EXPECT_TRUE(!uncovered() || boardFilled()) << "the first frame shows the board before it has loaded";
     int frames = 0;
     // Every frame the player can see: covered, or the loaded game.
     ASSERT_TRUE(stepUntil(
