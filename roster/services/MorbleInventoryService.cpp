@@ -29,9 +29,11 @@ struct Registry {
     MorbleInventoryService* forTesting = nullptr;
     MorbleInventoryService::AccountLink account;
 };
+// Never destroyed: a service still in the scene when the process ends is destroyed with the
+// scene's statics, after the statics made later than those (this one included) are gone.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry;
+    return *r;
 }
 
 std::string lowerInvariant(std::string_view text) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/log/Log.h"
 #include "roster/services/MorbleRenderModeService.h"
 #include "tests/roster/services/RosterRig.h"
@@ -298,4 +301,25 @@ TEST_F(RosterService, AStaleGatherNeverReplacesANewerOne) {
     EXPECT_EQ(roster->GetMorble("100"), nullptr);
     EXPECT_EQ(roster->AllVozerud().size(), 11u);
     engine::Device::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+// A process that ends with the roster and labour services still in the scene: the scene goes
+// with the process's statics, after every static the services made later than it. The child
+// runs with the allocator's per-thread cache off, so that memory freed too early is reused at
+// once and a late write into it fails the child instead of passing unseen.
+TEST(RosterServicesAtExit, AProcessEndingWithTheServicesInTheSceneEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    const std::string kept = tunables ? tunables : "";
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0", 1);
+    EXPECT_EXIT(
+        {
+            engine::Prefs::deleteAll();
+            engine::GameObject::create("[MorbleInventoryService]").add<MorbleInventoryService>();
+            engine::GameObject::create("[LaborShiftService]").add<Labor::LaborShiftService>();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    if (tunables) ::setenv("GLIBC_TUNABLES", kept.c_str(), 1);
+    else ::unsetenv("GLIBC_TUNABLES");
 }
