@@ -209,3 +209,42 @@ TEST(PathSearch, MatchesTheShortestWalkOnScatteredWalls) {
     }
     EXPECT_GT(compared, 5) << "enough grids had a way through";
 }
+
+TEST(PathSearch, TheSamePathsAsBeforeWhateverTheGridsBefore) {
+    // Fixed pseudo-random grids of several sizes, a quarter walls, with random ends: one search
+    // object for all of them answers as a fresh one does, and the corner points and expansions
+    // stay what they were (a checksum of both).
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    PathSearch shared;
+    uint64_t sum = 1469598103934665603ull;
+    const auto mix = [&](int64_t v) {
+        sum ^= static_cast<uint64_t>(v);
+        sum *= 1099511628211ull;
+    };
+    for (int round = 0; round < 60; ++round) {
+        const int w = 8 + static_cast<int>(next() >> 16) % 60, d = 4 + static_cast<int>(next() >> 16) % 40;
+        std::vector<std::string> rows(static_cast<size_t>(d), std::string(static_cast<size_t>(w), '.'));
+        for (auto& row : rows)
+            for (char& c : row) c = (next() >> 16) % 100 < 25 ? '#' : '.';
+        GridGraph g;
+        drawGrid(g, rows);
+        const glm::vec3 from = cell(static_cast<int>(next() >> 16) % w, static_cast<int>(next() >> 16) % d);
+        const glm::vec3 to = cell(static_cast<int>(next() >> 16) % w, static_cast<int>(next() >> 16) % d);
+        const NavPath p = shared.find(g, from, to);
+        PathSearch fresh;
+        const NavPath q = fresh.find(g, from, to);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(p.found, q.found);
+        ASSERT_EQ(p.points.size(), q.points.size());
+        EXPECT_EQ(shared.expandedNodes(), fresh.expandedNodes());
+        mix(p.found);
+        mix(shared.expandedNodes());
+        for (size_t i = 0; i < p.points.size(); ++i) {
+            EXPECT_EQ(p.points[i], q.points[i]);
+            mix(std::lround(p.points[i].x * 1000.f));
+            mix(std::lround(p.points[i].z * 1000.f));
+        }
+    }
+    EXPECT_EQ(sum, 6602135372177772094ull);
+}
