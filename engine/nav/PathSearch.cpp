@@ -54,13 +54,21 @@ void PathSearch::siftDown(size_t i) {
     _records[static_cast<size_t>(e.record)].heapPos = static_cast<int>(i);
 }
 
-void PathSearch::prepare() {
-    if (_table.empty()) _table.assign(kFirstTableSize, Slot{0, 0, 0});
+void PathSearch::prepare(int nodeCount) {
+    const bool dense = nodeCount <= DenseMaxNodes;
+    if (dense != _dense || (dense && _records.size() != static_cast<size_t>(nodeCount))) {
+        _records.clear();
+        _records.shrink_to_fit();
+        if (dense) _records.resize(static_cast<size_t>(nodeCount), Record{0, -1, 0.f, 0, 0});
+        _dense = dense;
+    }
+    if (!_dense && _table.empty()) _table.assign(kFirstTableSize, Slot{0, 0, 0});
     if (++_stamp == 0) {  // wrapped: old stamps could match again
         for (Slot& s : _table) s.stamp = 0;
+        for (Record& r : _records) r.stamp = 0;
         _stamp = 1;
     }
-    _records.clear();
+    if (!_dense) _records.clear();
     _open.clear();
     _expanded = 0;
 }
@@ -73,9 +81,19 @@ size_t PathSearch::slotOf(int node) const {
     return i;
 }
 
+int PathSearch::recordOf(int node, size_t& slot) const {
+    if (_dense) return _records[static_cast<size_t>(node)].stamp == _stamp ? node : -1;
+    slot = slotOf(node);
+    return _table[slot].stamp == _stamp ? _table[slot].record : -1;
+}
+
 int PathSearch::addRecord(size_t slot, int node, int parent, float g) {
+    if (_dense) {
+        _records[static_cast<size_t>(node)] = {node, parent, g, 0, _stamp};
+        return node;
+    }
     const int record = static_cast<int>(_records.size());
-    _records.push_back({node, parent, g, 0});
+    _records.push_back({node, parent, g, 0, _stamp});
     _table[slot] = {_stamp, node, record};
     return record;
 }
@@ -143,7 +161,7 @@ NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const g
     const int width = graph.scannedLayout().width;
     const int startIndex = graph.index(startNode->x, startNode->z);
     const int goalIndex = graph.index(goalNode->x, goalNode->z);
-    prepare();
+    prepare(graph.nodeCount());
 
     // The octile distance, a thousandth over: among the many paths of equal length on an open
     // grid it goes for the one nearest the goal instead of widening over all of them (paths stay
@@ -152,7 +170,9 @@ NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const g
     const int depth = graph.scannedLayout().depth;
     const uint8_t* open = graph.walkableNodes();
     auto walkable = [&](int x, int z) { return x >= 0 && z >= 0 && x < width && z < depth && open[z * width + x] != 0; };
-    _open.push_back({h(startNode->x, startNode->z), 0.f, addRecord(slotOf(startIndex), startIndex, -1, 0.f)});
+    size_t startSlot = 0;
+    recordOf(startIndex, startSlot);
+    _open.push_back({h(startNode->x, startNode->z), 0.f, addRecord(startSlot, startIndex, -1, 0.f)});
     int goalRecord = -1;
     static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -170,7 +190,7 @@ NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const g
             break;
         }
         // Room for the eight neighbours first: growing moves the slots, not the records.
-        if ((_records.size() + 8) * 2 > _table.size()) growTable();
+        if (!_dense && (_records.size() + 8) * 2 > _table.size()) growTable();
         const int cx = node % width, cz = node / width;
         bool side[4];  // the four straight neighbours, which also gate the diagonals
         for (int k = 0; k < 8; ++k) {
@@ -179,15 +199,15 @@ NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const g
             if (!free) continue;
             const int ni = nz * width + nx;
             const float g = current.g + (k >= 4 ? kDiagonal : 1.f);
-            const size_t slot = slotOf(ni);
-            if (_table[slot].stamp == _stamp) {
-                Record& known = _records[static_cast<size_t>(_table[slot].record)];
+            size_t slot = 0;
+            if (const int record = recordOf(ni, slot); record >= 0) {
+                Record& known = _records[static_cast<size_t>(record)];
                 if (known.heapPos < 0 || known.g <= g) continue;  // expanded, or reached as cheaply
                 // A shorter way to a node already waiting: it moves up in place.
                 known.g = g;
                 known.parent = current.record;
                 const auto at = static_cast<size_t>(known.heapPos);
-                _open[at] = {g + h(nx, nz), g, _table[slot].record};
+                _open[at] = {g + h(nx, nz), g, record};
                 siftUp(at);
             } else {
                 _open.push_back({g + h(nx, nz), g, addRecord(slot, ni, current.record, g)});
