@@ -43,8 +43,10 @@ private:
     Strategy _strategy;
 };
 
-app_tests::AppRun runFor(const testing_support::TempDir& dir, const fs::path& data, int seconds) {
-    return app_tests::runPellucine(dir, "--headless --quit-after " + std::to_string(seconds) + " --data-dir '" + data.string() + "'");
+// One whole run without a display: it ends by itself once the board is on screen and
+// photographed, and quits with its state written, however slowly a loaded machine starts it.
+app_tests::AppRun runOnce(const testing_support::TempDir& dir, const fs::path& data) {
+    return app_tests::runPellucine(dir, "--headless --data-dir '" + data.string() + "'");
 }
 
 // Before, the older snapshot was applied over the newer board record: the cell was locked
@@ -52,7 +54,7 @@ app_tests::AppRun runFor(const testing_support::TempDir& dir, const fs::path& da
 TEST(PellucineRestart, ACellBoughtAfterTheLastSnapshotStaysBoughtWithItsGoldSpent) {
     testing_support::TempDir dir;
     const fs::path data = dir.path() / "data";
-    const auto first = runFor(dir, data, 4);
+    const auto first = runOnce(dir, data);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_TRUE(fs::exists(data / "tarnel_player_state_snapshot.sandbox.json")) << first.output;
 
@@ -80,7 +82,7 @@ TEST(PellucineRestart, ACellBoughtAfterTheLastSnapshotStaysBoughtWithItsGoldSpen
         ASSERT_TRUE(records.save(*user));
     }
 
-    const auto second = runFor(dir, data, 4);
+    const auto second = runOnce(dir, data);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     ASSERT_NE(second.output.find("Snapshot local cifrado cargado"), std::string::npos) << second.output;
     Records records(data);
@@ -98,7 +100,7 @@ TEST(PellucineRestart, ACellBoughtAfterTheLastSnapshotStaysBoughtWithItsGoldSpen
 TEST(PellucineRestart, WithoutASnapshotAPlayerWithAProfileKeepsItsGold) {
     testing_support::TempDir dir;
     const fs::path data = dir.path() / "data";
-    const auto first = runFor(dir, data, 4);
+    const auto first = runOnce(dir, data);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     {
         Records records(data);
@@ -108,7 +110,7 @@ TEST(PellucineRestart, WithoutASnapshotAPlayerWithAProfileKeepsItsGold) {
         ASSERT_TRUE(records.save(*user));
     }
     ASSERT_TRUE(fs::remove(data / "tarnel_player_state_snapshot.sandbox.json"));
-    const auto second = runFor(dir, data, 4);
+    const auto second = runOnce(dir, data);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     ASSERT_TRUE(fs::exists(data / "tarnel_player_state_snapshot.sandbox.json")) << second.output;
     Records records(data);
