@@ -68,7 +68,8 @@ TEST_F(GameRoot, ASecondGameAfterTheFirstStartsCleanOnItsOwnFolder) {
 
     startOn(second.path());
     EXPECT_EQ(engine::io::dataDirectory(), second.path());
-    EXPECT_TRUE(fs::exists(second.path() / "prefs.json") || !fs::exists(first.path() / "prefs.json"));
+    // The second game's settings live in its own folder, never in the first one's.
+    EXPECT_EQ(engine::Prefs::storageFile(), second.path() / "prefs.json");
 }
 
 TEST_F(GameRoot, QuitWritesTheBoardRecordsAndASecondQuitDoesNothing) {

@@ -283,6 +283,7 @@ TEST_F(BoardStartup, ASavedElementOfAnUnknownKindIsLeftOutAndTheRestLoads) {
     ASSERT_TRUE(board.SavedElementsData.has_value());
     ASSERT_EQ(board.SavedElementsData->size(), elements);
     auto foreign = board.SavedElementsData->front();
+    ASSERT_TRUE(foreign.ConfigParameters.has_value() && foreign.InfoParameters.has_value());
     foreign.ConfigParameters->ElementId = "no-such-kind";
     foreign.InfoParameters->LogicPosition = {board.FieldHeight - 1, board.FieldWidth - 1};
     board.SavedElementsData->insert(board.SavedElementsData->begin(), foreign);
