@@ -403,6 +403,10 @@ bool readTriangles(const tinygltf::Model& m, const tinygltf::Primitive& prim, si
 // Primitives of one mesh that share their vertex accessors share their vertices too.
 using SharedVertices = std::vector<std::pair<std::map<std::string, int>, size_t>>;
 
+// Unwelding copies every attribute per corner; far above any real model, and it keeps what an
+// index list can make the loader allocate bounded.
+constexpr size_t MaxUnweldedCorners = size_t{1} << 20;
+
 // Gives every corner of every triangle a vertex of its own, so it can take the face's normal;
 // the indices then count 0, 1, 2, ...
 void unweld(std::vector<uint32_t>& indices, std::vector<glm::vec3>& positions, std::vector<glm::vec4>& tangents,
@@ -502,6 +506,10 @@ bool appendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, 
     std::vector<uint32_t> indices;
     if (!readTriangles(m, prim, n, indices, why)) return false;
     if (flat) {
+        if (indices.size() > MaxUnweldedCorners) {
+            why = "it has no normals and more corners than any model to shade flat";
+            return false;
+        }
         unweld(indices, positions, tangents, colors, joints, weights, uv);
         normals = faceNormals(positions);
         n = positions.size();

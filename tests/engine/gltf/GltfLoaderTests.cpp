@@ -178,6 +178,11 @@ TEST_F(GltfLoaderTest, HandWrittenModelLoadsAndBadOnesAreRefusedOrTrimmed) {
              d["accessors"][0].erase("bufferView");
              d["accessors"][0]["count"] = uint64_t{1} << 40;
          }, true, "too large"},
+        {"more corners than flat shading takes", [](json& d) {
+             d["accessors"][0].erase("bufferView");  // zero-filled corners, numbered in order
+             d["accessors"][0]["count"] = (1 << 20) + 2;
+             d["meshes"][0]["primitives"][0].erase("indices");
+         }, true, "more corners than any model"},
         {"points, not triangles", [](json& d) { d["meshes"][0]["primitives"][0]["mode"] = 0; }, true,
          "only triangle lists"},
         {"two parents", [](json& d) {
