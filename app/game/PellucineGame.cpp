@@ -41,6 +41,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
+#include "mixer/factory/OutlinePostProcessRendererFeature.h"
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
 #include "shell/hud/DrevikonHudController.h"
@@ -193,8 +194,9 @@ bool PellucineGame::start(std::string* failure) {
         return fail("No window and no offscreen rendering; see the log above");
     if (!_renderer) return fail("The renderer did not start; see the log above");
     engine::ui::UISystem::setScreenSize({static_cast<float>(_window->width()), static_cast<float>(_window->height())});
-    // The 3D world under the interface.
+    // The 3D world under the interface, its creatures and buildings outlined on every camera.
     _world = std::make_unique<engine::Renderer3D>(*_renderer);
+    Halvane::MorbleMixer3D::OutlinePostProcessRendererFeature::Install(*_world);
     _started = true;
     return true;
 }

@@ -3,6 +3,7 @@
 // $PELLUCINE_TEST_ARTIFACTS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "engine/loop/FrameLoop.h"
@@ -11,6 +12,7 @@
 #include "mixer/catalog/MorbleColorParser.h"
 #include "mixer/factory/MorbleCharacter3D.h"
 #include "mixer/factory/MorbleFactory.h"
+#include "mixer/factory/OutlinePostProcessRendererFeature.h"
 #include "tests/engine/render3d/Render3DFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -194,4 +196,59 @@ TEST_F(MorbleOnScreen, CreaturesFromRandomGenesShowTheirPartsNotABareBody) {
         EXPECT_EQ(log.count(engine::LogLevel::Warning) + log.count(engine::LogLevel::Error), 0u);
         character.reset();
     }
+}
+
+// The outline the game installs on its 3D renderer: a line just outside the creature's
+// silhouette, nothing on the open background, and nothing at all with the pass off or on a
+// preview camera.
+TEST_F(MorbleOnScreen, TheOutlinePassRingsACreaturesSilhouetteOnlyWhileItIsOn) {
+    character = MorbleCharacter3D::FromGenes(Genes);
+    ASSERT_TRUE(character);
+    Step(1);
+    const Image off = renderShown(*camera, "mixer_outline_off");
+    engine::LogCapture log;
+    auto pass = OutlinePostProcessRendererFeature::Install(*renderer3d);
+    ASSERT_TRUE(pass->material());
+    const Image on = renderShown(*camera, "mixer_outline_on");
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+    EXPECT_EQ(renderer3d->lastStats().fullScreenDraws, 1);
+
+    // Background pixels of the plain picture, by their distance to the creature.
+    const auto nearCreature = [&](int x, int y, int reach) {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int px = std::clamp(x + dx, 0, Size - 1), py = std::clamp(y + dy, 0, Size - 1);
+                if (!Background(off.pixel(px, py))) return true;
+            }
+        return false;
+    };
+    const auto dark = [](Rgba8 p) { return p.r < 40 && p.g < 40 && p.b < 40; };
+    int ring = 0, ringDark = 0, farChanged = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            if (!Background(off.pixel(x, y))) continue;
+            if (nearCreature(x, y, 1)) {
+                ++ring;
+                ringDark += dark(on.pixel(x, y)) ? 1 : 0;
+            } else if (!nearCreature(x, y, 3)) {
+                farChanged += on.pixel(x, y) == off.pixel(x, y) ? 0 : 1;
+            }
+        }
+    ASSERT_GT(ring, 100);
+    EXPECT_GT(ringDark, ring / 2) << "the silhouette is outlined";
+    EXPECT_EQ(farChanged, 0) << "the open background stays as it was";
+
+    // Settings show on the next frame.
+    pass->settings().outlineColor = {1.f, 0.f, 0.f, 1.f};
+    const Image red = renderShown(*camera, "mixer_outline_red");
+    EXPECT_GT(Count(red, [](Rgba8 p) { return p.r > 200 && p.g < 40 && p.b < 40; }), ring / 2);
+
+    camera->preview = true;
+    const Image preview = renderShown(*camera);
+    EXPECT_EQ(Differing(preview, off), 0);
+    EXPECT_EQ(renderer3d->lastStats().fullScreenDraws, 0);
+    camera->preview = false;
+
+    ASSERT_TRUE(renderer3d->removePostPass(*pass));
+    EXPECT_EQ(Differing(renderShown(*camera), off), 0);
 }
