@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
+#include <tuple>
 
 #include "engine/loop/FrameLoop.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render3d/Camera.h"
+#include "engine/render3d/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "mixer/catalog/MorbleColorParser.h"
+#include "mixer/factory/MorbleAvatarRenderer.h"
 #include "mixer/factory/MorbleCharacter3D.h"
 #include "mixer/factory/MorbleFactory.h"
 #include "mixer/factory/OutlinePostProcessRendererFeature.h"
@@ -251,4 +256,82 @@ TEST_F(MorbleOnScreen, TheOutlinePassRingsACreaturesSilhouetteOnlyWhileItIsOn) {
 
     ASSERT_TRUE(renderer3d->removePostPass(*pass));
     EXPECT_EQ(Differing(renderShown(*camera), off), 0);
+}
+
+// A portrait of the first creature of the initial pool, as the creature screens show one.
+TEST_F(MorbleOnScreen, TheAvatarRendererDrawsOnlyTheCreatureIntoItsOwnTargetAndLeavesItsHeading) {
+    const char* const starter =
+        "0x10001c0e0710410000000010000088080020001001410004302000100042081050400010000100081080001000008004002000100"
+        "142801400a";
+    character = MorbleCharacter3D::FromGenes(starter);
+    ASSERT_TRUE(character);
+    GameObject* root = character->Root();
+    root->transform().setLocalEulerDegrees({0, 30, 0});
+    const glm::quat heading = root->transform().localRotation();
+    addCube("Elsewhere", {0.f, 0.75f, 0.f}, solid({0, 1, 0, 1}), 5.f);  // in front of the scene's camera only
+    Step(1);
+
+    MorbleAvatarRenderer avatar(character.get());
+    std::shared_ptr<engine::RenderTarget> target;
+    ASSERT_TRUE(avatar.Render(*renderer3d, *renderer, target));
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->width(), 128);
+    EXPECT_EQ(target->height(), 128);
+    EXPECT_EQ(root->transform().localRotation(), heading);
+    const Image picture = shown(*target);
+    saveArtifact(picture, "mixer_avatar_starter");
+    const auto black = [](Rgba8 p) { return p.r < 8 && p.g < 8 && p.b < 8; };
+    const auto green = [](Rgba8 p) { return p.g > 150 && p.r < 60 && p.b < 60; };
+    EXPECT_EQ(Count(picture, green), 0) << "only the creature is drawn";
+    for (const auto& [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}})
+        EXPECT_TRUE(black(picture.pixel(x, y))) << "a transparent background, shown over black";
+    const int creature = Count(picture, [&](Rgba8 p) { return !black(p); });
+    EXPECT_GT(creature, 128 * 128 / 10);
+    EXPECT_LT(creature, 128 * 128 * 9 / 10);
+
+    // A hidden part is still drawn.
+    ASSERT_FALSE(avatar.Renderers().empty());
+    avatar.Renderers().back()->gameObject().setActive(false);
+    ASSERT_TRUE(avatar.Render(*renderer3d, *renderer, target));
+    EXPECT_EQ(Differing(shown(*target), picture), 0);
+    avatar.Renderers().back()->gameObject().setActive(true);
+
+    // Another size remakes the target; a wide picture spans half the height.
+    MorbleAvatarRenderParams wide;
+    wide.width = 256;
+    ASSERT_TRUE(avatar.Render(*renderer3d, *renderer, target, wide));
+    EXPECT_EQ(target->width(), 256);
+    EXPECT_EQ(target->height(), 128);
+    saveArtifact(shown(*target), "mixer_avatar_wide");
+
+    for (const auto& [w, h, text] : {std::tuple{0, 128, "Render width cannot be zero!"},
+                                     {-4, 128, "Render width cannot be zero!"},
+                                     {128, 0, "Render height cannot be zero!"},
+                                     {128, -1, "Render height cannot be zero!"}}) {
+        SCOPED_TRACE(text);
+        MorbleAvatarRenderParams bad;
+        bad.width = w;
+        bad.height = h;
+        auto before = target;
+        try {
+            avatar.Render(*renderer3d, *renderer, target, bad);
+            ADD_FAILURE() << "not refused";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), text);
+        }
+        EXPECT_EQ(target, before);
+    }
+    EXPECT_THROW(MorbleAvatarRenderer(nullptr), std::invalid_argument);
+
+    // A rebuilt character is collected anew.
+    character->ApplyGenes(Genes);
+    ASSERT_NE(character->Root(), root);
+    ASSERT_TRUE(avatar.Render(*renderer3d, *renderer, target));
+    ASSERT_FALSE(avatar.Renderers().empty());
+    for (auto* r : avatar.Renderers()) {
+        const GameObject* o = &r->gameObject();
+        while (o && o != character->Root()) o = o->parent();
+        EXPECT_TRUE(o) << "a renderer of the new root";
+    }
+    avatar.Dispose();
 }
