@@ -12,7 +12,8 @@ namespace {
 
 // Two diagonal pairs of samples, half the thickness to either side: a pair straddling a jump
 // in eye depth (relative to the nearer of them, so far and near silhouettes read alike) or a
-// sharp turn of the normal marks an edge. Scale and bias shape each into 0..1: saturate the
+// sharp turn of the normal (the sharper pair; small faceted creatures far off stay clean)
+// marks an edge. Scale and bias shape each into 0..1: saturate the
 // scaled difference, then raise it to the bias, which keeps slopes and soft curves clean.
 const char* const kOutline = R"(
 uniform float _Thickness = 2.0;
@@ -41,7 +42,7 @@ void main() {
     float jump = max(abs(da - db) / max(min(da, db), 1e-4), abs(dc - dd) / max(min(dc, dd), 1e-4));
     float depthEdge = pow(clamp(jump * _DepthScale, 0.0, 1.0), max(_DepthBias, 0.0));
 
-    float turn = length(normalAt(a) - normalAt(b)) + length(normalAt(c) - normalAt(d));
+    float turn = max(length(normalAt(a) - normalAt(b)), length(normalAt(c) - normalAt(d)));
     float normalEdge = pow(clamp(turn * _NormalScale, 0.0, 1.0), max(_NormalBias, 0.0));
 
     float edge = max(depthEdge, normalEdge) * _Color.a;
