@@ -22,6 +22,10 @@ packages=(
   libgl1-mesa-dri libgles-dev
   # the font the UI draws with
   fonts-dejavu-core
+  # the browser sign-in opens the system browser with xdg-open
+  xdg-utils
+  # the restart soak: a private X server and real mouse input
+  xvfb xdotool
 )
 
 missing=()

@@ -135,11 +135,9 @@ void PellucineGame::prepareProcess() {
     Blendora::Game::Art::ArtCache::SetEnabled(_options.artCache);
 
     // Sound on the machine's device, else on SDL's dummy driver: the same mixing either way.
-    // It opens beside the start: a slow driver never holds up the first frame.
-    if (_options.soundDevice) {
-        engine::AudioDevice::openInBackground();
-        _soundOpened = true;
-    }
+    // Opened here, before the window: SDL's initialisation is not safe from two threads at
+    // once, so the device cannot open beside the window's own SDL start.
+    if (_options.soundDevice) _soundOpened = engine::AudioDevice::open();
 }
 
 void PellucineGame::registerScenes() {

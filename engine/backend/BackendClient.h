@@ -94,7 +94,10 @@ public:
     Task<AuthResult> sessionFromUrl(std::string url, bool storeSession = true);
     Task<AuthResult> exchangeCodeForSession(std::string code, std::string codeVerifier);
 
-    // REST and RPC.
+    // REST and RPC, with the session's token. A token that expires within RefreshMarginSeconds
+    // is refreshed before the call; a 401 for the token is answered by one refresh and one
+    // retry. One refresh runs at a time; a 401 for the app's key (BadKey) is not retried.
+    static constexpr std::int64_t RefreshMarginSeconds = 60;
     Task<RowResult> fetchSingleRow(std::string table, std::string column, std::string value);
     // A reply larger than maxReplyBytes (0: the HTTP client's default) fails as a transport
     // failure of kind TooLarge; a large one is checked off the main loop.

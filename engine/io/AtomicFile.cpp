@@ -279,4 +279,15 @@ std::optional<fs::path> moveAside(const fs::path& path, std::string_view suffix,
     return std::nullopt;
 }
 
+bool standsUnreadable(const fs::path& path) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return false;
+    if (ec || fs::is_directory(status) || fs::is_fifo(status) || fs::is_socket(status)) return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno != ENOENT && errno != ENOTDIR;
+    ::close(fd);
+    return false;
+}
+
 }  // namespace engine::io

@@ -57,4 +57,9 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
 // own writes stay. Gives how many were removed.
 std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder, std::string_view target = {});
 
+// True when something stands at the path that cannot be read as a file's bytes now: a
+// folder, a pipe or a socket in its place, or a file that does not open (no permission). A
+// store of saved state leaves such a path as it is: it may hold the player's data later.
+bool standsUnreadable(const std::filesystem::path& path);
+
 }  // namespace engine::io

@@ -117,7 +117,7 @@ void MallBuildingService::start() {
     if (liveInstance() != this) return;
     resolveServices();
     if (_unlocksConfig)
-        loadDefaultLevels();
+        loadDefaultLevels(true);
     else
         _tableLoad = engine::Tasks::run(loadShippedTableWhenConfigsLoad(), handle());
 }
@@ -157,7 +157,7 @@ engine::Task<> MallBuildingService::loadShippedTableWhenConfigsLoad() {
         *text, [configs](std::string_view id) { return configs->GetConfig(id); });
     if (!table) co_return;
     _unlocksConfig = std::make_shared<const MallTycoonUnlocksConfig>(std::move(*table));
-    loadDefaultLevels();
+    loadDefaultLevels(true);
 }
 
 void MallBuildingService::SetUnlocksConfig(std::shared_ptr<const MallTycoonUnlocksConfig> config) {
@@ -187,10 +187,11 @@ void MallBuildingService::showLevelOnPlot(const std::string& buildingId, int lev
     if (auto* plot = plotFor(buildingId)) plot->UpgradeVisual(plot->GetPrefabForLevel(level), level);
 }
 
-void MallBuildingService::loadDefaultLevels() {
+void MallBuildingService::loadDefaultLevels(bool keepSet) {
     if (!_unlocksConfig) return;
     for (const auto& building : _unlocksConfig->Buildings) {
-        const int level = DefaultLevel(building.BuildingId);
+        const auto set = _buildingLevels.find(building.BuildingId);
+        const int level = keepSet && set != _buildingLevels.end() ? set->second : DefaultLevel(building.BuildingId);
         _buildingLevels[building.BuildingId] = level;
         // An obsolete per-building record; levels live in the cloud snapshot now.
         const std::string key = LevelPrefsPrefix + building.BuildingId;
@@ -200,7 +201,7 @@ void MallBuildingService::loadDefaultLevels() {
     OnMallStateChanged.raise();
 }
 
-void MallBuildingService::ResetToDefaults() { loadDefaultLevels(); }
+void MallBuildingService::ResetToDefaults() { loadDefaultLevels(false); }
 
 int MallBuildingService::GetBuildingLevel(std::string_view buildingId) const {
     const auto it = _buildingLevels.find(buildingId);

@@ -70,6 +70,8 @@ public:
     // board's configs have loaded (it names generators by element id).
     void SetUnlocksConfig(std::shared_ptr<const Configs::Progression::MallTycoonUnlocksConfig> config);
     const Configs::Progression::MallTycoonUnlocksConfig* UnlocksConfig() const { return _unlocksConfig.get(); }
+    // The levels set so far, by building id (also before the table is loaded).
+    const std::map<std::string, int, std::less<>>& BuildingLevels() const { return _buildingLevels; }
     std::vector<MallBuildingPlot*> Plots() const;
     bool IsInitialized() const { return _isInitialized; }
 
@@ -85,7 +87,9 @@ protected:
 
 private:
     void resolveServices();
-    void loadDefaultLevels();
+    // Every table building to its default level; with keepSet, a level already set (a snapshot
+    // applied before the table loaded) stays.
+    void loadDefaultLevels(bool keepSet);
     void showLevelOnPlot(const std::string& buildingId, int level);
     MallBuildingPlot* plotFor(std::string_view buildingId) const;
     void deliverGenerator(const Blendora::Core::Configs::Elements::ElementConfigPtr& generator, bool log);

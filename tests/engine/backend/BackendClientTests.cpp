@@ -4,8 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -433,4 +436,85 @@ TEST_F(BackendClientTest, CallsAwaitedInsideATaskWithTemporaryArgumentsEachGiveT
     }(*client, good, finished));
     ASSERT_TRUE(stepUntil([&] { return finished; }, std::chrono::seconds(60)));
     EXPECT_EQ(good, 400);
+}
+
+namespace {
+
+// Waits real time until the backend's clock has passed a token's expiry.
+void sleepPast(std::int64_t unixSeconds) {
+    while (std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() <=
+           unixSeconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// The client believes its tokens fresh for the life of the test (it reads this clock).
+struct ClientClockAnHourBack {
+    ClientClockAnHourBack() {
+        BackendClient::setClockForTests([] {
+            return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() -
+                   3600;
+        });
+    }
+    ~ClientClockAnHourBack() { BackendClient::setClockForTests(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(BackendClientTest, ATokenAboutToExpireIsRefreshedBeforeTheCallAndTwoCallsShareOneRefresh) {
+    backend.setAccessTokenLifetime(30);  // inside the refresh margin
+    ASSERT_TRUE(signInGoogle().ok());
+    const std::string first = client->currentSession()->accessToken;
+    const int refreshes = backend.requestCount("auth/token");
+    std::optional<RpcResult> a, b;
+    Tasks::run([](BackendClient& c, std::optional<RpcResult>& out) -> Task<> { out = co_await c.rpc("load_pellucine_snapshot"); }(
+        *client, a));
+    Tasks::run([](BackendClient& c, std::optional<RpcResult>& out) -> Task<> { out = co_await c.rpc("load_pellucine_snapshot"); }(
+        *client, b));
+    ASSERT_TRUE(stepUntil([&] { return a.has_value() && b.has_value(); }));
+    EXPECT_TRUE(a->ok());
+    EXPECT_TRUE(b->ok());
+    EXPECT_EQ(backend.requestCount("auth/token"), refreshes + 1) << "one refresh for both calls";
+    EXPECT_NE(client->currentSession()->accessToken, first);
+    EXPECT_NE(std::find(states.begin(), states.end(), AuthState::TokenRefreshed), states.end());
+}
+
+TEST_F(BackendClientTest, ACallRefusedForAnExpiredTokenIsRefreshedAndSentOnceMore) {
+    ClientClockAnHourBack clock;
+    backend.setAccessTokenLifetime(1);
+    ASSERT_TRUE(signInGoogle().ok());
+    backend.setAccessTokenLifetime(3600);
+    sleepPast(client->currentSession()->expiresAt);
+    const int refreshes = backend.requestCount("auth/token");
+    const int calls = backend.requestCount("rpc/load_pellucine_snapshot");
+    const auto result = await(client->rpc("load_pellucine_snapshot"));
+    EXPECT_TRUE(result.ok()) << result.error.message;
+    EXPECT_EQ(backend.requestCount("auth/token"), refreshes + 1);
+    EXPECT_EQ(backend.requestCount("rpc/load_pellucine_snapshot"), calls + 2);
+    // Table reads too.
+    backend.setAccessTokenLifetime(1);
+    ASSERT_TRUE(await(client->refreshSession()).ok());
+    backend.setAccessTokenLifetime(3600);
+    sleepPast(client->currentSession()->expiresAt);
+    backend.setProfile(client->currentUser()->id, {{"id", client->currentUser()->id}, {"display_name", "Ana"}});
+    const auto row = await(client->fetchSingleRow("profiles", "id", client->currentUser()->id));
+    EXPECT_TRUE(row.hasRow());
+}
+
+TEST_F(BackendClientTest, ARefusedKeyIsAConfigurationErrorThatNeitherRefreshesNorTouchesTheSession) {
+    ASSERT_TRUE(signInGoogle().ok());
+    BackendOptions options;
+    options.url = backend.url();
+    options.anonKey = "not-the-key-of-this-backend";
+    options.persistence = persistence;
+    BackendClient wrongKey(options);
+    ASSERT_TRUE(wrongKey.loadStoredSession());
+    const int refreshes = backend.requestCount("auth/token");
+    const auto result = await(wrongKey.rpc("load_pellucine_snapshot"));
+    EXPECT_EQ(result.error.failure, BackendFailure::BadKey);
+    EXPECT_EQ(result.error.status, 401);
+    const auto refresh = await(wrongKey.refreshSession());
+    EXPECT_EQ(refresh.error.failure, BackendFailure::BadKey);
+    EXPECT_EQ(backend.requestCount("auth/token"), refreshes + 1) << "only the refresh asked for, none on the refused call";
+    EXPECT_TRUE(wrongKey.currentSession().has_value());
+    EXPECT_EQ(persistence->destroys, 0);
 }

@@ -15,6 +15,7 @@
 #include "engine/secrets/ProtectedStore.h"
 #include "engine/secrets/SealedFileStore.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnreadablePath.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -143,6 +144,37 @@ TEST(SealedFileStore, FilesPastTheirCapAreKeptAsideUnread) {
     }
     EXPECT_EQ(corrupt, 1);
     EXPECT_EQ(damaged, 1);
+}
+
+// A store or key file that is there but cannot be read is not a missing one: before, the store
+// started empty (the session and the snapshot key taken for missing) and its next write sealed
+// a new store with a new key over it.
+TEST(SealedFileStore, AStoreOrKeyFileThatCannotBeReadRefusesEveryCallAndIsNeverSealedAnew) {
+    using testing_support::UnreadablePath;
+    for (const char* which : {SealedFileStore::StoreFileName, SealedFileStore::KeyFileName}) {
+        for (const auto form : UnreadablePath::forms()) {
+            SCOPED_TRACE(std::string(which) + ", " + UnreadablePath::name(form));
+            testing_support::TempDir dir;
+            ASSERT_TRUE(SealedFileStore(dir.path()).set("supabase-session", "kept"));
+            UnreadablePath unreadable(dir.path() / which, form);
+            ASSERT_TRUE(unreadable.place());
+            {
+                LogCapture log;
+                SealedFileStore store(dir.path());
+                EXPECT_FALSE(store.get("supabase-session"));
+                EXPECT_FALSE(store.set("tarnel-snapshot-key", "fresh"));
+                EXPECT_FALSE(store.remove("supabase-session"));
+                EXPECT_FALSE(store.opens());
+                EXPECT_TRUE(log.contains(LogLevel::Error, "cannot be read"));
+                EXPECT_TRUE(unreadable.intact());
+            }
+            unreadable.restore();
+            SealedFileStore again(dir.path());
+            EXPECT_TRUE(again.opens());
+            EXPECT_EQ(again.get("supabase-session"), "kept");
+            EXPECT_FALSE(again.get("tarnel-snapshot-key"));
+        }
+    }
 }
 
 TEST(SealedFileStore, ReaderToleratesAnyShapeOfFile) {
