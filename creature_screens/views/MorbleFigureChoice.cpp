@@ -70,9 +70,10 @@ uint32_t MorbleFigureChoice::TextHash(std::string_view utf8) {
     return h1 + h2 * 1566083941u;
 }
 
-size_t MorbleFigureChoice::AvatarIndex(std::string_view id, size_t count) {
+size_t MorbleFigureChoice::AvatarIndex(std::string_view id, size_t count) { return IndexForHash(SignedTextHash(id), count); }
+
+size_t MorbleFigureChoice::IndexForHash(int32_t h, size_t count) {
     if (count == 0) return 0;
-    const int32_t h = SignedTextHash(id);
     // |h| in 64 bits: -2^31 has no 32-bit absolute value.
     const uint64_t magnitude = h < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(h)) : static_cast<uint64_t>(h);
     return static_cast<size_t>(magnitude % count);

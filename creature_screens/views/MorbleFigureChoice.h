@@ -36,6 +36,7 @@ public:
     // The avatar index |h| mod n of a starter without a key in its id or name. The absolute
     // value is taken without overflow: -2^31 maps to 2^31 mod n. n must be at least 1.
     static size_t AvatarIndex(std::string_view id, size_t count);
+    static size_t IndexForHash(int32_t hash, size_t count);
 
     static bool IsStarterLike(const Model::MorbleModel& morble);
     // Not empty, "0x" exactly, longer than 10 characters.
