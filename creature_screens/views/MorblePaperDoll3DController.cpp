@@ -30,7 +30,8 @@ void MorblePaperDoll3DController::awake() {
     EnsureAnchor();
     PurgeAnchorChildren();
     auto& cameraObject = engine::GameObject::create(CameraName, &gameObject());
-    cameraObject.transform().setLocalPosition({0.0f, 0.6f, 3.2f});
+    // In front of the figure, which faces -z at its starting yaw of 180 degrees.
+    cameraObject.transform().setLocalPosition({0.0f, 0.6f, -3.2f});
     auto& camera = cameraObject.add<engine::Camera>();
     camera.fieldOfView = 32.0f;
     camera.lookAt(gameObject().transform().transformPoint({0.0f, 0.5f, 0.0f}));
@@ -38,7 +39,7 @@ void MorblePaperDoll3DController::awake() {
     camera.depth = -9.0f;
     _camera = camera.handleAs<engine::Camera>();
     auto& light = engine::GameObject::create("Lights", &gameObject());
-    light.transform().setLocalEulerDegrees({-30.0f, 25.0f, 0.0f});
+    light.transform().setLocalEulerDegrees({-30.0f, 205.0f, 0.0f});
     light.add<engine::Light>().intensity = 1.1f;
     const int layer = engine::Layers::nameToLayer("MorblePaperDoll");
     if (layer >= 0) {

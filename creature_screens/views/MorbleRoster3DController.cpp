@@ -48,7 +48,10 @@ void MorbleRoster3DController::awake() {
     EnsureAnchors();
     if (!gameObject().find(CameraName)) {
         auto& cameraObject = engine::GameObject::create(CameraName, &gameObject());
-        cameraObject.transform().setLocalPosition({0.0f, (ViewTop + ViewBottom) / 2, 12.0f});
+        // In front of the figures, which the anchors turn toward -z: the picture is seen from
+        // -z, so the grid's columns run from +x on the left to -x on the right.
+        cameraObject.transform().setLocalPosition({0.0f, (ViewTop + ViewBottom) / 2, -12.0f});
+        cameraObject.transform().setLocalEulerDegrees({0.0f, 180.0f, 0.0f});
         auto& camera = cameraObject.add<engine::Camera>();
         camera.projection = engine::CameraProjection::Orthographic;
         camera.orthographicSize = (ViewTop - ViewBottom) / 2;
@@ -61,7 +64,7 @@ void MorbleRoster3DController::awake() {
     if (!gameObject().find(LightsName)) {
         auto& lights = engine::GameObject::create(LightsName, &gameObject());
         auto& key = engine::GameObject::create("KeyLight", &lights);
-        key.transform().setLocalEulerDegrees({-35.0f, 20.0f, 0.0f});
+        key.transform().setLocalEulerDegrees({-35.0f, 200.0f, 0.0f});
         key.add<engine::Light>().intensity = 1.1f;
     }
     PurgeStrayChildren();
@@ -123,12 +126,13 @@ std::optional<engine::Sprite> MorbleRoster3DController::CellSprite(int index) co
     if (!_target || index < 0 || index >= AnchorCount) return std::nullopt;
     const float pxPerUnit = static_cast<float>(TargetWidth) / (3 * CellWidth);
     const glm::vec3 anchor = AnchorPosition(index);
-    // The figure's own part of its cell: a little narrower than the cell, feet to head.
-    const float left = (anchor.x - CellWidth * 0.36f) - (-1.5f * CellWidth);
-    const float top = ViewTop - (anchor.y + 1.35f);
+    // The figure's own part of its cell: about its width, from just under its feet to over its head.
+    constexpr float Width = 1.3f, Above = 1.08f, Below = 0.12f;
+    const float left = (-anchor.x - Width / 2) - (-1.5f * CellWidth);
+    const float top = ViewTop - (anchor.y + Above);
     engine::Sprite sprite = engine::Sprite::fromTexture(_target->texture(), "roster-cell");
-    sprite.rect = {static_cast<int>(left * pxPerUnit), static_cast<int>(top * pxPerUnit),
-                   static_cast<int>(CellWidth * 0.72f * pxPerUnit), static_cast<int>((1.35f + BelowFeet * 0.6f) * pxPerUnit)};
+    sprite.rect = {static_cast<int>(left * pxPerUnit), static_cast<int>(top * pxPerUnit), static_cast<int>(Width * pxPerUnit),
+                   static_cast<int>((Above + Below) * pxPerUnit)};
     return sprite;
 }
 
