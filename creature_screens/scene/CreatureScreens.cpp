@@ -5,6 +5,7 @@
 #include "creature_screens/views/MorbleRoster3DController.h"
 #include "creature_screens/views/StarterAvatars.h"
 #include "creature_screens/windows/MorblePaperDollInspectorWindow.h"
+#include "creature_screens/windows/MorbleQuickInfoTooltipUI.h"
 #include "creature_screens/windows/MorbleRosterWindow.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
@@ -76,6 +77,7 @@ void CreatureScreens::Build(engine::GameObject& mainCanvas) {
     const bool wasActive = panel->activeSelf();
     panel->setActive(false);
     auto& window = MorbleRosterWindow::BuildInto(*panel);
+    MorbleQuickInfoTooltipUI::BuildInto(*panel);
     auto& inspector = MorblePaperDollInspectorWindow::BuildInto(*panel);
     window.SetInspectorWindow(&inspector);
     panel->setActive(wasActive);

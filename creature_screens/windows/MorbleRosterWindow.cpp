@@ -6,6 +6,7 @@
 #include "creature_screens/views/MorblePaperDoll3DController.h"
 #include "creature_screens/views/MorbleRoster3DController.h"
 #include "creature_screens/windows/MorblePaperDollInspectorWindow.h"
+#include "creature_screens/windows/MorbleQuickInfoTooltipUI.h"
 #include "creature_screens/windows/MorbleRosterCardUI.h"
 #include "creature_screens/windows/MorbleScreenTexts.h"
 #include "creature_screens/windows/ScreenParts.h"
@@ -262,7 +263,9 @@ void MorbleRosterWindow::UpdatePageDisplayImmediate() {
                 [](const Model::MorbleModelPtr& m) {
                     if (auto* r = MorbleInventoryService::Instance(); r && m) r->ToggleFavorite(m->id);
                 },
-                {});
+                [](const Model::MorbleModelPtr& m) {
+                    if (auto* tooltip = MorbleQuickInfoTooltipUI::Instance(); tooltip && m) tooltip->ShowTooltip(m);
+                });
     }
     if (auto* view = MorbleRoster3DController::Instance()) view->DisplayPage(page);
     UpdateCardPortraits();

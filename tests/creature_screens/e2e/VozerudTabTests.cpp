@@ -1,5 +1,6 @@
 // The Vozerud tab in the running game: the starters in 3D on their cards, and a card opens
 // the inspector, at a phone's and a desktop's size.
+#include "creature_screens/windows/MorbleQuickInfoTooltipUI.h"
 #include "tests/creature_screens/e2e/CreatureRig.h"
 
 namespace creature_tests {
@@ -29,6 +30,16 @@ TEST_P(VozerudTab, ShowsTheStartersInThreeDAndACardOpensTheInspector) {
     EXPECT_EQ(shown, 9) << "every starter stands on its anchor";
     EXPECT_FALSE(roster().Card(9)->gameObject().activeInHierarchy());
     shoot(std::string("creatures_roster_") + size.name);
+
+    // The info button's quick look at Tobbo's work.
+    press(roster().Card(2)->infoButton);
+    auto* tooltip = UI::MorbleQuickInfoTooltipUI::Instance();
+    ASSERT_TRUE(tooltip && tooltip->IsShown());
+    EXPECT_EQ(textOf(tooltip->morbleNameText), roster().Card(2)->CurrentMorble()->CleanName());
+    EXPECT_NE(textOf(tooltip->equipmentStatusText).find("0/6 Tools"), std::string::npos);
+    step(2);
+    shoot(std::string("creatures_quick_info_") + size.name);
+    tooltip->Close();
 
     press(roster().Card(0)->cardButton);
     ASSERT_TRUE(stepUntil([] { return UI::MorblePaperDollInspectorWindow::Instance()->IsShown(); }));
