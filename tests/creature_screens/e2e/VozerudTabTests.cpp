@@ -1,6 +1,7 @@
 // The Vozerud tab in the running game: the starters in 3D on their cards, and a card opens
 // the inspector, at a phone's and a desktop's size.
 #include "creature_screens/windows/MorbleQuickInfoTooltipUI.h"
+#include "mall/population/MallPopulationController.h"
 #include "tests/creature_screens/e2e/CreatureRig.h"
 
 namespace creature_tests {
@@ -12,6 +13,11 @@ TEST_P(VozerudTab, ShowsTheStartersInThreeDAndACardOpensTheInspector) {
     const auto size = GetParam();
     startGame(size.width, size.height);
     if (HasFatalFailure()) return;
+    // The idle starters walk in the mall.
+    ASSERT_TRUE(stepUntil([] {
+        auto* population = Drevikon::Mall::Population::MallPopulationController::Instance();
+        return population && population->SpawnedStarter("starter-tobbo") != nullptr;
+    })) << "no starter walks in the mall";
     openVozerudTab();
     if (HasFatalFailure()) return;
 
