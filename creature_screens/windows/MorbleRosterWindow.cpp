@@ -206,7 +206,11 @@ void MorbleRosterWindow::update() {
 
 void MorbleRosterWindow::SuspendBackgroundRendering() {
     CreatureScreensHost::SetRosterOpen(true);
-    if (auto* view = MorbleRoster3DController::Instance()) view->SetCameraEnabled(true);
+    // An inspector left open when the tab was last hidden draws its figure again, over the roster.
+    auto* inspector = InspectorWindow();
+    const bool inspecting = inspector && inspector->IsShown() && inspector->CurrentMorble();
+    if (auto* view = MorbleRoster3DController::Instance()) view->SetCameraEnabled(!inspecting);
+    if (auto* doll = MorblePaperDoll3DController::Instance(); doll && inspecting) doll->SetCameraEnabled(true);
     UpdateCardPortraits();
 }
 

@@ -3,6 +3,7 @@
 // drink selector asked for on a finished shift claims it instead of standing open empty.
 #include "board/services/user/UserServiceModel.h"
 #include "creature_screens/windows/MorbleEnergyDrinkSelectorModal.h"
+#include "creature_screens/views/MorblePaperDoll3DController.h"
 #include "engine/ui/CanvasGroup.h"
 #include "roster/labour/LaborShiftService.h"
 #include "roster/services/MorbleInventoryService.h"
@@ -99,6 +100,23 @@ TEST_F(CreatureFaults, ABadgeSpendsADrinkAtFifteenMinutesLeftAndOpensTheInspecto
     press(inspector().lootModalCloseButton);
     EXPECT_FALSE(inspector().IsShown()) << "closing the card's loot window closes the inspector";
     EXPECT_EQ(textOf(cardOf("starter-tobbo")->statusText), "IDLE");
+}
+
+TEST_F(CreatureFaults, AnInspectorLeftOpenOverAnotherTabDrawsItsFigureAgainOnReturn) {
+    openVozerudTab();
+    if (HasFatalFailure()) return;
+    press(cardOf("starter-wexa")->cardButton);
+    ASSERT_TRUE(inspector().IsShown());
+    tap(*tabButton(0));
+    step(2);
+    EXPECT_FALSE(UI::MorblePaperDoll3DController::Instance()->CameraEnabled());
+    openVozerudTab();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(inspector().IsShown());
+    EXPECT_TRUE(UI::MorblePaperDoll3DController::Instance()->CameraEnabled());
+    EXPECT_FALSE(UI::MorbleRoster3DController::Instance()->CameraEnabled()) << "the roster is under the inspector";
+    press(inspector().closeButton);
+    EXPECT_TRUE(UI::MorbleRoster3DController::Instance()->CameraEnabled());
 }
 
 // Before, the selector opened over a shift that had already ended: it claimed, then stood

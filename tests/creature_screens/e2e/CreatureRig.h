@@ -19,6 +19,8 @@ protected:
     void openVozerudTab() {
         ASSERT_NE(tabButton(2), nullptr);
         tap(*tabButton(2));
+        // The finger leaves the tab bar: no hover tip stays over the roster.
+        send(engine::InputEvent::pointerMove(0, 2, static_cast<float>(size.y) / 2));
         ASSERT_TRUE(stepUntil([] { return UI::MorbleRosterWindow::Instance() && UI::MorbleRosterWindow::Instance()->gameObject().activeInHierarchy(); }))
             << "the roster never showed";
         step(10);
