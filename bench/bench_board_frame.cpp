@@ -1,11 +1,12 @@
 // One frame of the full board on screen, offscreen on the software renderer, against the
 // 16.7 ms frame: the real board scene on the shipped level with every one of its 63 cells
 // open and holding an element, the HUD and panels around it. A frame is the game's update,
-// the interface's draw list and the GL draw, waited for to the end. The update and draw list
-// alone are measured too, to tell the game's share from the renderer's. The board holds 45
-// kinds, so the rest can appear for the first time: a frame in which an element of a kind
-// never shown before replaces one is measured against the same frame with a kind already
-// shown. The bench's own peak resident memory with the board on screen is reported too.
+// the interface's draw list and the GL draw (the 3D world under it too, as the game draws it),
+// waited for to the end. The update and draw list alone are measured too, to tell the game's
+// share from the renderer's. The board holds 45 kinds, so the rest can appear for the first
+// time: a frame in which an element of a kind never shown before replaces one is measured
+// against the same frame with a kind already shown. The bench's own peak resident memory
+// with the board on screen is reported too.
 // LIBGL_ALWAYS_SOFTWARE=1 is set for you.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/GlContext.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render3d/Renderer3D.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
@@ -106,6 +108,8 @@ struct FullBoard {
         list.clear();
         engine::ui::UISystem::buildDrawList(list);
         renderer->beginFrame(kWidth, kHeight, {24, 18, 38, 255});
+        // The 3D world under the interface, with its post passes, as the game draws it.
+        if (auto* world = game->world()) world->renderAll();
         renderer->submit(list);
         renderer->endFrame();
         if (auto* gl = dynamic_cast<engine::GlRenderer*>(renderer)) gl->finish();
@@ -131,6 +135,7 @@ void BM_FullBoardFrame(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(board.quads);
     state.counters["elements"] = static_cast<double>(board.elements);
     if (gl) state.counters["draw_calls"] = gl->lastFrameStats().drawCalls;
+    if (auto* world = board.game->world()) state.counters["outline_draws"] = world->lastStats().fullScreenDraws;
 }
 BENCHMARK(BM_FullBoardFrame)->Apply(bench::withMin)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

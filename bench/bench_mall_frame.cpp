@@ -1,6 +1,7 @@
 // A frame of the living mall on the software renderer at a phone's 540 x 960: ten built plots,
 // the fog over the closed zones, twelve shoppers and the player's avatar walking, the
-// world's logic stepped and the camera drawn. Goal: 33 ms a frame.
+// world's logic stepped and the camera drawn with the outline pass the game installs (the
+// argument 0 draws without it, to tell its share). Goal: 33 ms a frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "mall/plots/MallBuildingPlot.h"
 #include "mall/world/MallWorld.h"
 #include "mixer/factory/MorbleFactory.h"
+#include "mixer/factory/OutlinePostProcessRendererFeature.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -32,6 +34,7 @@ void BM_MallFrame(benchmark::State& state) {
         state.SkipWithError(("offscreen OpenGL is not available: " + why).c_str());
         return;
     }
+    if (state.range(0) != 0) Halvane::MorbleMixer3D::OutlinePostProcessRendererFeature::Install(*view->renderer3d);
     view->camera->transform().setLocalPosition({0, 34, 34});
     view->camera->lookAt({0, 0, 1});
     view->camera->fieldOfView = 45.f;
@@ -56,7 +59,7 @@ void BM_MallFrame(benchmark::State& state) {
     engine::SceneManager::reset();
     view.reset();
 }
-BENCHMARK(BM_MallFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_MallFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

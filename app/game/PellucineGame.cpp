@@ -17,6 +17,8 @@
 #include "board/effects/HudTargets.h"
 #include "board/root/GameRoot.h"
 #include "board/view/BoardScreen.h"
+#include "creature_screens/host/CreatureScreensHost.h"
+#include "creature_screens/scene/CreatureScreens.h"
 #include "core/di/DiContainer.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/http/Url.h"
@@ -41,10 +43,14 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
+#include "mixer/factory/OutlinePostProcessRendererFeature.h"
+#include "roster/materials/PlayerMaterialsInventory.h"
 #include "roster/services/HalvaneGraphQLClient.h"
+#include "roster/services/MorbleInventoryService.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
 #include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/ShellInterface.h"
+#include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/ShellScene.h"
 
 namespace Pellucine {
@@ -150,11 +156,56 @@ void PellucineGame::registerScenes() {
             if (auto* hud = Drevikon::UI::DrevikonHudController::Instance()) hud->RefreshWalletDisplay(tarnelBalance);
         });
         Drevikon::UI::ShellScene::Register();
+        bindCreatures();
     }
     Blendora::Game::GameRoot::RegisterScene();
     // The board's sounds: the feedback manager lives and dies with the board scene.
     if (_options.shell) Drevikon::Audio::GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName);
     Auth::BootScene::Register();
+}
+
+void PellucineGame::bindCreatures() {
+    namespace Creatures = Drevikon::Vozerud::UI;
+    using Drevikon::UI::NavigationTabManager;
+    using Drevikon::UI::NavigationTabType;
+    Creatures::CreatureScreensHost::Links links;
+    links.showToast = [](const std::string& message) {
+        if (auto* hud = Drevikon::UI::DrevikonHudController::Instance()) hud->ShowToast(message);
+    };
+    links.playButtonClick = [] {
+        if (auto* sound = Drevikon::Audio::GameAudioFeedbackManager::Instance()) sound->PlayButtonClick();
+    };
+    links.playCoinEarned = [] {
+        if (auto* sound = Drevikon::Audio::GameAudioFeedbackManager::Instance()) sound->PlayCoinEarned();
+    };
+    links.setRosterOpen = [](bool open) {
+        if (auto* tabs = NavigationTabManager::Instance()) tabs->SetRosterOpen(open);
+    };
+    links.vozerudTabShown = [] {
+        auto* tabs = NavigationTabManager::Instance();
+        return tabs && tabs->CurrentTab() == NavigationTabType::Vozerud;
+    };
+    links.currentTab = [] {
+        auto* tabs = NavigationTabManager::Instance();
+        return tabs ? static_cast<int>(tabs->CurrentTab()) : 0;
+    };
+    links.switchToBoard = [] {
+        if (auto* tabs = NavigationTabManager::Instance()) tabs->SwitchTab(NavigationTabType::Board);
+    };
+    links.makeRenderTarget = [this](int width, int height) -> std::shared_ptr<engine::RenderTarget> {
+        return _renderer ? _renderer->createRenderTarget(width, height) : nullptr;
+    };
+    Creatures::CreatureScreensHost::Bind(std::move(links));
+    Drevikon::Vozerud::Services::MorbleInventoryService::SetAccountLink(
+        {[]() -> engine::backend::BackendClient* {
+             auto& auth = Auth::DrevikonAuth::Instance();
+             return auth.IsSignedIn() ? auth.Client() : nullptr;
+         },
+         [] {
+             const auto& profile = Auth::PlayerSessionData::Instance().UserProfile;
+             return profile ? profile->KavrinAddress : std::string();
+         }});
+    Creatures::CreatureScreens::Register({.keepLocalCopies = Auth::PlayerSessionData::Instance().IsSandboxSession()});
 }
 
 bool PellucineGame::start(std::string* failure) {
@@ -191,8 +242,9 @@ bool PellucineGame::start(std::string* failure) {
         return fail("No window and no offscreen rendering; see the log above");
     if (!_renderer) return fail("The renderer did not start; see the log above");
     engine::ui::UISystem::setScreenSize({static_cast<float>(_window->width()), static_cast<float>(_window->height())});
-    // The 3D world under the interface.
+    // The 3D world under the interface, its creatures and buildings outlined on every camera.
     _world = std::make_unique<engine::Renderer3D>(*_renderer);
+    Halvane::MorbleMixer3D::OutlinePostProcessRendererFeature::Install(*_world);
     _started = true;
     return true;
 }
@@ -289,6 +341,11 @@ void PellucineGame::leaveNoGlobalBehind() {
     Blendora::Game::Art::ArtCache::SetEnabled(false);
     Drevikon::Core::Saves::GameStateSaveManager::SetWalletDisplay({});
     Drevikon::Vozerud::Services::HalvaneGraphQLClient::SetEndpointSource({});
+    // The creatures: no link to this game's shell, renderer or account, no local copy.
+    Drevikon::Vozerud::UI::CreatureScreensHost::Reset();
+    Drevikon::Vozerud::UI::CreatureScreens::Reset();
+    Drevikon::Vozerud::Services::MorbleInventoryService::SetAccountLink({});
+    Drevikon::Vozerud::Labor::PlayerMaterialsInventory::Instance().ResetForNewGame();
     Auth::DrevikonAuth::ResetInstanceForTests();
     Auth::PlayerSessionData::Instance().Clear();
     Auth::SupabaseSettings::SetActive({});

@@ -80,6 +80,9 @@ public:
 private:
     void prepareProcess();
     void registerScenes();
+    // The creatures: their services and screens in the main scene, what the screens ask of
+    // the shell and the renderer, the roster's account link.
+    void bindCreatures();
     void buildFrame();
     void leaveNoGlobalBehind();
 

@@ -3,9 +3,11 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <type_traits>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/io/AtomicFile.h"
@@ -401,6 +403,43 @@ bool readTriangles(const tinygltf::Model& m, const tinygltf::Primitive& prim, si
 // Primitives of one mesh that share their vertex accessors share their vertices too.
 using SharedVertices = std::vector<std::pair<std::map<std::string, int>, size_t>>;
 
+// Unwelding copies every attribute per corner; far above any real model, and it keeps what an
+// index list can make the loader allocate bounded.
+constexpr size_t MaxUnweldedCorners = size_t{1} << 20;
+
+// Gives every corner of every triangle a vertex of its own, so it can take the face's normal;
+// the indices then count 0, 1, 2, ...
+void unweld(std::vector<uint32_t>& indices, std::vector<glm::vec3>& positions, std::vector<glm::vec4>& tangents,
+            std::vector<glm::vec4>& colors, std::vector<glm::vec4>& joints, std::vector<glm::vec4>& weights,
+            std::array<std::vector<glm::vec2>, Mesh::MaxUvSets>& uv) {
+    const auto spread = [&](auto& list) {
+        if (list.empty()) return;
+        std::remove_reference_t<decltype(list)> corners;
+        corners.reserve(indices.size());
+        for (uint32_t i : indices) corners.push_back(list[i]);
+        list = std::move(corners);
+    };
+    spread(positions);
+    spread(tangents);
+    spread(colors);
+    spread(joints);
+    spread(weights);
+    for (auto& set : uv) spread(set);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint32_t>(i);
+}
+
+// One normal per triangle of an unwelded list, on each of its corners; counter-clockwise
+// corners face the viewer. A triangle without area gets +y.
+std::vector<glm::vec3> faceNormals(const std::vector<glm::vec3>& corners) {
+    std::vector<glm::vec3> normals(corners.size(), glm::vec3(0, 1, 0));
+    for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+        const glm::vec3 c = glm::cross(corners[t + 1] - corners[t], corners[t + 2] - corners[t]);
+        const float length = glm::length(c);
+        if (length > 0.f && std::isfinite(length)) normals[t] = normals[t + 1] = normals[t + 2] = c / length;
+    }
+    return normals;
+}
+
 // Appends one primitive's vertices and triangles to the mesh; false (mesh unchanged) when the
 // primitive cannot be used.
 bool appendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, Mesh& mesh, SharedVertices& shared,
@@ -418,13 +457,16 @@ bool appendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, 
         why = "a primitive has no positions";
         return false;
     }
-    const auto reused = std::find_if(shared.begin(), shared.end(),
-                                     [&](const auto& entry) { return entry.first == prim.attributes; });
+    // Without normals a primitive is shaded flat: each triangle gets vertices of its own.
+    const bool flat = attribute("NORMAL") < 0;
+    const auto reused = flat ? shared.end() : std::find_if(shared.begin(), shared.end(), [&](const auto& entry) {
+        return entry.first == prim.attributes;
+    });
     std::vector<glm::vec3> positions, normals;
     std::vector<glm::vec4> tangents, colors, joints, weights;
     std::array<std::vector<glm::vec2>, Mesh::MaxUvSets> uv;
     if (!readFloats<3>(m, position, positions, why)) return false;
-    const size_t n = positions.size();
+    size_t n = positions.size();
     if (reused != shared.end()) {
         std::vector<uint32_t> indices;
         if (!readTriangles(m, prim, n, indices, why)) return false;
@@ -463,6 +505,15 @@ bool appendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, 
 
     std::vector<uint32_t> indices;
     if (!readTriangles(m, prim, n, indices, why)) return false;
+    if (flat) {
+        if (indices.size() > MaxUnweldedCorners) {
+            why = "it has no normals and more corners than any model to shade flat";
+            return false;
+        }
+        unweld(indices, positions, tangents, colors, joints, weights, uv);
+        normals = faceNormals(positions);
+        n = positions.size();
+    }
 
     // Primitives that lack what others have are padded, so every list stays as long as the
     // vertices.
@@ -548,12 +599,20 @@ bool buildTree(const tinygltf::Model& m, GltfModel& out, std::string& why) {
     return true;
 }
 
+// How warnings name a mesh, clip or skin: by name, else by its index in the file.
+std::string label(const char* kind, const std::string& name, size_t index) {
+    return name.empty() ? std::string(kind) + " " + std::to_string(index) : std::string(kind) + " '" + name + "'";
+}
+
 void convertAnimations(const tinygltf::Model& m, GltfModel& out, const std::string& file) {
-    for (const tinygltf::Animation& a : m.animations) {
+    for (size_t index = 0; index < m.animations.size(); ++index) {
+        const tinygltf::Animation& a = m.animations[index];
         auto clip = std::make_shared<AnimationClip>(a.name);
+        std::vector<int> targets;
         for (const tinygltf::AnimationChannel& ch : a.channels) {
             const auto skip = [&](const std::string& why) {
-                Log::warning("[GltfLoader] " + file + ": a channel of clip '" + a.name + "' was skipped: " + why + ".");
+                Log::warning("[GltfLoader] " + file + ": a channel of " + label("clip", a.name, index) +
+                             " was skipped: " + why + ".");
             };
             if (ch.target_path == "weights") continue;  // morph weights: nothing here uses them
             AnimationChannel channel;
@@ -581,10 +640,65 @@ void convertAnimations(const tinygltf::Model& m, GltfModel& out, const std::stri
                 continue;
             }
             channel.values = std::move(values);
-            clip->addChannel(std::move(channel));  // logs its own refusal
+            if (clip->addChannel(std::move(channel)))  // logs its own refusal
+                targets.push_back(ch.target_node);
         }
         out.clips.push_back(std::move(clip));
+        out.clipTargets.push_back(std::move(targets));
     }
+}
+
+// Names several nodes carry: lookups by name find only the first of them.
+void warnSharedNames(const GltfModel& model, const std::string& file) {
+    std::map<std::string, int> uses;
+    for (const GltfNode& node : model.nodes)
+        if (!node.name.empty()) ++uses[node.name];
+    std::string shared;
+    for (const auto& [name, count] : uses)
+        if (count > 1) shared += (shared.empty() ? "'" : ", '") + name + "'";
+    if (!shared.empty())
+        Log::warning("[GltfLoader] " + file + ": several nodes are named " + shared +
+                     "; a lookup by name finds only the first, clips still drive each by index.");
+}
+
+// Morph targets and cameras are valid glTF the game has no use for; one warning names them.
+void warnUnused(const tinygltf::Model& m, const std::string& file) {
+    std::string unused;
+    for (size_t i = 0; i < m.meshes.size(); ++i)
+        for (const tinygltf::Primitive& prim : m.meshes[i].primitives)
+            if (!prim.targets.empty()) {
+                unused += (unused.empty() ? "morph targets of " : ", morph targets of ") + label("mesh", m.meshes[i].name, i);
+                break;
+            }
+    for (size_t i = 0; i < m.cameras.size(); ++i)
+        unused += (unused.empty() ? "" : ", ") + label("camera", m.cameras[i].name, i);
+    if (!unused.empty()) Log::warning("[GltfLoader] " + file + ": left out what the game does not use: " + unused + ".");
+}
+
+GltfSampler::Wrap wrapOf(int mode) {
+    switch (mode) {
+        case TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE: return GltfSampler::Wrap::Clamp;
+        case TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT: return GltfSampler::Wrap::Mirror;
+        default: return GltfSampler::Wrap::Repeat;
+    }
+}
+
+GltfSampler samplerOf(const tinygltf::Sampler& src) {
+    GltfSampler sampler;
+    sampler.wrapS = wrapOf(src.wrapS);
+    sampler.wrapT = wrapOf(src.wrapT);
+    sampler.magNearest = src.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST;
+    switch (src.minFilter) {
+        case TINYGLTF_TEXTURE_FILTER_NEAREST:
+            sampler.minNearest = true;
+            sampler.mipmaps = false;
+            break;
+        case TINYGLTF_TEXTURE_FILTER_LINEAR: sampler.mipmaps = false; break;
+        case TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_NEAREST:
+        case TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_LINEAR: sampler.minNearest = true; break;
+        default: break;  // linear with mipmaps, also when the file names none
+    }
+    return sampler;
 }
 
 std::optional<GltfModel> convert(const tinygltf::Model& m, const std::string& file) {
@@ -594,19 +708,30 @@ std::optional<GltfModel> convert(const tinygltf::Model& m, const std::string& fi
         Log::error("[GltfLoader] " + file + " refused: " + why + ".");
         return std::nullopt;
     }
+    warnSharedNames(out, file);
+    warnUnused(m, file);
     for (const tinygltf::Material& mat : m.materials) out.materials.push_back(convertMaterial(m, mat));
     for (const tinygltf::Image& img : m.images) {
-        GltfImage image{img.name, img.uri, img.mimeType, {}};
+        GltfImage image{img.name, img.uri, img.mimeType, {}, {}};
         if (img.as_is) image.encoded.assign(img.image.begin(), img.image.end());
         out.images.push_back(std::move(image));
     }
-    for (const tinygltf::Mesh& src : m.meshes) {
+    std::vector<bool> sampled(out.images.size(), false);
+    for (const tinygltf::Texture& texture : m.textures) {
+        if (texture.source < 0 || static_cast<size_t>(texture.source) >= out.images.size()) continue;
+        if (sampled[static_cast<size_t>(texture.source)]) continue;
+        sampled[static_cast<size_t>(texture.source)] = true;
+        if (texture.sampler >= 0 && static_cast<size_t>(texture.sampler) < m.samplers.size())
+            out.images[static_cast<size_t>(texture.source)].sampler = samplerOf(m.samplers[static_cast<size_t>(texture.sampler)]);
+    }
+    for (size_t index = 0; index < m.meshes.size(); ++index) {
+        const tinygltf::Mesh& src = m.meshes[index];
         GltfMesh mesh{src.name, std::make_shared<Mesh>(src.name), {}};
         SharedVertices shared;
         for (const tinygltf::Primitive& prim : src.primitives) {
             if (!appendPrimitive(m, prim, *mesh.mesh, shared, why)) {
-                Log::warning("[GltfLoader] " + file + ": a primitive of mesh '" + src.name + "' was skipped: " + why +
-                             ".");
+                Log::warning("[GltfLoader] " + file + ": a primitive of " + label("mesh", src.name, index) +
+                             " was skipped: " + why + ".");
                 continue;
             }
             const bool known = prim.material >= 0 && static_cast<size_t>(prim.material) < out.materials.size();
@@ -621,7 +746,8 @@ std::optional<GltfModel> convert(const tinygltf::Model& m, const std::string& fi
         for (int joint : src.joints)
             skin.joints.push_back(joint >= 0 && static_cast<size_t>(joint) < m.nodes.size() ? joint : -1);
         if (src.inverseBindMatrices >= 0 && !readMatrices(m, src.inverseBindMatrices, skin.inverseBindMatrices, why)) {
-            Log::warning("[GltfLoader] " + file + ": skin '" + src.name + "' has unreadable bind matrices: " + why + ".");
+            Log::warning("[GltfLoader] " + file + ": " + label("skin", src.name, out.skins.size()) +
+                         " has unreadable bind matrices: " + why + ".");
             skin.inverseBindMatrices.clear();
         }
         skin.inverseBindMatrices.resize(skin.joints.size(), glm::mat4(1.f));

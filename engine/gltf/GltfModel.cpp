@@ -60,4 +60,18 @@ Skeleton GltfModel::toSkeleton(int root, std::vector<int>* jointNodes) const {
     return skeleton;
 }
 
+std::vector<int> GltfModel::bindClip(size_t clip, const std::vector<int>& jointNodes) const {
+    if (clip >= clipTargets.size()) return {};
+    std::vector<int> jointOfNode(nodes.size(), -1);
+    for (size_t j = 0; j < jointNodes.size(); ++j)
+        if (jointNodes[j] >= 0 && static_cast<size_t>(jointNodes[j]) < nodes.size())
+            jointOfNode[static_cast<size_t>(jointNodes[j])] = static_cast<int>(j);
+    std::vector<int> binding;
+    binding.reserve(clipTargets[clip].size());
+    for (int node : clipTargets[clip])
+        binding.push_back(node >= 0 && static_cast<size_t>(node) < nodes.size() ? jointOfNode[static_cast<size_t>(node)]
+                                                                                 : -1);
+    return binding;
+}
+
 }  // namespace engine

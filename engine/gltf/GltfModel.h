@@ -38,11 +38,24 @@ struct GltfSkin {
     int skeleton = -1;
 };
 
+// How a texture is sampled. A file that names no filter leaves it to us: linear with mipmaps.
+struct GltfSampler {
+    enum class Wrap { Repeat, Clamp, Mirror };
+    Wrap wrapS = Wrap::Repeat;
+    Wrap wrapT = Wrap::Repeat;
+    bool magNearest = false;
+    bool minNearest = false;
+    bool mipmaps = true;
+    bool operator==(const GltfSampler&) const = default;
+};
+
 struct GltfImage {
     std::string name;
     std::string uri;       // set for an image kept outside the file
     std::string mimeType;
     std::vector<uint8_t> encoded;  // the image file's bytes, when embedded
+    // The sampler of the first texture that shows this image (materials name images).
+    GltfSampler sampler;
 };
 
 class GltfModel {
@@ -54,6 +67,9 @@ public:
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<std::shared_ptr<AnimationClip>> clips;
     std::vector<GltfImage> images;
+    // Per clip, the node each of its channels animates (clips[i]'s channel c drives
+    // clipTargets[i][c]); a node need not have a name, nor a unique one.
+    std::vector<std::vector<int>> clipTargets;
 
     // First node / clip / material of that name; -1 or none when there is none.
     int findNode(std::string_view name) const;
@@ -67,6 +83,10 @@ public:
     // The subtree of `root` (every root when -1) as a skeleton, one joint per node; the node of
     // each joint goes to `jointNodes` when given.
     Skeleton toSkeleton(int root = -1, std::vector<int>* jointNodes = nullptr) const;
+    // For each channel of clip `clip`, the joint of the node it targets among `jointNodes` (as
+    // toSkeleton gives them), or -1: the binding AnimationClip::sample takes. Unlike binding by
+    // name it holds for unnamed nodes and nodes that share a name. Empty for an unknown clip.
+    std::vector<int> bindClip(size_t clip, const std::vector<int>& jointNodes) const;
 };
 
 }  // namespace engine

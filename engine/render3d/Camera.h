@@ -44,6 +44,9 @@ public:
     float depth = 0.f;
     // Null: the frame being drawn.
     std::shared_ptr<RenderTarget> targetTexture;
+    // A camera that shows an asset on its own (a tool's preview), not the game's world:
+    // passes meant for the world's look leave it alone.
+    bool preview = false;
 
     bool sees(int layer) const { return (cullingMask & layerBit(layer)) != 0; }
 

@@ -425,10 +425,29 @@ uint32_t Gl3DBackend::textureName(const std::shared_ptr<Texture>& texture, Rende
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const auto wrap = [](GltfSampler::Wrap mode) -> GLint {
+        switch (mode) {
+            case GltfSampler::Wrap::Clamp: return GL_CLAMP_TO_EDGE;
+            case GltfSampler::Wrap::Mirror: return GL_MIRRORED_REPEAT;
+            default: return GL_REPEAT;
+        }
+    };
+    if (const auto sampler = TextureLibrary::sampler(texture->id())) {
+        GLint minify = sampler->minNearest ? GL_NEAREST : GL_LINEAR;
+        if (sampler->mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            minify = sampler->minNearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampler->magNearest ? GL_NEAREST : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(sampler->wrapS));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(sampler->wrapT));
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
     gpu.owner = texture;
     gpu.version = texture->version();
     ++stats.textureUploads;

@@ -34,7 +34,10 @@ std::vector<std::string> addTextures(GltfModel& model, const std::string& key) {
             continue;
         }
         const std::string name = key + "#" + std::to_string(i);
-        TextureLibrary::add(name, Texture::create(std::move(*image), name));
+        auto texture = Texture::create(std::move(*image), name);
+        texture->setFilter(source.sampler.magNearest ? TextureFilter::Nearest : TextureFilter::Linear);
+        TextureLibrary::setSampler(*texture, source.sampler);
+        TextureLibrary::add(name, std::move(texture));
         added.push_back(name);
     }
     for (const auto& material : model.materials) {

@@ -74,6 +74,27 @@ void appendDrawItems(const Renderer& renderer, const glm::mat4& view, std::vecto
     }
 }
 
+namespace {
+
+// Opaque queues keep the renderers' order; transparent ones draw the farthest first.
+void sortForDrawing(std::vector<DrawItem>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue > ShaderLibrary::LastOpaqueQueue) return a.viewDepth > b.viewDepth;
+        return false;
+    });
+}
+
+// What the logic-only backend counts for the items it would draw.
+void countDraws(const std::vector<DrawItem>& items, Renderer3D::Stats& stats) {
+    for (const DrawItem& item : items) {
+        ++stats.drawCalls;
+        stats.triangles += item.mesh->subMeshes[item.subMesh].indices.size() / 3;
+    }
+}
+
+}  // namespace
+
 Renderer3D::Renderer3D(IRenderer& renderer) {
     if (auto* gl = dynamic_cast<GlRenderer*>(&renderer)) _gl = Gl3DBackend::create(*gl);
 }
@@ -90,12 +111,7 @@ std::vector<DrawItem> Renderer3D::collect(const Camera& camera) const {
         if (!renderer->isActiveAndEnabled() || !camera.sees(renderer->layer())) continue;
         appendDrawItems(*renderer, view, items);
     }
-    // Opaque queues keep the renderers' order; transparent ones draw the farthest first.
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue > ShaderLibrary::LastOpaqueQueue) return a.viewDepth > b.viewDepth;
-        return false;
-    });
+    sortForDrawing(items);
     return items;
 }
 
@@ -111,15 +127,27 @@ bool Renderer3D::render(const Camera& camera) {
     _stats.renderers = static_cast<int>(std::unique(distinct.begin(), distinct.end()) - distinct.begin());
 
     if (_gl) return _gl->render(camera, items, lightingNow(ambientColor), passes, _stats);
-    for (const DrawItem& item : items) {
-        ++_stats.drawCalls;
-        _stats.triangles += item.mesh->subMeshes[item.subMesh].indices.size() / 3;
-    }
+    countDraws(items, _stats);
     for (PostPass* pass : passes) {
         if (!pass->appliesTo(camera)) continue;
         CountingPassContext context(camera, _stats);
         pass->render(context);
     }
+    return true;
+}
+
+bool Renderer3D::renderOnly(const Camera& camera, const std::vector<const Renderer*>& renderers) {
+    _stats = Stats{};
+    std::vector<DrawItem> items;
+    const glm::mat4 view = camera.viewMatrix();
+    for (const Renderer* renderer : renderers) {
+        if (!renderer) continue;
+        appendDrawItems(*renderer, view, items);
+        ++_stats.renderers;
+    }
+    sortForDrawing(items);
+    if (_gl) return _gl->render(camera, items, lightingNow(ambientColor), {}, _stats);
+    countDraws(items, _stats);
     return true;
 }
 

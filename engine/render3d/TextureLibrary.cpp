@@ -17,6 +17,10 @@ std::set<std::string, std::less<>>& missing() {
     static std::set<std::string, std::less<>> names;
     return names;
 }
+std::map<uint64_t, GltfSampler>& samplers() {
+    static std::map<uint64_t, GltfSampler> table;
+    return table;
+}
 }  // namespace
 
 void TextureLibrary::add(const std::string& name, std::shared_ptr<Texture> texture) {
@@ -51,6 +55,7 @@ bool TextureLibrary::remove(std::string_view name) {
     auto& table = textures();
     const auto it = table.find(name);
     if (it == table.end()) return false;
+    samplers().erase(it->second->id());
     table.erase(it);
     return true;
 }
@@ -58,6 +63,17 @@ bool TextureLibrary::remove(std::string_view name) {
 void TextureLibrary::clear() {
     textures().clear();
     missing().clear();
+    samplers().clear();
+}
+
+void TextureLibrary::setSampler(const Texture& texture, const GltfSampler& sampler) {
+    samplers()[texture.id()] = sampler;
+}
+
+std::optional<GltfSampler> TextureLibrary::sampler(uint64_t textureId) {
+    const auto it = samplers().find(textureId);
+    if (it == samplers().end()) return std::nullopt;
+    return it->second;
 }
 
 }  // namespace engine

@@ -47,6 +47,8 @@ int32_t ExtractTierFromName(std::string_view name) {
 }
 
 std::string ObjectNameOf(const ElementConfig& config) {
+    // The kind's asset name, as the mall reads it; the icon's file name only for a kind without one.
+    if (!config.AssetName.empty()) return config.AssetName;
     const std::string& icon = config.CommonSettings.Icon;
     const auto slash = icon.find_last_of('/');
     return slash == std::string::npos ? icon : icon.substr(slash + 1);

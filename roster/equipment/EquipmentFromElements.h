@@ -19,6 +19,8 @@ using Blendora::Core::Configs::Elements::ElementConfig;
 // The first run of digits (read from each position in turn, so "x12" gives 2) that lies in
 // 1..10; 1 when there is none.
 int32_t ExtractTierFromName(std::string_view name);
+// The name a kind's tier and slot are read from: its asset name ("04_Bread_Roll"), else the
+// file name of its icon.
 std::string ObjectNameOf(const ElementConfig& config);
 // A single-use item for the slot, bonuses by slot and tier; null for no kind or a generator.
 MorbleEquipmentItemPtr CreateEquipmentItemFromConfig(const ElementConfig* config, MorbleEquipmentSlotType slot);

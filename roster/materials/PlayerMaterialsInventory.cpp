@@ -63,6 +63,7 @@ void PlayerMaterialsInventory::touch(LaborResourceType type) {
 void PlayerMaterialsInventory::store(LaborResourceType type, int32_t amount, bool markDirty) {
     _materials[type] = amount;
     touch(type);
+    saveLocalCopy();
     if (markDirty) GameStateDirtyMarker::MarkDirty();
 }
 
@@ -139,6 +140,7 @@ bool PlayerMaterialsInventory::importObject(const BasicJson* token) {
         std::erase(_touchedMaterials, type);
         if (amount != old) OnMaterialChanged.raise(type, amount, saturate(static_cast<int64_t>(amount) - old));
     }
+    saveLocalCopy();
     return true;
 }
 
@@ -229,6 +231,35 @@ void PlayerMaterialsInventory::ResetToZero() {
     // later export must not send minus the old totals.
     _lastSyncedTotals.clear();
     _inFlightDeltas.clear();
+    saveLocalCopy();
+}
+
+void PlayerMaterialsInventory::saveLocalCopy() const {
+    if (_keepsLocalCopy) engine::Prefs::setString(LocalMaterialsKey, ExportToSharedInventory().dump());
+}
+
+void PlayerMaterialsInventory::SetKeepsLocalCopy(bool keep) {
+    _keepsLocalCopy = keep;
+    if (!keep || !engine::Prefs::hasKey(LocalMaterialsKey)) return;
+    const auto copy = nlohmann::json::parse(engine::Prefs::getString(LocalMaterialsKey), nullptr, false);
+    const auto amounts = copy.is_object() ? readAmounts(copy) : std::nullopt;
+    if (!amounts) {
+        engine::Log::error("[PlayerMaterialsInventory] The kept materials could not be read; the amounts stay as they are.");
+        return;
+    }
+    for (const auto& [type, amount] : *amounts) {
+        const int32_t old = GetAmount(type);
+        _materials[type] = amount;
+        if (amount != old) OnMaterialChanged.raise(type, amount, saturate(static_cast<int64_t>(amount) - old));
+    }
+}
+
+void PlayerMaterialsInventory::ResetForNewGame() {
+    _keepsLocalCopy = false;
+    for (auto& [type, amount] : _materials) amount = 0;
+    _lastSyncedTotals.clear();
+    _inFlightDeltas.clear();
+    _touchedMaterials.clear();
 }
 
 }  // namespace Drevikon::Vozerud::Labor

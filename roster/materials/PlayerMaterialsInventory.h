@@ -5,7 +5,8 @@
 //
 // Amounts are 32-bit and saturate at the limits instead of wrapping. Materials are not part of
 // the snapshot: their authoritative totals live in the backend's shared inventory, keyed by
-// the registry keys.
+// the registry keys. The sandbox session has no backend: there the amounts are also kept in a
+// local stored preference, so that a restart neither loses nor refills them.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ using Configs::LaborResourceType;
 class PlayerMaterialsInventory {
 public:
     static constexpr const char* PrefsPrefix = "Player_Material_";
+    // The sandbox session's own copy: registry key -> amount.
+    static constexpr const char* LocalMaterialsKey = "Pellucine_Local_Materials";
 
     // Created on first use; lives for the process.
     static PlayerMaterialsInventory& Instance();
@@ -60,6 +63,14 @@ public:
     // The cloud holds no shared inventory: every amount and every last-synced total to 0.
     void ResetToZero();
 
+    // Sandbox: keep the amounts in LocalMaterialsKey too; turning it on reads them back (a copy
+    // that cannot be read is logged and left, and the amounts stay as they are).
+    void SetKeepsLocalCopy(bool keep);
+    bool KeepsLocalCopy() const { return _keepsLocalCopy; }
+    // A new game in the same process: every amount and all bookkeeping to nothing, no local
+    // copy, nothing announced.
+    void ResetForNewGame();
+
     int32_t LastSyncedTotal(LaborResourceType type) const;
     bool IsTouched(LaborResourceType type) const;
     size_t InFlightCount() const { return _inFlightDeltas.size(); }
@@ -76,6 +87,7 @@ private:
     template <class BasicJson>
     static std::optional<std::vector<std::pair<LaborResourceType, int32_t>>> readAmounts(const BasicJson& token);
     void retouchUnsynced();
+    void saveLocalCopy() const;
 
     // Not saved (counts start at 0 each run; the cloud's import fills them):
     std::unordered_map<LaborResourceType, int32_t> _materials;
@@ -83,6 +95,7 @@ private:
     std::unordered_map<LaborResourceType, int64_t> _inFlightDeltas;
     // Changed since the last acknowledgement, in the order first changed.
     std::vector<LaborResourceType> _touchedMaterials;
+    bool _keepsLocalCopy = false;
 };
 
 }  // namespace Drevikon::Vozerud::Labor

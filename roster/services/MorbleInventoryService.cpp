@@ -13,6 +13,7 @@
 #include "roster/graphql/StarterRoster.h"
 #include "roster/labour/LaborShiftService.h"
 #include "roster/model/JsonInt32.h"
+#include "roster/model/TextFold.h"
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "roster/services/UnlockedVozerudReply.h"
 #include "roster/state/GameStateDirtyMarker.h"
@@ -34,12 +35,6 @@ struct Registry {
 Registry& registry() {
     static auto* r = new Registry;
     return *r;
-}
-
-std::string lowerInvariant(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = OrdinalIgnoreCase::fold(c);
-    return out;
 }
 
 std::string trimmed(std::string_view text) {
@@ -192,10 +187,17 @@ void MorbleInventoryService::LoadPotions() {
     }
     _expPotions = ExpPotionStartCounts;
     _energyDrinks = EnergyDrinkStartCounts;
+    if (_keepsLocalCopy && engine::Prefs::hasKey(LocalConsumablesKey) && !LoadLocalConsumables())
+        engine::Log::error("[MorbleInventoryService] The kept potions and drinks could not be read; they start from the start counts.");
 }
 
 void MorbleInventoryService::SavePotions() {
     if (MayMarkDirty()) GameStateDirtyMarker::MarkDirty();
+    if (_keepsLocalCopy) {
+        nlohmann::ordered_json copy = nlohmann::ordered_json::object();
+        ExportToSharedInventory(&copy);
+        engine::Prefs::setString(LocalConsumablesKey, copy.dump());
+    }
     OnPotionsChanged.raise();
 }
 
@@ -410,10 +412,10 @@ std::vector<MorbleModelPtr> MorbleInventoryService::GetFilteredAndSortedVozerud(
         for (int c = 0; c < Model::MorbleClassTypeCount; ++c)
             if (OrdinalIgnoreCase::equal(Model::ToString(static_cast<Model::MorbleClassType>(c)), classFilter))
                 cls = static_cast<Model::MorbleClassType>(c);
-    const std::string query = trimmed(lowerInvariant(searchQuery));
-    // The query is folded already: folding each text while comparing finds what lower-casing
-    // it first would, without a copy per text.
-    const auto has = [&](const std::string& text) { return OrdinalIgnoreCase::contains(text, query); };
+    // Letter case is folded in every script; an ASCII query on ASCII texts folds byte by byte
+    // while comparing, without a copy per text.
+    const std::string query = Model::TextFold::Fold(trimmed(searchQuery));
+    const auto has = [&](const std::string& text) { return Model::TextFold::Contains(text, query); };
     const auto matches = [&](const Model::MorbleModel& m) {
         if (query.empty()) return true;
         if (has(m.id) || has(m.name) || has(m.title)) return true;
@@ -668,6 +670,16 @@ std::optional<std::unordered_map<std::string, int32_t>> readCounts(const nlohman
     return counts;
 }
 }  // namespace
+
+bool MorbleInventoryService::LoadLocalConsumables() {
+    const auto copy = nlohmann::ordered_json::parse(engine::Prefs::getString(LocalConsumablesKey), nullptr, false);
+    if (!copy.is_object()) return false;
+    std::string why;
+    const auto counts = readCounts(copy, why);
+    if (!counts) return false;
+    forEachCatalogId([&](const std::string& id) { *countOf(id) = std::max(0, counts->at(id)); });
+    return true;
+}
 
 void MorbleInventoryService::ExportToSharedInventory(nlohmann::ordered_json* sharedInventory) const {
     if (!sharedInventory) return;

@@ -11,7 +11,8 @@
 // stale gather never replaces a newer one. Main thread only.
 //
 // Persisted on the device: favourites, loadouts and the levels potions gave (stored
-// preferences); potion and drink counts come from their start counts and the cloud.
+// preferences); potion and drink counts come from their start counts and the cloud. The
+// sandbox session has no cloud: there the counts are also kept in a local stored preference.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,8 @@ public:
     static constexpr const char* PrefsLoadoutsKey = Equipment::MorbleLoadoutStore::PrefsLoadoutsKey;
     // The levels potions gave, by Morble id: the gather rebuilds Morbles from their sources.
     static constexpr const char* PrefsPotionLevelsKey = "Morble_Potion_Levels_Json";
+    // The sandbox session's own copy of the potion and drink counts (catalogue id -> count).
+    static constexpr const char* LocalConsumablesKey = "Pellucine_Local_Consumables";
     static constexpr int32_t MaxLevel = 60;
     static constexpr int32_t FirstPageSize = 100;
     static constexpr int32_t CriticalBatchSize = 50;
@@ -151,6 +154,10 @@ public:
     bool TryDirectEquipFromStorageOrBoard(const Model::MorbleModel* morble, Equipment::MorbleEquipmentSlotType slotType,
                                           std::string& equippedItemName);
 
+    // Sandbox: keep the potion and drink counts in LocalConsumablesKey too, and start from them
+    // instead of the start counts. Set before the service wakes.
+    void SetKeepsLocalCopy(bool keep) { _keepsLocalCopy = keep; }
+
     // Generated parts' stages come from here (tests pin them).
     void SetRandom(std::shared_ptr<Labor::ILaborRandom> random);
     bool IsInitialized() const { return _isInitialized; }
@@ -175,6 +182,7 @@ private:
     void LoadPotionLevels();
     void SaveFavorites();
     void SavePotions();
+    bool LoadLocalConsumables();
     void SavePotionLevels();
     void ApplyPotionLevels();
     void RefillFromCollection();
@@ -209,6 +217,7 @@ private:
     uint64_t _gatherApplied = 0;
     bool _isInitialized = false;
     bool _isApplyingSnapshot = false;
+    bool _keepsLocalCopy = false;
     bool _isInstance = false;
 };
 

@@ -23,6 +23,9 @@ class MeshBuilder:
         self.order = []
 
     def vertex(self, p, n, color, joints=(0, 0, 0, 0), weights=(1, 0, 0, 0)):
+        # Every row of COLOR_0 is four bytes; a short one would shift all the vertices after it.
+        if len(color) != 4:
+            raise ValueError("a vertex colour needs r, g, b and a, not %r" % (tuple(color),))
         self.positions.append(tuple(r6(c) for c in p))
         ln = math.sqrt(sum(c * c for c in n)) or 1.0
         self.normals.append(tuple(r6(c / ln) for c in n))

@@ -151,8 +151,13 @@ TEST_F(GltfLoaderTest, HandWrittenModelLoadsAndBadOnesAreRefusedOrTrimmed) {
     const auto loaded = GltfLoader::loadFile(good.write(dir.path()));
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->meshes.size(), 1u);
-    EXPECT_EQ(loaded->meshes[0].mesh->vertexCount(), 4u);
-    EXPECT_EQ(loaded->meshes[0].mesh->subMeshes[0].indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    // It has no normals, so each triangle gets its own corners and the face's normal.
+    const Mesh& quad = *loaded->meshes[0].mesh;
+    EXPECT_EQ(quad.vertexCount(), 6u);
+    EXPECT_EQ(quad.subMeshes[0].indices, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(quad.positions[4], glm::vec3(1, 1, 0));
+    ASSERT_EQ(quad.normals.size(), 6u);
+    for (const glm::vec3& n : quad.normals) EXPECT_EQ(n, glm::vec3(0, 0, 1));
     EXPECT_EQ(loaded->meshes[0].materials, std::vector<int>{-1});
     EXPECT_EQ(loaded->meshes[0].mesh->bounds.max, glm::vec3(1, 1, 0));
 
@@ -173,6 +178,11 @@ TEST_F(GltfLoaderTest, HandWrittenModelLoadsAndBadOnesAreRefusedOrTrimmed) {
              d["accessors"][0].erase("bufferView");
              d["accessors"][0]["count"] = uint64_t{1} << 40;
          }, true, "too large"},
+        {"more corners than flat shading takes", [](json& d) {
+             d["accessors"][0].erase("bufferView");  // zero-filled corners, numbered in order
+             d["accessors"][0]["count"] = (1 << 20) + 2;
+             d["meshes"][0]["primitives"][0].erase("indices");
+         }, true, "more corners than any model"},
         {"points, not triangles", [](json& d) { d["meshes"][0]["primitives"][0]["mode"] = 0; }, true,
          "only triangle lists"},
         {"two parents", [](json& d) {
@@ -249,7 +259,7 @@ TEST_F(GltfLoaderTest, JointIndicesNoBoneCanHaveSkipThePrimitive) {
         ASSERT_TRUE(loaded);
         const Mesh& mesh = *loaded->meshes[0].mesh;
         if (c.kept) {
-            ASSERT_EQ(mesh.boneWeights.size(), 4u);
+            ASSERT_EQ(mesh.boneWeights.size(), 6u);  // one per corner: the quad has no normals, so it is unwelded
             EXPECT_EQ(mesh.boneWeights[0].boneIndex[0], 1);
         } else {
             EXPECT_TRUE(mesh.subMeshes.empty());
@@ -381,4 +391,172 @@ TEST_F(GltfLoaderTest, TheSameModelLoadsFromTextAndBinaryBytes) {
     ASSERT_EQ(binary->meshes.size(), 1u);
     EXPECT_EQ(binary->meshes[0].mesh->positions, text->meshes[0].mesh->positions);
     EXPECT_EQ(binary->meshes[0].mesh->subMeshes[0].indices, text->meshes[0].mesh->subMeshes[0].indices);
+}
+
+TEST_F(GltfLoaderTest, FlatNormalsFaceEachTriangleAndLeaveMeshesWithNormalsWelded) {
+    HandModel model;
+    // A second primitive over the same corners, wound the other way: its faces look down -z.
+    const uint16_t back[] = {0, 2, 1, 0, 3, 2};
+    const size_t at = model.bin.size();
+    model.bin.resize(at + sizeof back);
+    std::memcpy(model.bin.data() + at, back, sizeof back);
+    json& d = model.doc;
+    d["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", at}, {"byteLength", sizeof back}});
+    d["accessors"].push_back({{"bufferView", 2}, {"componentType", 5123}, {"count", 6}, {"type", "SCALAR"}});
+    d["meshes"][0]["primitives"].push_back({{"attributes", {{"POSITION", 0}}}, {"indices", 2}});
+    d["buffers"][0]["byteLength"] = model.bin.size();
+    testing_support::TempDir dir;
+    const auto loaded = GltfLoader::loadFile(model.write(dir.path()));
+    ASSERT_TRUE(loaded);
+    const Mesh& mesh = *loaded->meshes[0].mesh;
+    ASSERT_EQ(mesh.subMeshes.size(), 2u);
+    ASSERT_EQ(mesh.vertexCount(), 12u);  // the shared corners are not reused: their normals differ
+    for (size_t v = 0; v < 12; ++v) EXPECT_EQ(mesh.normals[v], glm::vec3(0, 0, v < 6 ? 1 : -1)) << v;
+    std::string why;
+    EXPECT_TRUE(mesh.validate(&why)) << why;
+
+    // A body that has normals keeps them and its shared vertices.
+    const auto body = GltfLoader::loadResource("Models/Morbles/Bodies/Body_Normal");
+    ASSERT_TRUE(body);
+    const Mesh& skinned = *body->meshes[0].mesh;
+    EXPECT_EQ(skinned.normals.size(), skinned.vertexCount());
+    size_t corners = 0;
+    for (const SubMesh& s : skinned.subMeshes) corners += s.indices.size();
+    EXPECT_LT(skinned.vertexCount(), corners);
+}
+
+namespace {
+
+// Nodes: 0 unnamed root over 1 and 2 (both unnamed) and 3, 4 (both "Twin"). Clip "Move" puts
+// node 2 and node 4 at x = 1 and x = 2 after a second.
+HandModel unnamedNodesModel() {
+    HandModel model;
+    const float times[] = {0, 1};
+    const float moves[] = {0, 0, 0, 1, 0, 0};
+    const float farther[] = {0, 0, 0, 2, 0, 0};
+    const auto add = [&](const void* data, size_t size) {
+        const size_t at = model.bin.size();
+        model.bin.resize(at + size);
+        std::memcpy(model.bin.data() + at, data, size);
+        model.doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", at}, {"byteLength", size}});
+        return model.doc["bufferViews"].size() - 1;
+    };
+    json& d = model.doc;
+    d["accessors"].push_back({{"bufferView", add(times, sizeof times)}, {"componentType", 5126}, {"count", 2},
+                              {"type", "SCALAR"}, {"min", {0}}, {"max", {1}}});
+    d["accessors"].push_back({{"bufferView", add(moves, sizeof moves)}, {"componentType", 5126}, {"count", 2},
+                              {"type", "VEC3"}});
+    d["accessors"].push_back({{"bufferView", add(farther, sizeof farther)}, {"componentType", 5126}, {"count", 2},
+                              {"type", "VEC3"}});
+    d["buffers"][0]["byteLength"] = model.bin.size();
+    d["nodes"] = json::array({{{"children", {1, 2, 3, 4}}}, {{"mesh", 0}}, {{"translation", {0, 5, 0}}},
+                              {{"name", "Twin"}}, {{"name", "Twin"}}});
+    d["animations"] = json::array(
+        {{{"name", "Move"},
+          {"samplers", {{{"input", 2}, {"output", 3}}, {{"input", 2}, {"output", 4}}}},
+          {"channels", {{{"sampler", 0}, {"target", {{"node", 2}, {"path", "translation"}}}},
+                        {{"sampler", 1}, {"target", {{"node", 4}, {"path", "translation"}}}}}}}});
+    return model;
+}
+
+}  // namespace
+
+TEST_F(GltfLoaderTest, ClipsDriveTheNodesTheyTargetEvenUnnamedOrSharingANameAndSharedNamesAreWarned) {
+    testing_support::TempDir dir;
+    LogCapture log;
+    const auto model = GltfLoader::loadFile(unnamedNodesModel().write(dir.path()));
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->clips.size(), 1u);
+    ASSERT_EQ(model->clipTargets.size(), 1u);
+    EXPECT_EQ(model->clipTargets[0], (std::vector<int>{2, 4}));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "several nodes are named 'Twin'"));
+
+    std::vector<int> jointNodes;
+    const Skeleton skeleton = model->toSkeleton(-1, &jointNodes);
+    const std::vector<int> binding = model->bindClip(0, jointNodes);
+    ASSERT_EQ(binding.size(), 2u);
+    Pose pose = skeleton.restPose();
+    model->clips[0]->sample(1.f, binding, pose);
+    for (size_t j = 0; j < skeleton.size(); ++j) {
+        SCOPED_TRACE(jointNodes[j]);
+        const float x = jointNodes[j] == 2 ? 1.f : jointNodes[j] == 4 ? 2.f : 0.f;
+        EXPECT_EQ(pose.joints[j].translation, glm::vec3(x, 0, 0));
+    }
+    // Binding by name cannot tell these nodes apart; by target it can.
+    EXPECT_NE(binding, model->clips[0]->bind(skeleton));
+    EXPECT_TRUE(model->bindClip(1, jointNodes).empty());
+    // A skeleton of part of the model leaves the channels outside it unbound.
+    std::vector<int> part;
+    model->toSkeleton(2, &part);
+    EXPECT_EQ(model->bindClip(0, part), (std::vector<int>{0, -1}));
+}
+
+TEST_F(GltfLoaderTest, WhatTheGameDoesNotUseIsNamedInOneWarningAndUnnamedMeshesByIndex) {
+    HandModel model;
+    json& d = model.doc;
+    d["meshes"][0]["primitives"][0]["targets"] = json::array({{{"POSITION", 0}}});
+    d["cameras"] = json::array({{{"type", "perspective"}, {"perspective", {{"yfov", 1.0}, {"znear", 0.1}}}},
+                                {{"name", "Overview"}, {"type", "perspective"},
+                                 {"perspective", {{"yfov", 1.0}, {"znear", 0.1}}}}});
+    testing_support::TempDir dir;
+    {
+        LogCapture log;
+        ASSERT_TRUE(GltfLoader::loadFile(model.write(dir.path())));
+        size_t mentions = 0;
+        for (const auto& e : log.entries())
+            if (e.text.find("does not use") != std::string::npos) {
+                ++mentions;
+                EXPECT_NE(e.text.find("morph targets of mesh 'QuadMesh'"), std::string::npos) << e.text;
+                EXPECT_NE(e.text.find("camera 0, camera 'Overview'"), std::string::npos) << e.text;
+            }
+        EXPECT_EQ(mentions, 1u);
+    }
+    {
+        HandModel plain;
+        LogCapture log;
+        ASSERT_TRUE(GltfLoader::loadFile(plain.write(dir.path())));
+        EXPECT_EQ(log.count(LogLevel::Warning), 0u);
+    }
+    HandModel unnamed;
+    unnamed.doc["meshes"][0].erase("name");
+    unnamed.doc["meshes"][0]["primitives"][0]["mode"] = 0;
+    LogCapture log;
+    ASSERT_TRUE(GltfLoader::loadFile(unnamed.write(dir.path())));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "a primitive of mesh 0 was skipped"));
+}
+
+TEST_F(GltfLoaderTest, ATexturesSamplerTravelsWithItsImage) {
+    struct Case {
+        const char* what;
+        json sampler;  // null: the texture names none
+        GltfSampler expected;
+    };
+    using Wrap = GltfSampler::Wrap;
+    const Case cases[] = {
+        {"none named", nullptr, GltfSampler{}},
+        {"clamped, mirrored, nearest without mipmaps",
+         {{"magFilter", 9728}, {"minFilter", 9728}, {"wrapS", 33071}, {"wrapT", 33648}},
+         GltfSampler{Wrap::Clamp, Wrap::Mirror, true, true, false}},
+        {"linear without mipmaps", {{"magFilter", 9729}, {"minFilter", 9729}},
+         GltfSampler{Wrap::Repeat, Wrap::Repeat, false, false, false}},
+        {"nearest with mipmaps", {{"magFilter", 9728}, {"minFilter", 9986}},
+         GltfSampler{Wrap::Repeat, Wrap::Repeat, true, true, true}},
+        {"filters left open", json::object(), GltfSampler{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandModel model;
+        json& d = model.doc;
+        d["images"] = json::array({{{"bufferView", 0}, {"mimeType", "image/png"}}});
+        d["textures"] = json::array({{{"source", 0}}});
+        if (!c.sampler.is_null()) {
+            d["samplers"] = json::array({c.sampler});
+            d["textures"][0]["sampler"] = 0;
+        }
+        testing_support::TempDir dir;
+        const auto loaded = GltfLoader::loadFile(model.write(dir.path()));
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(loaded->images.size(), 1u);
+        EXPECT_EQ(loaded->images[0].sampler, c.expected);
+    }
 }

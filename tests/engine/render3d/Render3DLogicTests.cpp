@@ -235,3 +235,24 @@ TEST_F(Render3DLogic, TexturesComeFromTheLibraryOrAResourcePng) {
     EXPECT_EQ(TextureLibrary::find("Model#0"), own);
     EXPECT_TRUE(TextureLibrary::remove("Model#0"));
 }
+
+TEST_F(Render3DLogic, RenderOnlyDrawsTheGivenRenderersWhateverTheirStateAndNoPostPass) {
+    Renderer3D renderer(null);
+    Camera& camera = addCamera();
+    camera.gameObject().setActive(false);  // a camera no frame draws
+    auto& hiddenObject = addCube("Hidden", {0, 0, 0}, material("Lit/Standard"));
+    hiddenObject.setActive(false);
+    const Renderer* hidden = hiddenObject.get<MeshRenderer>();
+    auto& elsewhere = addCube("Elsewhere", {1, 0, 0}, material("Lit/Standard"));
+    elsewhere.setLayer(9);
+    camera.cullingMask = 0;
+    auto pass = std::make_shared<CountingPass>();
+    renderer.addPostPass(pass);
+
+    EXPECT_TRUE(renderer.renderOnly(camera, {hidden, elsewhere.get<MeshRenderer>(), nullptr}));
+    EXPECT_EQ(renderer.lastStats().drawCalls, 2);
+    EXPECT_EQ(renderer.lastStats().triangles, 24u);
+    EXPECT_EQ(renderer.lastStats().renderers, 2);
+    EXPECT_EQ(pass->runs, 0);
+    EXPECT_EQ(renderer.renderAll(), 0) << "the inactive camera is no frame's";
+}

@@ -5,6 +5,9 @@
 // upper half to the spine), textured with an embedded 2 x 2 image whose top row is red and
 // bottom row blue, and a material carrying "_PrimaryColor" in its extras. One clip, "Bend",
 // turns the spine 90 degrees about z over one second.
+//
+// Options make the variants real exporters write: nodes without names (the mesh and the
+// material keep theirs), a primitive without normals, another shader.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +19,14 @@
 
 namespace render3d_tests {
 
-inline std::filesystem::path writeTinyModel(const std::filesystem::path& folder, const std::string& stem = "Creature") {
+struct TinyModelOptions {
+    bool namedNodes = true;
+    bool normals = true;
+    std::string shader = "Unlit/Color";
+};
+
+inline std::filesystem::path writeTinyModel(const std::filesystem::path& folder, const std::string& stem = "Creature",
+                                            const TinyModelOptions& options = {}) {
     std::filesystem::create_directories(folder);
     std::vector<uint8_t> bin;
     const auto append = [&bin](const void* data, size_t size) {
@@ -77,29 +87,34 @@ inline std::filesystem::path writeTinyModel(const std::filesystem::path& folder,
     accessors[7]["min"] = {0};
     accessors[7]["max"] = {1};
 
+    json nodes = {{{"name", "Creature"}, {"children", {1, 5}}},
+                  {{"name", "Root_Hips_JNT"}, {"children", {2}}},
+                  {{"name", "Root_Spine_JNT"}, {"translation", {0, 1, 0}}, {"children", {3, 4}}},
+                  {{"name", "Weapon_R"}, {"translation", {-0.5, 0.5, 0}}},
+                  {{"name", "Weapon_L"}, {"translation", {0.5, 0.5, 0}}},
+                  {{"name", "Creature_Mesh"}, {"mesh", 0}, {"skin", 0}}};
+    if (!options.namedNodes)
+        for (json& node : nodes) node.erase("name");
+    json attributes = {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 2}, {"JOINTS_0", 3}, {"WEIGHTS_0", 4}};
+    if (!options.normals) attributes.erase("NORMAL");
+
     const json doc = {
         {"asset", {{"version", "2.0"}}},
         {"scene", 0},
         {"scenes", {{{"nodes", {0}}}}},
-        {"nodes",
-         {{{"name", "Creature"}, {"children", {1, 5}}},
-          {{"name", "Root_Hips_JNT"}, {"children", {2}}},
-          {{"name", "Root_Spine_JNT"}, {"translation", {0, 1, 0}}, {"children", {3, 4}}},
-          {{"name", "Weapon_R"}, {"translation", {-0.5, 0.5, 0}}},
-          {{"name", "Weapon_L"}, {"translation", {0.5, 0.5, 0}}},
-          {{"name", "Creature_Mesh"}, {"mesh", 0}, {"skin", 0}}}},
+        {"nodes", nodes},
         {"skins", {{{"name", "Creature_Skin"}, {"joints", {1, 2}}, {"inverseBindMatrices", 6}, {"skeleton", 1}}}},
         {"meshes",
          {{{"name", "Creature_Mesh"},
            {"primitives",
-            {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 2}, {"JOINTS_0", 3}, {"WEIGHTS_0", 4}}},
+            {{{"attributes", attributes},
               {"indices", 5},
               {"mode", 4},
               {"material", 0}}}}}}},
         {"materials",
          {{{"name", "Creature_Skin"},
            {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"baseColorTexture", {{"index", 0}}}}},
-           {"extras", {{"shader", "Unlit/Color"}, {"colors", {{"_PrimaryColor", {0.2, 0.4, 0.6, 1}}}}}}}}},
+           {"extras", {{"shader", options.shader}, {"colors", {{"_PrimaryColor", {0.2, 0.4, 0.6, 1}}}}}}}}},
         {"textures", {{{"source", 0}, {"sampler", 0}}}},
         {"samplers", {{{"magFilter", 9728}, {"minFilter", 9728}}}},
         {"images", {{{"bufferView", vPng}, {"mimeType", "image/png"}}}},

@@ -3,14 +3,21 @@
 // $PELLUCINE_TEST_ARTIFACTS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <stdexcept>
+#include <tuple>
 
 #include "engine/loop/FrameLoop.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render3d/Camera.h"
+#include "engine/render3d/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "mixer/catalog/MorbleColorParser.h"
+#include "mixer/factory/MorbleAvatarRenderer.h"
 #include "mixer/factory/MorbleCharacter3D.h"
 #include "mixer/factory/MorbleFactory.h"
+#include "mixer/factory/OutlinePostProcessRendererFeature.h"
 #include "tests/engine/render3d/Render3DFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -194,4 +201,137 @@ TEST_F(MorbleOnScreen, CreaturesFromRandomGenesShowTheirPartsNotABareBody) {
         EXPECT_EQ(log.count(engine::LogLevel::Warning) + log.count(engine::LogLevel::Error), 0u);
         character.reset();
     }
+}
+
+// The outline the game installs on its 3D renderer: a line just outside the creature's
+// silhouette, nothing on the open background, and nothing at all with the pass off or on a
+// preview camera.
+TEST_F(MorbleOnScreen, TheOutlinePassRingsACreaturesSilhouetteOnlyWhileItIsOn) {
+    character = MorbleCharacter3D::FromGenes(Genes);
+    ASSERT_TRUE(character);
+    Step(1);
+    const Image off = renderShown(*camera, "mixer_outline_off");
+    engine::LogCapture log;
+    auto pass = OutlinePostProcessRendererFeature::Install(*renderer3d);
+    ASSERT_TRUE(pass->material());
+    const Image on = renderShown(*camera, "mixer_outline_on");
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+    EXPECT_EQ(renderer3d->lastStats().fullScreenDraws, 1);
+
+    // Background pixels of the plain picture, by their distance to the creature.
+    const auto nearCreature = [&](int x, int y, int reach) {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int px = std::clamp(x + dx, 0, Size - 1), py = std::clamp(y + dy, 0, Size - 1);
+                if (!Background(off.pixel(px, py))) return true;
+            }
+        return false;
+    };
+    const auto dark = [](Rgba8 p) { return p.r < 40 && p.g < 40 && p.b < 40; };
+    int ring = 0, ringDark = 0, farChanged = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            if (!Background(off.pixel(x, y))) continue;
+            if (nearCreature(x, y, 1)) {
+                ++ring;
+                ringDark += dark(on.pixel(x, y)) ? 1 : 0;
+            } else if (!nearCreature(x, y, 3)) {
+                farChanged += on.pixel(x, y) == off.pixel(x, y) ? 0 : 1;
+            }
+        }
+    ASSERT_GT(ring, 100);
+    EXPECT_GT(ringDark, ring / 2) << "the silhouette is outlined";
+    EXPECT_EQ(farChanged, 0) << "the open background stays as it was";
+
+    // Settings show on the next frame.
+    pass->settings().outlineColor = {1.f, 0.f, 0.f, 1.f};
+    const Image red = renderShown(*camera, "mixer_outline_red");
+    EXPECT_GT(Count(red, [](Rgba8 p) { return p.r > 200 && p.g < 40 && p.b < 40; }), ring / 2);
+
+    camera->preview = true;
+    const Image preview = renderShown(*camera);
+    EXPECT_EQ(Differing(preview, off), 0);
+    EXPECT_EQ(renderer3d->lastStats().fullScreenDraws, 0);
+    camera->preview = false;
+
+    ASSERT_TRUE(renderer3d->removePostPass(*pass));
+    EXPECT_EQ(Differing(renderShown(*camera), off), 0);
+}
+
+// A portrait of the first creature of the initial pool, as the creature screens show one.
+TEST_F(MorbleOnScreen, TheAvatarRendererDrawsOnlyTheCreatureIntoItsOwnTargetAndLeavesItsHeading) {
+    const char* const starter =
+        "0x10001c0e0710410000000010000088080020001001410004302000100042081050400010000100081080001000008004002000100"
+        "142801400a";
+    character = MorbleCharacter3D::FromGenes(starter);
+    ASSERT_TRUE(character);
+    GameObject* root = character->Root();
+    root->transform().setLocalEulerDegrees({0, 30, 0});
+    const glm::quat heading = root->transform().localRotation();
+    addCube("Elsewhere", {0.f, 0.75f, 0.f}, solid({0, 1, 0, 1}), 5.f);  // in front of the scene's camera only
+    Step(1);
+
+    MorbleAvatarRenderer avatar(character.get());
+    std::shared_ptr<engine::RenderTarget> target;
+    ASSERT_TRUE(avatar.Render(*renderer3d, *renderer, target));
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->width(), 128);
+    EXPECT_EQ(target->height(), 128);
+    EXPECT_EQ(root->transform().localRotation(), heading);
+    const Image picture = shown(*target);
+    saveArtifact(picture, "mixer_avatar_starter");
+    const auto black = [](Rgba8 p) { return p.r < 8 && p.g < 8 && p.b < 8; };
+    const auto green = [](Rgba8 p) { return p.g > 150 && p.r < 60 && p.b < 60; };
+    EXPECT_EQ(Count(picture, green), 0) << "only the creature is drawn";
+    for (const auto& [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}})
+        EXPECT_TRUE(black(picture.pixel(x, y))) << "a transparent background, shown over black";
+    const int creature = Count(picture, [&](Rgba8 p) { return !black(p); });
+    EXPECT_GT(creature, 128 * 128 / 10);
+    EXPECT_LT(creature, 128 * 128 * 9 / 10);
+
+    // A hidden part is still drawn.
+    ASSERT_FALSE(avatar.Renderers().empty());
+    avatar.Renderers().back()->gameObject().setActive(false);
+    ASSERT_TRUE(avatar.Render(*renderer3d, *renderer, target));
+    EXPECT_EQ(Differing(shown(*target), picture), 0);
+    avatar.Renderers().back()->gameObject().setActive(true);
+
+    // Another size remakes the target; a wide picture spans half the height.
+    MorbleAvatarRenderParams wide;
+    wide.width = 256;
+    ASSERT_TRUE(avatar.Render(*renderer3d, *renderer, target, wide));
+    EXPECT_EQ(target->width(), 256);
+    EXPECT_EQ(target->height(), 128);
+    saveArtifact(shown(*target), "mixer_avatar_wide");
+
+    for (const auto& [w, h, text] : {std::tuple{0, 128, "Render width cannot be zero!"},
+                                     {-4, 128, "Render width cannot be zero!"},
+                                     {128, 0, "Render height cannot be zero!"},
+                                     {128, -1, "Render height cannot be zero!"}}) {
+        SCOPED_TRACE(text);
+        MorbleAvatarRenderParams bad;
+        bad.width = w;
+        bad.height = h;
+        auto before = target;
+        try {
+            avatar.Render(*renderer3d, *renderer, target, bad);
+            ADD_FAILURE() << "not refused";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), text);
+        }
+        EXPECT_EQ(target, before);
+    }
+    EXPECT_THROW(MorbleAvatarRenderer(nullptr), std::invalid_argument);
+
+    // A rebuilt character is collected anew.
+    character->ApplyGenes(Genes);
+    ASSERT_NE(character->Root(), root);
+    ASSERT_TRUE(avatar.Render(*renderer3d, *renderer, target));
+    ASSERT_FALSE(avatar.Renderers().empty());
+    for (auto* r : avatar.Renderers()) {
+        const GameObject* o = &r->gameObject();
+        while (o && o != character->Root()) o = o->parent();
+        EXPECT_TRUE(o) << "a renderer of the new root";
+    }
+    avatar.Dispose();
 }

@@ -268,3 +268,34 @@ TEST_F(MaterialsInventory, RebaseTakesTheBackendsTotalsAsSyncedAndKeepsTheAmount
 }
 
 }  // namespace
+
+namespace {
+
+// The sandbox has no cloud to hold the materials: before, every start began at 0 of each.
+TEST_F(MaterialsInventory, TheSandboxsLocalCopyKeepsTheAmountsThroughARestart) {
+    inventory->SetKeepsLocalCopy(true);
+    inventory->AddMaterial(LaborResourceType::WoodPine, 5);
+    inventory->AddMaterial(LaborResourceType::StoneGranite, 7);
+    ASSERT_TRUE(inventory->TryConsumeMaterial(LaborResourceType::StoneGranite, 2));
+    inventory.emplace();  // the next launch
+    EXPECT_EQ(inventory->GetAmount(LaborResourceType::WoodPine), 0) << "nothing is read without the local copy";
+    inventory->SetKeepsLocalCopy(true);
+    EXPECT_EQ(inventory->GetAmount(LaborResourceType::WoodPine), 5);
+    EXPECT_EQ(inventory->GetAmount(LaborResourceType::StoneGranite), 5);
+    EXPECT_EQ(inventory->InFlightCount(), 0u);
+}
+
+TEST_F(MaterialsInventory, WithoutTheLocalCopyNothingIsKeptAndABadCopyIsLeftAlone) {
+    inventory->AddMaterial(LaborResourceType::WoodPine, 5);
+    EXPECT_FALSE(engine::Prefs::hasKey(PlayerMaterialsInventory::LocalMaterialsKey));
+    engine::Prefs::setString(PlayerMaterialsInventory::LocalMaterialsKey, "{\"WoodPine\": \"many\"}");
+    engine::Log::setConsoleEnabled(false);
+    inventory->SetKeepsLocalCopy(true);
+    engine::Log::setConsoleEnabled(true);
+    EXPECT_EQ(inventory->GetAmount(LaborResourceType::WoodPine), 5);
+    inventory->ResetForNewGame();
+    EXPECT_FALSE(inventory->KeepsLocalCopy());
+    EXPECT_EQ(inventory->GetAmount(LaborResourceType::WoodPine), 0);
+}
+
+}  // namespace

@@ -56,6 +56,18 @@ TEST_F(RosterEquipment, ShippedKindsFitTheirSlotsByName) {
     EXPECT_FLOAT_EQ(helmet->yieldBonusPercent, 10.0f);  // tier 2
 }
 
+// Before, the slot words were looked for in the icon's file name: "gems_02" made the Quartz
+// Shard a gem, which neither its asset name nor its name says.
+TEST_F(RosterEquipment, SlotsAndTiersAreReadFromTheAssetName) {
+    const auto quartz = board->kind("Quartz Shard");
+    ASSERT_NE(quartz, nullptr);
+    ASSERT_FALSE(quartz->AssetName.empty());
+    EXPECT_EQ(MorbleInventoryService::ConvertToEquipmentItem(quartz.get(), MorbleEquipmentSlotType::Gem), nullptr);
+    const auto sapphire = MorbleInventoryService::ConvertToEquipmentItem(board->kind("Sapphire").get(), MorbleEquipmentSlotType::Gem);
+    ASSERT_NE(sapphire, nullptr);
+    EXPECT_EQ(sapphire->itemLevel, 5);
+}
+
 TEST_F(RosterEquipment, CandidatesAreOnePerKindStorageFirstSkippingBlockedCells) {
     const auto roll = board->kind("Bread Roll");
     const auto cake = board->kind("Layer Cake");

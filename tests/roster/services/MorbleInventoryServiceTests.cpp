@@ -381,3 +381,54 @@ TEST(RosterServicesAtExit, AProcessEndingWithTheServicesInTheSceneEndsCleanly) {
     if (tunables) ::setenv("GLIBC_TUNABLES", kept.c_str(), 1);
     else ::unsetenv("GLIBC_TUNABLES");
 }
+
+namespace {
+
+// Before, the search folded only ASCII letters: "éclair" did not find "ÉCLAIR".
+TEST_F(RosterService, SearchFoldsTheCaseOfEveryLetter) {
+    startRoster();
+    auto chef = walletMorble("900", 2);
+    chef->name = "ÉCLAIR Ñandú";
+    auto plain = walletMorble("901", 2);
+    plain->name = "Straße";
+    const std::vector<MorbleModelPtr> wallet{chef, plain};
+    roster->MorbleCollection().AddOrUpdateVozerud(&wallet);
+    const struct {
+        const char* query;
+        std::vector<std::string> found;
+    } cases[] = {{"éclair", {"900"}}, {"ÑANDÚ", {"900"}}, {"eclair", {}}, {"STRASSE", {"901"}}, {"wéc", {}}, {"90", {"900", "901"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(ids(roster->GetFilteredAndSortedVozerud(c.query, "", "ID", false)), c.found);
+    }
+}
+
+// Before, every launch of the sandbox refilled the potions and drinks to their start counts.
+TEST_F(RosterService, TheSandboxsLocalCopyKeepsPotionsAndDrinksThroughARestart) {
+    auto& first = engine::GameObject::create("[MorbleInventoryService]");
+    first.setActive(false);
+    roster = &first.add<MorbleInventoryService>();
+    roster->SetKeepsLocalCopy(true);
+    first.setActive(true);
+    ASSERT_TRUE(roster->TryUseExpPotion(roster->GetMorble("starter-tobbo")));
+    roster->AddEnergyDrinks(Services::MorbleEnergyDrinkTier::Drink8h, 3);
+    roster->SetEnergyDrinkCount(Services::MorbleEnergyDrinkTier::Drink1h, 1);
+    const int exp = roster->ExpPotionsCount();
+    stopServices();
+
+    auto& second = engine::GameObject::create("[MorbleInventoryService]");
+    second.setActive(false);
+    roster = &second.add<MorbleInventoryService>();
+    roster->SetKeepsLocalCopy(true);
+    second.setActive(true);
+    EXPECT_EQ(roster->ExpPotionsCount(), exp);
+    EXPECT_EQ(roster->GetEnergyDrinkCount(Services::MorbleEnergyDrinkTier::Drink8h), 3);
+    EXPECT_EQ(roster->GetEnergyDrinkCount(Services::MorbleEnergyDrinkTier::Drink1h), 1);
+    stopServices();
+
+    // Online the counts come from the cloud: the start counts, whatever a sandbox kept.
+    startRoster();
+    EXPECT_EQ(roster->GetEnergyDrinkCount(Services::MorbleEnergyDrinkTier::Drink8h), 0);
+}
+
+}  // namespace

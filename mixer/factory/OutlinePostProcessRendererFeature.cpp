@@ -1,0 +1,94 @@
+#include "mixer/factory/OutlinePostProcessRendererFeature.h"
+
+#include <string>
+
+#include "engine/render3d/Camera.h"
+#include "engine/render3d/Renderer3D.h"
+#include "engine/render3d/ShaderLibrary.h"
+
+namespace Halvane::MorbleMixer3D {
+
+namespace {
+
+// Two diagonal pairs of samples, half the thickness to either side: a pair straddling a jump
+// in eye depth (relative to the nearer of them, so far and near silhouettes read alike) or a
+// sharp turn of the normal (the sharper pair; small faceted creatures far off stay clean)
+// marks an edge. Scale and bias shape each into 0..1: saturate the
+// scaled difference, then raise it to the bias, which keeps slopes and soft curves clean.
+const char* const kOutline = R"(
+uniform float _Thickness = 2.0;
+uniform vec4 _Color = vec4(0.0, 0.0, 0.0, 1.0);
+uniform float _DepthScale = 50.0;
+uniform float _DepthBias = 50.0;
+uniform float _NormalScale = 0.7;
+uniform float _NormalBias = 10.0;
+uniform vec4 _BlitScaleBias = vec4(1.0, 1.0, 0.0, 0.0);
+
+float eyeDepthAt(vec2 uv) { return linearEyeDepth(texture(_CameraDepthTexture, uv).r); }
+vec3 normalAt(vec2 uv) { return texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0; }
+
+void main() {
+    vec2 uv = vUv * _BlitScaleBias.xy + _BlitScaleBias.zw;
+    vec4 colour = texture(_CameraColorTexture, uv);
+    vec2 texel = uScreenSize.zw;
+    float low = floor(max(_Thickness, 0.0) * 0.5);
+    float high = ceil(max(_Thickness, 0.0) * 0.5);
+    vec2 a = uv + vec2(-low, -low) * texel;
+    vec2 b = uv + vec2(high, high) * texel;
+    vec2 c = uv + vec2(high, -low) * texel;
+    vec2 d = uv + vec2(-low, high) * texel;
+
+    float da = eyeDepthAt(a), db = eyeDepthAt(b), dc = eyeDepthAt(c), dd = eyeDepthAt(d);
+    float jump = max(abs(da - db) / max(min(da, db), 1e-4), abs(dc - dd) / max(min(dc, dd), 1e-4));
+    float depthEdge = pow(clamp(jump * _DepthScale, 0.0, 1.0), max(_DepthBias, 0.0));
+
+    float turn = max(length(normalAt(a) - normalAt(b)), length(normalAt(c) - normalAt(d)));
+    float normalEdge = pow(clamp(turn * _NormalScale, 0.0, 1.0), max(_NormalBias, 0.0));
+
+    float edge = max(depthEdge, normalEdge) * _Color.a;
+    fragColor = vec4(mix(colour.rgb, _Color.rgb, edge), max(colour.a, edge));
+}
+)";
+
+}  // namespace
+
+OutlinePostProcessRendererFeature::OutlinePostProcessRendererFeature()
+    : OutlinePostProcessRendererFeature(Settings{}) {}
+
+OutlinePostProcessRendererFeature::OutlinePostProcessRendererFeature(const Settings& settings) : _settings(settings) {
+    if (!engine::ShaderLibrary::has(ShaderName))
+        engine::ShaderLibrary::registerShader(std::string(ShaderName),
+                                              {.kind = engine::ShaderKind::FullScreen, .fragment = kOutline});
+    if (engine::ShaderLibrary::has(ShaderName))
+        _material = std::make_unique<engine::Material>("Outline", std::string(ShaderName));
+}
+
+std::shared_ptr<OutlinePostProcessRendererFeature> OutlinePostProcessRendererFeature::Install(
+    engine::Renderer3D& renderer) {
+    auto pass = std::make_shared<OutlinePostProcessRendererFeature>();
+    renderer.addPostPass(pass);
+    return pass;
+}
+
+void OutlinePostProcessRendererFeature::ApplyMaterialSettings() {
+    if (!_material) return;
+    _material->setFloat(ThicknessId, static_cast<float>(_settings.thickness));
+    _material->setColor(ColorId, _settings.outlineColor);
+    _material->setFloat(DepthScaleId, _settings.depthScale);
+    _material->setFloat(DepthBiasId, _settings.depthBias);
+    _material->setFloat(NormalScaleId, _settings.normalScale);
+    _material->setFloat(NormalBiasId, _settings.normalBias);
+}
+
+bool OutlinePostProcessRendererFeature::appliesTo(const engine::Camera& camera) const {
+    return _material && !camera.preview;
+}
+
+void OutlinePostProcessRendererFeature::render(engine::PostPassContext& context) {
+    if (!_material || context.camera().preview) return;
+    ApplyMaterialSettings();
+    _material->setColor(BlitScaleBiasId, {1.f, 1.f, 0.f, 0.f});
+    context.drawFullScreen(*_material);
+}
+
+}  // namespace Halvane::MorbleMixer3D
