@@ -80,6 +80,8 @@ public:
 private:
     void prepareProcess();
     void registerScenes();
+    // The developer tools' scenes and bridge, in a developer tools build's sandbox session.
+    void bindDevTools();
     void buildFrame();
     void leaveNoGlobalBehind();
 
