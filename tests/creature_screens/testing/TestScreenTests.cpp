@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "account/auth/PlayerSessionData.h"
 #include "app/game/PellucineGame.h"
 #include "creature_screens/testing/IMorble2DFigureSource.h"
 #include "creature_screens/testing/MorbleCharacter3DVisual.h"
@@ -17,6 +18,8 @@
 #include "engine/render/Image.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "mixer/factory/MorbleFactory.h"
 #include "tests/engine/render/VisualTest.h"
 #include "tests/game_support/TestGame.h"
 #include "tests/support/EngineFixture.h"
@@ -139,6 +142,76 @@ TEST_F(TestScreen, ModesAndSetsRebuildAndKeepTheAnimation) {
     shoot("test_screen_540x960");
     controller->SetDisplayMode(TestDisplayMode::Only2D);
     EXPECT_TRUE(controller->SpawnedVisuals().empty());
+}
+
+// What the 2D mixer's facade will be: a 2D figure that writes down what it was asked.
+struct Fake2DCalls {
+    int spawned = 0;
+    int rotated = 0;
+    std::vector<MorbleAnimState> played;
+};
+
+class Fake2DVisual final : public Drevikon::Vozerud::Testing::IMorbleCharacterVisual {
+public:
+    Fake2DVisual(engine::GameObject& root, Fake2DCalls& calls) : _root(root.handle()), _calls(calls) {}
+    engine::GameObject* Root() const override { return _root.lock(); }
+    bool Is3D() const override { return false; }
+    void PlayAnimation(MorbleAnimState state, bool) override { _calls.played.push_back(state); }
+    void SetFacing(bool) override {}
+    void SetRotation(float) override { ++_calls.rotated; }
+    void Dispose() override {
+        if (auto* root = Root()) root->destroy();
+    }
+
+private:
+    engine::Handle<engine::GameObject> _root;
+    Fake2DCalls& _calls;
+};
+
+class Fake2DSource final : public Drevikon::Vozerud::Testing::IMorble2DFigureSource {
+public:
+    explicit Fake2DSource(Fake2DCalls& calls) : _calls(calls) {}
+    bool Init(std::string&) override { return true; }
+    std::unique_ptr<Drevikon::Vozerud::Testing::IMorbleCharacterVisual> Spawn(engine::GameObject& root, const std::string&,
+                                                                             const std::string&, float, std::string&) override {
+        ++_calls.spawned;
+        return std::make_unique<Fake2DVisual>(root, _calls);
+    }
+
+private:
+    Fake2DCalls& _calls;
+};
+
+TEST_F(TestScreen, AConnected2DSourceFillsTheSecondRow) {
+    Drevikon::Auth::PlayerSessionData::Instance().SetSessionMode(Drevikon::Auth::TarnelSessionMode::DevCheatSandbox);
+    Fake2DCalls calls;
+    MorbleMixer2D3DTestController::Settings settings;
+    settings.morbleFactory3D = Halvane::MorbleMixer3D::MorbleFactory::Load();
+    ASSERT_TRUE(settings.morbleFactory3D);
+    settings.figures2D = std::make_shared<Fake2DSource>(calls);
+    auto& object = engine::GameObject::create("Tester");
+    auto& tester = object.add<MorbleMixer2D3DTestController>(std::move(settings));
+    step(2);
+    ASSERT_EQ(tester.SpawnedVisuals().size(), 6u);
+    EXPECT_EQ(calls.spawned, 3);
+    EXPECT_EQ(tester.Status(), "Spawn completado: 6 Vozerud en escena (Modo: DualSideBySide).");
+    int twoD = 0;
+    for (const auto& visual : tester.SpawnedVisuals()) {
+        ASSERT_NE(visual->Root(), nullptr);
+        const float z = visual->Root()->transform().position().z;
+        EXPECT_NEAR(z, visual->Is3D() ? 0.8f : -0.8f, 1e-4);
+        twoD += visual->Is3D() ? 0 : 1;
+    }
+    EXPECT_EQ(twoD, 3);
+    calls.rotated = 0;
+    tester.ApplyRotation(45.0f);
+    EXPECT_EQ(calls.rotated, 0) << "the 2D figures do not turn";
+    tester.ApplyAnimation(MorbleAnimState::Run);
+    EXPECT_EQ(calls.played.back(), MorbleAnimState::Run);
+    object.destroy();
+    step();
+    Drevikon::Auth::PlayerSessionData::Instance().Clear();
+    Drevikon::Auth::PlayerSessionData::Instance().SetSessionMode(Drevikon::Auth::TarnelSessionMode::Online);
 }
 
 TEST(TestScreenClips, StatesPlayTheirClips) {
