@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/game/DevTools.h"
+
 namespace Pellucine {
 
 namespace {
@@ -75,8 +77,14 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
                 return std::fprintf(stderr, "--size needs WxH, each between 16 and 8192\n"), std::nullopt;
             }
         } else {
-            std::fprintf(stderr, "Unknown option: %s\n", argv[i]);
-            return std::nullopt;
+            bool usedValue = false;
+            const auto developer = DevTools::ParseOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, options, usedValue);
+            if (developer == DevTools::Option::Malformed) return std::nullopt;
+            if (developer == DevTools::Option::NotOurs) {
+                std::fprintf(stderr, "Unknown option: %s\n", argv[i]);
+                return std::nullopt;
+            }
+            if (usedValue) ++i;
         }
     }
     return line;

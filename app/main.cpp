@@ -4,8 +4,10 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "app/CommandLine.h"
+#include "app/game/DevTools.h"
 #include "app/game/PellucineGame.h"
 
 namespace {
@@ -17,10 +19,12 @@ int main(int argc, char** argv) {
     const auto parsed = Pellucine::parseCommandLine(argc, argv);
     if (!parsed) {
         std::fputs(Pellucine::kUsage.data(), stderr);
+        std::fputs(std::string(Pellucine::DevTools::Usage()).c_str(), stderr);
         return 2;
     }
     if (parsed->help) {
         std::fputs(Pellucine::kUsage.data(), stdout);
+        std::fputs(std::string(Pellucine::DevTools::Usage()).c_str(), stdout);
         return 0;
     }
     std::signal(SIGINT, onSignal);

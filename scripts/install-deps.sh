@@ -15,6 +15,8 @@ packages=(
   # libraries
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libglm-dev
   libstb-dev libtinygltf-dev libcpp-httplib-dev
+  # the developer tools' immediate-mode panel (the 2D/3D creature test screen)
+  libimgui-dev
   # the protected store: Secret Service client, and a keyring daemon on a private bus for its tests
   libsecret-1-dev gnome-keyring dbus-daemon
   # window, input, audio, OpenGL (window and offscreen through Mesa)

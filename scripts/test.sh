@@ -14,7 +14,8 @@ fi
 bash scripts/install-deps.sh
 
 build_dir="${PELLUCINE_BUILD_DIR:-build}"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLUCINE_WERROR=ON
+# The developer tools are built (and tested); a release build turns them off.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLUCINE_WERROR=ON -DPELLUCINE_DEV_TOOLS=ON
 cmake --build "$build_dir" --parallel "$jobs"
 
 # Visual tests render offscreen on the software renderer; no display is used.

@@ -179,21 +179,6 @@ void applyRoster(const SnapshotSources& s, const PlayerGameStateSnapshot& snapsh
     roster.ApplySnapshotLoadouts(&loadouts);
 }
 
-void clearBoardViews(FieldLogicModel& field) {
-    for (const auto& [point, handle] : field.CellComponents) {
-        auto* cell = handle.lock();
-        if (!cell) continue;
-        if (auto view = cell->FieldElementPresenter()) view->Remove();
-        cell->DetachObject();
-        if (auto* container = cell->ObjectContainer()) {
-            const auto& children = container->gameObject().children();
-            for (size_t i = children.size(); i-- > 0;)
-                if (!children[i]->destroyed()) children[i]->destroy();
-        }
-    }
-    field.FieldElements.clear();
-}
-
 // One saved element onto the board at point; false when it was skipped.
 bool placeElement(const SnapshotSources& s, const SnapshotCellElementData& saved, GridPoint point) {
     auto& field = *s.field;
@@ -244,7 +229,7 @@ void applyBoard(const SnapshotSources& s, const SnapshotBoardData& board) {
     requestSave(s, GameSaveType::Field);
 
     if (board.elements.empty() || !s.configs || !s.elementFactory || !s.visualFactory) return;
-    clearBoardViews(field);
+    FieldPresenterRules::ClearBoardViews(field);
     // Elements on open cells first, so one moved off a locked cell never takes a cell that a
     // later element was saved on.
     std::vector<const SnapshotCellElementData*> stranded;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class IClock;
@@ -41,6 +42,12 @@ struct GameOptions {
     // the mall behind it, the sounds) or, for tests of the board screen's own layout, the
     // board screen alone.
     bool shell = true;
+
+    // The first scene by name instead (a developer tools build's test screen); empty: as above.
+    std::string firstScene;
+    // Developer commands ("gold:500", "checkpoint5", ...) run once the board has loaded; a
+    // developer tools build runs them in the developer sandbox only, others never.
+    std::vector<std::string> cheats;
 
     // The frame clock; null: real time.
     std::shared_ptr<engine::IClock> clock;

@@ -13,6 +13,7 @@
 #include "account/desktop/SystemBrowserOpener.h"
 #include "account/env/EnvLoader.h"
 #include "account/state/GameStateSaveManager.h"
+#include "app/game/DevTools.h"
 #include "board/art/ArtCache.h"
 #include "board/effects/HudTargets.h"
 #include "board/root/GameRoot.h"
@@ -162,6 +163,7 @@ void PellucineGame::registerScenes() {
     // The board's sounds: the feedback manager lives and dies with the board scene.
     if (_options.shell) Drevikon::Audio::GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName);
     Auth::BootScene::Register();
+    bindDevTools();
 }
 
 void PellucineGame::bindCreatures() {
@@ -208,6 +210,8 @@ void PellucineGame::bindCreatures() {
     Creatures::CreatureScreens::Register({.keepLocalCopies = Auth::PlayerSessionData::Instance().IsSandboxSession()});
 }
 
+void PellucineGame::bindDevTools() { DevTools::Bind(_options); }
+
 bool PellucineGame::start(std::string* failure) {
     const auto fail = [&](const std::string& reason) {
         engine::Log::error("[PellucineGame] " + reason);
@@ -217,7 +221,9 @@ bool PellucineGame::start(std::string* failure) {
     if (_started) return true;
     registerScenes();
     const bool board = _options.start == GameOptions::Start::Board;
-    engine::SceneManager::loadScene(board ? Blendora::Game::GameRoot::SceneName : Auth::BootScene::SceneName);
+    engine::SceneManager::loadScene(!_options.firstScene.empty() ? _options.firstScene
+                                    : board                      ? Blendora::Game::GameRoot::SceneName
+                                                                 : Auth::BootScene::SceneName);
 
     _window = std::make_unique<engine::Window>();
     engine::WindowOptions windowOptions;

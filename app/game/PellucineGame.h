@@ -83,6 +83,8 @@ private:
     // The creatures: their services and screens in the main scene, what the screens ask of
     // the shell and the renderer, the roster's account link.
     void bindCreatures();
+    // The developer tools' scenes and bridge, in a developer tools build's sandbox session.
+    void bindDevTools();
     void buildFrame();
     void leaveNoGlobalBehind();
 

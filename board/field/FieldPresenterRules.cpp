@@ -8,6 +8,8 @@
 
 #include "core/di/DiContainer.h"
 #include "core/field/IInfoParameters.h"
+#include "core/services/IFieldElementPresenter.h"
+#include "engine/scene/GameObject.h"
 #include "core/services/IGameFieldService.h"
 #include "core/services/IGameSaveService.h"
 #include "engine/log/Log.h"
@@ -26,6 +28,21 @@ std::int32_t FieldPresenterRules::LockPrice(std::int32_t row, std::int32_t colum
     const float price = 50.0f * std::pow(1.15f, static_cast<float>(d));
     const double rounded = engine::roundHalfToEven(static_cast<double>(price));
     return rounded >= 2147483647.0 ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(rounded);
+}
+
+void FieldPresenterRules::ClearBoardViews(FieldLogicModel& model) {
+    for (const auto& [point, handle] : model.CellComponents) {
+        auto* cell = handle.lock();
+        if (!cell) continue;
+        if (auto view = cell->FieldElementPresenter()) view->Remove();
+        cell->DetachObject();
+        if (auto* container = cell->ObjectContainer()) {
+            const auto& children = container->gameObject().children();
+            for (size_t i = children.size(); i-- > 0;)
+                if (!children[i]->destroyed()) children[i]->destroy();
+        }
+    }
+    model.FieldElements.clear();
 }
 
 bool FieldPresenterRules::InOpenBlock(GridPoint point) {

@@ -39,6 +39,10 @@ public:
     // The element's board position; the default point when it has none.
     static GridPoint PositionOf(const FieldElementPtr& element);
 
+    // Takes every element view off the board (each cell's view removed and detached, what is
+    // left under a cell's anchor destroyed) and empties the elements, for a rebuild from outside
+    // the board messages (a restored snapshot, a showcase board).
+    static void ClearBoardViews(FieldLogicModel& model);
     // Adds the open block to the unlocked cells, whatever was saved.
     static void OpenBlock(FieldLogicModel& model);
     // Moves elements on locked cells to a free open cell (an element with no free cell stays

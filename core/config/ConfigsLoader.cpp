@@ -230,6 +230,21 @@ public:
         return container;
     }
 
+    std::shared_ptr<LevelConfig> loadLevel(std::string_view path, const std::vector<ElementConfigPtr>& kinds) {
+        for (const auto& kind : kinds)
+            if (kind) _byId.emplace(kind->Id(), kind);
+        const std::string where(path);
+        auto json = engine::Resources::loadJson(path);
+        if (!json || !json->is_object()) {
+            logError(where, "the level asset could not be loaded as a JSON object.");
+            return nullptr;
+        }
+        auto level = std::make_shared<LevelConfig>();
+        ObjectReader r(*json, where);
+        if (!readLevel(r, *level)) return nullptr;
+        return level;
+    }
+
 private:
     struct PendingDrops {
         ElementConfigPtr generator;
@@ -602,6 +617,11 @@ private:
 };
 
 }  // namespace
+
+std::shared_ptr<LevelConfig> ConfigsLoader::LoadLevel(std::string_view resourcePath,
+                                                      const std::vector<Elements::ElementConfigPtr>& kinds) {
+    return Loader().loadLevel(resourcePath, kinds);
+}
 
 std::shared_ptr<Game::Configs::ConfigsContainer> ConfigsLoader::LoadContainer(std::string_view resourcePath) {
     return Loader().load(resourcePath);

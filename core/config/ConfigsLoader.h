@@ -12,6 +12,7 @@
 // Thread-safe: it only reads files and builds new objects.
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/config/ConfigsConstants.h"
 #include "core/config/ConfigsContainer.h"
@@ -23,6 +24,10 @@ public:
     // Null (logged) when the container asset is missing or not a JSON object.
     static std::shared_ptr<Game::Configs::ConfigsContainer> LoadContainer(
         std::string_view resourcePath = ConfigsConstants::ConfigsPath);
+    // One level asset whose element references are taken from the kinds given (a loaded
+    // container's); null (logged) when the asset is missing or not a JSON object.
+    static std::shared_ptr<LevelConfig> LoadLevel(std::string_view resourcePath,
+                                                  const std::vector<Elements::ElementConfigPtr>& kinds);
 };
 
 }  // namespace Blendora::Core::Configs

@@ -1,0 +1,20 @@
+#pragma once
+// The developer test scene: a camera and a light over the sample figures, the 3D mixer's
+// catalogue, the test controller and its Dear ImGui panel on a full-screen canvas.
+#include <memory>
+
+#include "creature_screens/testing/IMorble2DFigureSource.h"
+
+namespace Drevikon::Vozerud::Testing {
+
+class MorbleMixer2D3DTestScene {
+public:
+    static constexpr const char* SceneName = "MorbleMixer2D3DTestScene";
+    static constexpr const char* ControllerName = "MorbleMixer2D3DTester";
+    static constexpr const char* CameraName = "TestCamera";
+
+    // The scene, whose 2D figures come from figures2D (none: the 3D figures only).
+    static void Register(std::shared_ptr<IMorble2DFigureSource> figures2D = nullptr);
+};
+
+}  // namespace Drevikon::Vozerud::Testing

@@ -1,0 +1,52 @@
+#include "shell/cheats/DevCheatCommand.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace Drevikon::DebugSystem {
+
+namespace {
+
+bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// A whole 32-bit number with an optional sign; 0 for anything else.
+std::int32_t numberIn(std::string_view text) {
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
+    return value;
+}
+
+}  // namespace
+
+std::optional<DevCheatCommand> DevCheatCommand::Parse(std::string_view command) {
+    if (command.empty()) return std::nullopt;
+    DevCheatCommand parsed;
+    const size_t colon = command.find(':');
+    parsed.name = LowerCase(trimmed(command.substr(0, colon)));
+    if (colon != std::string_view::npos) {
+        // Only the second piece is an argument; anything after a further ":" is not read.
+        std::string_view second = command.substr(colon + 1);
+        second = second.substr(0, second.find(':'));
+        parsed.text = std::string(second);
+        parsed.number = numberIn(second);
+    }
+    return parsed;
+}
+
+std::string DevCheatCommand::LowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+}  // namespace Drevikon::DebugSystem
