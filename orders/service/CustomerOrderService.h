@@ -43,6 +43,9 @@ public:
 
     // The live service, or null.
     static CustomerOrderService* Instance();
+    // What a paid order plays (the shell binds its sounds here; the orders know no screens).
+    // None: silent. For the whole process.
+    static void SetDeliveryFeedback(std::function<void(const CustomerOrderData&)> feedback);
 
     const std::vector<CustomerOrderPtr>& ActiveOrders() const { return _activeOrders; }
     int MaxActiveOrders() const { return _maxActiveOrders; }
