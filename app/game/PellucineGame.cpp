@@ -41,6 +41,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
+#include "orders/pool/CustomerPoolManager.h"
+#include "orders/scene/CustomerOrdersScene.h"
+#include "orders/service/CustomerOrderService.h"
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
 #include "shell/hud/DrevikonHudController.h"
@@ -129,12 +132,27 @@ void PellucineGame::prepareProcess() {
         engine::Log::info("[Boot] Opened with a link to " + engine::http::withoutQuery(_options.openUrl));
         engine::Device::setLaunchUrl(_options.openUrl);
     }
+    bindCustomers(sandbox);
     Auth::DrevikonAuth::Instance().SetGoogleBridge(
         std::make_shared<Auth::DesktopGoogleBridge>(std::make_shared<Auth::SystemBrowserOpener>()));
     Blendora::Game::Art::ArtCache::SetEnabled(_options.artCache);
 
     // Sound on the machine's device, else on SDL's dummy driver: the same mixing either way.
     if (_options.soundDevice) _soundOpened = engine::AudioDevice::open();
+}
+
+void PellucineGame::bindCustomers(bool sandbox) {
+    // The sandbox's customers are the shipped roster and the built-ins; online they come from
+    // the backend through the account's client.
+    Drevikon::Orders::CustomerPoolManager::SetSandboxSession(sandbox);
+    Drevikon::Orders::CustomerPoolManager::SetClientSource([] { return Auth::DrevikonAuth::Instance().Client(); });
+    if (!_options.shell) return;
+    Drevikon::Orders::CustomerOrderService::SetDeliveryFeedback([](const Drevikon::Orders::CustomerOrderData&) {
+        if (auto* sound = Drevikon::Audio::GameAudioFeedbackManager::Instance()) {
+            sound->PlayOrderFulfilled();
+            sound->PlayCoinEarned();
+        }
+    });
 }
 
 void PellucineGame::registerScenes() {
@@ -152,6 +170,9 @@ void PellucineGame::registerScenes() {
     Blendora::Game::GameRoot::RegisterScene();
     // The board's sounds: the feedback manager lives and dies with the board scene.
     if (_options.shell) Drevikon::Audio::GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName);
+    // The customers and their orders live with the board scene; their cards go where the
+    // scene has room for them.
+    Drevikon::Orders::CustomerOrdersScene::ExtendScene(Blendora::Game::GameRoot::SceneName);
     Auth::BootScene::Register();
 }
 
@@ -287,6 +308,10 @@ void PellucineGame::leaveNoGlobalBehind() {
     Blendora::Game::Art::ArtCache::SetEnabled(false);
     Drevikon::Core::Saves::GameStateSaveManager::SetWalletDisplay({});
     Drevikon::Vozerud::Services::HalvaneGraphQLClient::SetEndpointSource({});
+    Drevikon::Orders::CustomerOrderService::SetDeliveryFeedback({});
+    Drevikon::Orders::CustomerPoolManager::SetClientSource({});
+    Drevikon::Orders::CustomerPoolManager::SetSandboxSession(false);
+    Drevikon::Orders::CustomerPoolManager::Instance().ResetForTests();
     Auth::DrevikonAuth::ResetInstanceForTests();
     Auth::PlayerSessionData::Instance().Clear();
     Auth::SupabaseSettings::SetActive({});

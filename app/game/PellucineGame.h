@@ -79,6 +79,7 @@ public:
 
 private:
     void prepareProcess();
+    void bindCustomers(bool sandbox);
     void registerScenes();
     void buildFrame();
     void leaveNoGlobalBehind();
