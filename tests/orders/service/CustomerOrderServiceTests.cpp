@@ -7,6 +7,7 @@
 
 #include "orders/model/SnapshotOrdersData.h"
 #include "orders/service/OrderRewards.h"
+#include "tests/board/support/ChainConfigs.h"
 #include "tests/orders/support/OrdersRig.h"
 
 namespace orders_tests {
@@ -297,6 +298,32 @@ TEST_F(OrderService, WithoutRecipesNoOrderIsMadeAndTheMissingListIsLogged) {
     auto& service = startService({});
     EXPECT_TRUE(service.ActiveOrders().empty());
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "'allowedOrderRecipes' esta vacia"));
+}
+
+// The board's configs knowing the first kind the shipped order pool names.
+class ShippedRecipeConfigs final : public board_test::ChainConfigs {
+public:
+    static constexpr const char* FirstShippedRecipe = "a90b3fcf-f41c-5393-8146-29b53c0b3081";
+    ShippedRecipeConfigs() {
+        auto kind = board_test::makeKind(FirstShippedRecipe);
+        kind->AssetName = "05_Shipped_Recipe";  // out of the tiers the fallback list takes
+        addChain("shipped", {kind});
+    }
+};
+
+TEST_F(OrderService, ASnapshotAppliedBeforeStartUpReadTheRecipesKeepsWhatItsOrdersAsk) {
+    const auto configs = std::make_shared<ShippedRecipeConfigs>();
+    DiContainer::RegisterInstance<Blendora::Core::Services::IConfigsService>(configs);
+    auto& service = engine::GameObject::create("Orders").add<CustomerOrderService>();
+    SnapshotOrdersData data;
+    data.orders.push_back({"ord_5_1001", 0, {1001, "Tobbo Guard", "", "Beast", ""}, true,
+                           {{ShippedRecipeConfigs::FirstShippedRecipe, 1}}, 30, 14, false});
+    service.ApplyOrdersSnapshot(&data);
+    ASSERT_EQ(service.ActiveOrders().size(), 1u);
+    const auto& order = *service.ActiveOrders()[0];
+    ASSERT_EQ(order.Requirements.size(), 1u);
+    EXPECT_EQ(order.Requirements[0].RequiredElement->Id(), ShippedRecipeConfigs::FirstShippedRecipe);
+    EXPECT_EQ(order.RewardGold, 240);  // tier 5
 }
 
 }  // namespace
