@@ -259,8 +259,11 @@ TEST_P(CustomersInTheGame, DeliveriesPayOnceBringTheNextCustomerAndALevelAndARes
     const int goldBefore = user->SoftCurrency().Value();
     const int expBefore = user->Experience().Value();
     const int levelBefore = user->Level().Value();
+    engine::LogCapture log;
     tapCard(card0);
     step();
+    // The order's sound ends in the success pulse, the desktop's stand-in for the motor.
+    EXPECT_TRUE(log.contains(engine::LogLevel::Debug, "[Haptics] success")) << "no order sound";
     EXPECT_EQ(user->SoftCurrency().Value(), goldBefore + first->RewardGold);
     if (user->Level().Value() == levelBefore) {
         EXPECT_EQ(user->Experience().Value(), expBefore + first->RewardExp);
