@@ -1,8 +1,12 @@
 // Path search on the largest mall grid (512 x 48 cells of 0.5) from one corner to the other,
-// open, with the ten plots, and weaving round rows of plots (budget 1 ms), one avoidance step of
-// 32 walkers, and the walking system's whole frame for 32 walkers.
+// open, with the ten plots, and weaving round rows of plots (budget 1 ms); a diagonal across
+// the largest grid there is (4096 x 4096, 4,096 nodes expanded) beside its floor, the same
+// 4,096 expansions as 64 searches across a 64 x 64 grid (a search costs what it expands, not
+// the grid's size); one avoidance step of 32 walkers, and the walking system's whole frame for
+// 32 walkers.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -46,6 +50,66 @@ void BM_PathCornerToCorner(benchmark::State& state) {
     state.counters["expanded"] = search.expandedNodes();
 }
 BENCHMARK(BM_PathCornerToCorner)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"layout"})->Unit(benchmark::kMicrosecond)->Apply(bench::withMin);
+
+engine::GridGraph openSquare(int side) {
+    engine::GridGraph g;
+    g.setDimensions(side, side, 0.5f);
+    g.scan();
+    return g;
+}
+
+// Corner to corner of an open square grid: `side` nodes expanded.
+glm::vec3 squareCorner(int side, float sign) {
+    const float half = 0.25f * static_cast<float>(side) - 0.1f;
+    return {sign * half, 0.f, sign * half};
+}
+
+// Each iteration times the search across the 4096 x 4096 grid, then the floor; "ratio" is the
+// total of one over the other's.
+void BM_PathAcrossLargestGrid(benchmark::State& state) {
+    const engine::GridGraph large = openSquare(engine::GridGraph::MaxNodesPerSide);
+    const engine::GridGraph small = openSquare(64);
+    engine::PathSearch search, floorSearch;
+    double total = 0.0, floorTotal = 0.0;
+    int floorExpanded = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine::NavPath p = search.find(large, squareCorner(engine::GridGraph::MaxNodesPerSide, -1.f),
+                                        squareCorner(engine::GridGraph::MaxNodesPerSide, 1.f));
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        if (!p.found) state.SkipWithError("no path");
+        benchmark::DoNotOptimize(p);
+        state.SetIterationTime(spent.count());
+        total += spent.count();
+        floorExpanded = 0;
+        const auto floorStart = std::chrono::steady_clock::now();
+        for (int i = 0; i < engine::GridGraph::MaxNodesPerSide / 64; ++i) {
+            engine::NavPath q = floorSearch.find(small, squareCorner(64, -1.f), squareCorner(64, 1.f));
+            benchmark::DoNotOptimize(q);
+            floorExpanded += floorSearch.expandedNodes();
+        }
+        floorTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["expanded"] = search.expandedNodes();
+    state.counters["floor_expanded"] = floorExpanded;
+    state.counters["floor_us"] = floorTotal / n * 1e6;
+    state.counters["ratio"] = floorTotal > 0 ? total / floorTotal : 0;
+}
+BENCHMARK(BM_PathAcrossLargestGrid)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(bench::withMin);
+
+// The first search of a new search object across the largest grid, which sets up its arrays.
+void BM_FirstPathAcrossLargestGrid(benchmark::State& state) {
+    const engine::GridGraph large = openSquare(engine::GridGraph::MaxNodesPerSide);
+    for (auto _ : state) {
+        engine::PathSearch search;
+        engine::NavPath p = search.find(large, squareCorner(engine::GridGraph::MaxNodesPerSide, -1.f),
+                                        squareCorner(engine::GridGraph::MaxNodesPerSide, 1.f));
+        if (!p.found) state.SkipWithError("no path");
+        benchmark::DoNotOptimize(p);
+    }
+}
+BENCHMARK(BM_FirstPathAcrossLargestGrid)->Unit(benchmark::kMicrosecond)->Apply(bench::withMin);
 
 void BM_AvoidanceStep32(benchmark::State& state) {
     // 32 walkers on a circle, each heading for the opposite side: everyone is everyone's

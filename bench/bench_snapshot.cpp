@@ -1,6 +1,7 @@
 // The whole-game snapshot of a full board (every cell open and filled, generators among the
 // items), a 5,000-Vozerud roster (200 favourites, 100 fully equipped loadouts, 5 running
-// shifts), every mall building and a stocked storage and reward queue, on the shipped content:
+// shifts; the save and the gather also with 50,000 Vozerud), every mall building and a
+// stocked storage and reward queue, on the shipped content:
 // gather + compact JSON + seal + atomic write (budget 5 ms of CPU time, the disk flush is
 // waited for but costs no CPU), each step alone, the floor (sealing the same bytes with
 // libcrypto alone), reading the text back and applying it to the live board.
@@ -122,17 +123,26 @@ struct Game_ {
         DiContainer::Get<Game::Services::UserServiceModel>()->Energy().SetValue(64);
     }
 
+    // The roster's first `count` Vozerud (the favourites and loadouts are among the first 5,000).
+    void rosterOf(int64_t count) {
+        if (!roster || count == rosterSize) return;
+        const auto first = all.begin();
+        roster->SetMorbleCollection(std::make_shared<Drevikon::Vozerud::Model::MorbleCollectionSO>(
+            std::vector<Drevikon::Vozerud::Model::MorbleModelPtr>(first, first + std::min<int64_t>(count, static_cast<int64_t>(all.size())))));
+        rosterSize = count;
+    }
+
     void fillRoster() {
         namespace V = Drevikon::Vozerud;
-        std::vector<V::Model::MorbleModelPtr> all;
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 50000; ++i) {
             auto m = std::make_shared<V::Model::MorbleModel>();
             m->id = std::to_string(100000 + i);
             m->name = "Morble " + std::to_string(i);
             all.push_back(m);
         }
         auto& roster = engine::GameObject::create("[MorbleInventoryService]").add<V::Services::MorbleInventoryService>();
-        roster.SetMorbleCollection(std::make_shared<V::Model::MorbleCollectionSO>(all));
+        this->roster = &roster;
+        rosterOf(5000);
         for (int i = 0; i < 200; ++i) roster.ToggleFavorite(all[static_cast<size_t>(i * 13)]->id);
         for (int i = 0; i < 100; ++i) {
             auto loadout = roster.GetLoadout(all[static_cast<size_t>(i * 7)]->id);
@@ -176,6 +186,9 @@ struct Game_ {
     std::shared_ptr<snapshot_tests::QueueStock> stock = std::make_shared<snapshot_tests::QueueStock>();
     std::shared_ptr<Drevikon::Configs::Progression::MallTycoonUnlocksConfig> table;
     SnapshotSources sources;
+    std::vector<Drevikon::Vozerud::Model::MorbleModelPtr> all;
+    Drevikon::Vozerud::Services::MorbleInventoryService* roster = nullptr;
+    int64_t rosterSize = 0;
     fs::path folder;
     bool ready = false;  // the shipped content was found (run from the repository)
 };
@@ -192,6 +205,7 @@ Game_& game() {
 // folder flush). The CPU column is the budget's figure; the real time adds the waits for the disk.
 void BM_SnapshotSave(benchmark::State& state) {
     auto& g = game();
+    g.rosterOf(state.range(0));
     const fs::path path = g.folder / "tarnel_player_state_snapshot.json";
     size_t bytes = 0;
     for (auto _ : state) {
@@ -203,16 +217,19 @@ void BM_SnapshotSave(benchmark::State& state) {
         }
         bytes = sealed->size();
     }
+    g.rosterOf(5000);
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["budget_cpu_us"] = 5000;
 }
-BENCHMARK(BM_SnapshotSave)->Apply(bench::withMin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotSave)->Arg(5000)->Arg(50000)->ArgNames({"vozerud"})->Apply(bench::withMin)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapshotGather(benchmark::State& state) {
     auto& g = game();
+    g.rosterOf(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(CreateSnapshot(g.sources));
+    g.rosterOf(5000);
 }
-BENCHMARK(BM_SnapshotGather)->Apply(bench::withMin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotGather)->Arg(5000)->Arg(50000)->ArgNames({"vozerud"})->Apply(bench::withMin)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapshotWriteJson(benchmark::State& state) {
     const auto s = CreateSnapshot(game().sources);

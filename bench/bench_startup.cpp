@@ -13,6 +13,8 @@
 
 #include <signal.h>
 #include <spawn.h>
+
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,7 +135,10 @@ struct ProcessRun {
 
 // Spawns argv, reads its output until each of `lines` has appeared in turn, then lets it
 // quit as a player would (SIGTERM) or waits for it to end.
-ProcessRun runProcess(std::vector<std::string> args, const std::vector<std::string>& lines, bool terminate) {
+// With machineSound the process finds the machine's own sound driver (SDL_AUDIODRIVER left
+// out of its environment), as a player's desktop does; else the dummy driver the bench sets.
+ProcessRun runProcess(std::vector<std::string> args, const std::vector<std::string>& lines, bool terminate,
+                      bool machineSound = false) {
     ProcessRun run;
     int out[2];
     if (pipe(out) != 0) return run;
@@ -147,7 +152,11 @@ ProcessRun runProcess(std::vector<std::string> args, const std::vector<std::stri
     argv.push_back(nullptr);
     const auto started = Clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+        if (!machineSound || std::string_view(*e).rfind("SDL_AUDIODRIVER=", 0) != 0) envp.push_back(*e);
+    envp.push_back(nullptr);
+    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -192,7 +201,7 @@ std::vector<std::string> gameArgs(const fs::path& data) {
 // Each iteration runs the floor process and then the game, to the line each is waited for;
 // the iteration's time is the game's, the floor's time and the ratio are counters.
 void timeAgainstFloor(benchmark::State& state, const std::vector<std::string>& floorArgs, const std::string& floorLine,
-                      const std::string& gameLine) {
+                      const std::string& gameLine, bool machineSound = false) {
     softwareRendering();
     const fs::path data = fullBoardFolder();
     double floor = 0, game = 0, peak = 0;
@@ -200,7 +209,7 @@ void timeAgainstFloor(benchmark::State& state, const std::vector<std::string>& f
         const ProcessRun bare = runProcess(floorArgs, floorLine.empty() ? std::vector<std::string>{}
                                                                         : std::vector<std::string>{floorLine},
                                            false);
-        const ProcessRun run = runProcess(gameArgs(data), {gameLine}, true);
+        const ProcessRun run = runProcess(gameArgs(data), {gameLine}, true, machineSound);
         if (!bare.ok || !run.ok) {
             state.SkipWithError("a process did not report what it was waited for");
             break;
@@ -233,6 +242,15 @@ void BM_ProcessToBoardOnScreen(benchmark::State& state) {
     state.counters["budget_peak_MiB"] = 150 / 1.048576;
 }
 BENCHMARK(BM_ProcessToBoardOnScreen)->Apply(fiveProcessRuns);
+
+// The same on the machine's own sound road: on a machine without a sound card SDL tries its
+// drivers before the dummy one, which must not hold up the board.
+void BM_ProcessToBoardOnScreenWithTheMachinesSound(benchmark::State& state) {
+    timeAgainstFloor(state, {PELLUCINE_BARE_GL_CONTEXT}, "bare: drawn", "pellucine: the board is on screen", true);
+    state.counters["budget_ms"] = 250;
+    state.counters["budget_ratio"] = 3;
+}
+BENCHMARK(BM_ProcessToBoardOnScreenWithTheMachinesSound)->Apply(fiveProcessRuns);
 
 // Against the same executable loading its libraries and doing nothing (--help, to its end).
 void BM_ProcessToBoardLoaded(benchmark::State& state) {

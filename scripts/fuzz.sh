@@ -24,7 +24,11 @@ source scripts/sanitizer-env.sh
 configure_sanitized_build >/dev/null
 
 if [ ${#targets[@]} -eq 0 ]; then
-  mapfile -t targets < <(ninja -C "$sanitize_build_dir" -t targets all | sed -n 's/^fuzz_\([a-z0-9_]*\): phony$/\1/p' | sort)
+  # Every fuzzer has its source tests/fuzz/<name>.cpp; the other fuzz_ targets (the support
+  # library, the shared main) are not fuzzers.
+  while read -r name; do
+    [ -f "tests/fuzz/$name.cpp" ] && targets+=("$name")
+  done < <(ninja -C "$sanitize_build_dir" -t targets all | sed -n 's/^fuzz_\([a-z0-9_]*\): phony$/\1/p' | sort)
 fi
 
 cmake --build "$sanitize_build_dir" --parallel "$jobs" --target "${targets[@]/#/fuzz_}"

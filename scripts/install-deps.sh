@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config git
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the layering check and the generated-content checks
+  python3
   # the sanitizer pass and the fuzz targets (clang, its sanitizer and libFuzzer run-times, the symbolizer)
   clang libclang-rt-14-dev llvm
   # libraries
@@ -20,6 +22,10 @@ packages=(
   libgl1-mesa-dri libgles-dev
   # the font the UI draws with
   fonts-dejavu-core
+  # the browser sign-in opens the system browser with xdg-open
+  xdg-utils
+  # the restart soak: a private X server and real mouse input
+  xvfb xdotool
 )
 
 missing=()

@@ -18,4 +18,6 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.sup
 # owns them cannot be torn down first (that unloads the driver, whose suppressed allocations
 # would then show as leaks from an unknown module). Our own threads are unaffected.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
+# For the same reason, no shader cache thread (nor a cache written into the home folder).
+export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -193,6 +193,7 @@ void DrevikonAuth::HandleClientAuthState(AuthState state) {
 
 engine::Task<bool> DrevikonAuth::TryRestorePersistedSessionAsync() {
     _restoreKeptSession = false;
+    _keyRefused = false;
     if (!_client) {
         engine::Log::warning("[DrevikonAuth] Supabase client not initialized.");
         co_return false;
@@ -209,6 +210,15 @@ engine::Task<bool> DrevikonAuth::TryRestorePersistedSessionAsync() {
         AuthResult result = std::move(co_await refresh);
         if (!result.ok()) {
             const auto& error = result.error;
+            if (error.failure == BackendFailure::BadKey) {
+                // A setting is wrong, not the session: keep it for when the key is put right.
+                engine::Log::error("[DrevikonAuth] The backend refused the game's key (SUPABASE_ANON_KEY). The stored session is kept.");
+                _client->forgetSession(false);
+                _restoreKeptSession = true;
+                _keyRefused = true;
+                OnAuthStatusUpdated.Raise(KeyRefusedText);
+                co_return false;
+            }
             const bool refused = error.failure == BackendFailure::Status && (error.status == 400 || error.status == 401);
             if (!refused) {
                 // No verdict on the session (no reply, a server fault): keep it for next time.
@@ -241,6 +251,11 @@ engine::Task<bool> DrevikonAuth::TryRestorePersistedSessionAsync() {
     engine::Log::info("<color=#70FF70>[DrevikonAuth] Persisted session restored successfully: " + name + "</color>");
     OnAuthStateChanged.Raise(session);
     co_return true;
+}
+
+void DrevikonAuth::AbandonRestore() {
+    if (_client) _client->forgetSession(false);
+    _restoreKeptSession = true;
 }
 
 engine::Task<bool> DrevikonAuth::SignInAnonymously() {
@@ -410,7 +425,12 @@ engine::Task<bool> DrevikonAuth::HandleDeepLinkAsync(std::string url) {
         co_await engine::waitUntil([this] { return !_isProcessingDeepLink; });
         if (url == _lastProcessedDeepLinkUrl) co_return IsSignedIn();
     }
-    _isProcessingDeepLink = true;
+    // Cleared however processing ends, a cancelled caller included.
+    struct Processing {
+        bool& flag;
+        explicit Processing(bool& f) : flag(f) { flag = true; }
+        ~Processing() { flag = false; }
+    } processing(_isProcessingDeepLink);
     bool ok = false;
     try {
         auto process = ProcessDeepLink(url);
@@ -421,7 +441,6 @@ engine::Task<bool> DrevikonAuth::HandleDeepLinkAsync(std::string url) {
         OnAuthError.Raise(message);
         ok = false;
     }
-    _isProcessingDeepLink = false;
     co_return ok;
 }
 

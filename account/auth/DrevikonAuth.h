@@ -81,6 +81,13 @@ public:
     // The last restore could not reach a verdict (no reply, a server error): the stored
     // session was kept for the next start.
     bool LastRestoreKeptSession() const { return _restoreKeptSession; }
+    // A restore given up before the backend answered: the session loaded from storage is put
+    // away again (kept in storage for the next attempt).
+    void AbandonRestore();
+    // The last restore met a backend that refused the game's key: a configuration error.
+    bool LastRestoreKeyRefused() const { return _keyRefused; }
+    static constexpr const char* KeyRefusedText =
+        "Error de configuración: el servidor rechazó la clave del juego (SUPABASE_ANON_KEY). La sesión guardada se conserva.";
     bool SignInPending() const { return _pendingState.has_value(); }
 
     // Seams: the sign-in bridge, the store sessions are kept in, how long the bridge may take,
@@ -116,6 +123,7 @@ private:
     Clock _clock;
     std::optional<std::string> _pendingState;
     bool _restoreKeptSession = false;
+    bool _keyRefused = false;
     int _deepLinkListener = 0;
     int _clientListener = 0;
 };

@@ -18,6 +18,21 @@ namespace {
 
 constexpr int kQualityLevel = 5;
 
+engine::Task<> restoreInto(DrevikonAuth& auth, bool& restored) {
+    auto restore = auth.TryRestorePersistedSessionAsync();
+    restored = co_await restore;
+}
+
+engine::Task<> linkInto(DrevikonAuth& auth, std::string url, bool& signedIn) {
+    auto link = auth.HandleDeepLinkAsync(std::move(url));
+    signedIn = co_await link;
+}
+
+engine::Task<> profileInto(std::optional<ProfileModel>& profile) {
+    auto fetch = DrevikonAuth::Instance().FetchUserProfileAsync();
+    profile = co_await fetch;
+}
+
 std::string nameOf(const DrevikonAuth& auth) {
     if (auth.UserProfile() && !auth.UserProfile()->DisplayName.empty()) return auth.UserProfile()->DisplayName;
     if (auth.CurrentUser() && !auth.CurrentUser()->email.empty()) return auth.CurrentUser()->email;
@@ -58,7 +73,29 @@ void BootstrapController::SetStatus(const std::string& text) {
     _status = text;
     // Texts come from the backend and from links too: never markup.
     if (statusText) statusText->setText(EscapeRichText(text));
-    engine::Log::info("[BootstrapController] " + text);
+    // Status texts carry a link's or the backend's words: one line, of bounded length.
+    engine::Log::info("[BootstrapController] " + engine::Log::outsideText(text));
+}
+
+void BootstrapController::StartBootBound() { _boundStart = std::chrono::steady_clock::now(); }
+
+bool BootstrapController::BootBoundPassed() const {
+    return _boundStart && std::chrono::steady_clock::now() - *_boundStart >=
+                              std::chrono::duration<float>(bootBoundSeconds);
+}
+
+engine::Task<bool> BootstrapController::WithinBootBound(engine::Task<> step, std::string waitingFor) {
+    if (!_boundStart) StartBootBound();
+    engine::TaskHandle running = engine::Tasks::run(std::move(step), handle());
+    // Plain pointers in the condition: g++ 12 may destroy a co_await operand's temporary twice.
+    const engine::TaskHandle* watched = &running;
+    const BootstrapController* self = this;
+    co_await engine::waitUntil([watched, self] { return watched->isDone() || self->BootBoundPassed(); });
+    if (running.isDone()) co_return true;
+    running.cancel();
+    engine::Log::warning("[BootstrapController] The server did not answer within " +
+                         std::to_string(static_cast<int>(bootBoundSeconds)) + " s (" + waitingFor + "); going on without it.");
+    co_return false;
 }
 
 void BootstrapController::ShowLoading(bool show) {
@@ -104,13 +141,16 @@ engine::Task<> BootstrapController::InitializeBootstrapper() {
     _errorSub = auth.OnAuthError.Subscribe([this](const std::string& text) { HandleAuthError(text); });
     _subscribed = true;
 
+    // From here on every wait on the backend counts against one bound.
+    StartBootBound();
     const std::string launchUrl = engine::Device::launchUrl();
     if (!launchUrl.empty()) {
         SetStatus("Procesando enlace de autenticación...");
         ShowLoading(true);
         _isAwaitingOAuthRedirect = true;
-        auto link = auth.HandleDeepLinkAsync(launchUrl);
-        const bool signedIn = co_await link;
+        bool signedIn = false;
+        auto link = WithinBootBound(linkInto(auth, launchUrl, signedIn), "the launch link");
+        (void)co_await link;
         _isAwaitingOAuthRedirect = false;
         if (signedIn) {
             auto enter = ProceedToMainGame();
@@ -119,8 +159,21 @@ engine::Task<> BootstrapController::InitializeBootstrapper() {
         }
     }
     co_await engine::delay(RestoreWaitSeconds);
-    auto restore = auth.TryRestorePersistedSessionAsync();
-    const bool restored = co_await restore;
+    SetStatus("Esperando al servidor: restaurando la sesión guardada...");
+    bool restored = false;
+    // The restore's own refresh reports a session too: this road goes on from it, once.
+    _isRestoring = true;
+    auto restore = WithinBootBound(restoreInto(auth, restored), "the stored session");
+    const bool inTime = co_await restore;
+    _isRestoring = false;
+    if (!inTime) {
+        // Established, only the profile was missing: go in without it. Otherwise the session
+        // stays in storage for the next attempt.
+        const auto* current = auth.CurrentSession();
+        restored = current && *current && !(*current)->isExpired(engine::backend::BackendClient::nowUnixSeconds()) &&
+                   !playerSessionData->SupabaseJWT().empty() && playerSessionData->SupabaseJWT() == (*current)->accessToken;
+        if (!restored) auth.AbandonRestore();
+    }
     if (restored) {
         SetStatus("Sesión activa: " + nameOf(auth));
         auto enter = ProceedToMainGame();
@@ -130,6 +183,13 @@ engine::Task<> BootstrapController::InitializeBootstrapper() {
     if (_isNavigating) co_return;
     ShowLoading(false);
     ShowLoginPanel(true);
+    _boundStart.reset();  // the road now waits for the player, not the backend
+    if (auth.LastRestoreKeyRefused()) {
+        // Signing in again would meet the same refusal: the button waits for a fixed setting.
+        if (googleLoginButton) googleLoginButton->setInteractable(false);
+        SetStatus(DrevikonAuth::KeyRefusedText);
+        co_return;
+    }
     SetStatus(auth.LastRestoreKeptSession() ? "No se pudo contactar con el servidor. Inicia sesión o vuelve a intentarlo más tarde."
                                             : "Inicia sesión para continuar");
 }
@@ -137,7 +197,7 @@ engine::Task<> BootstrapController::InitializeBootstrapper() {
 void BootstrapController::HandleAuthStateChanged(const std::optional<engine::backend::BackendSession>& session) {
     if (playerSessionData && playerSessionData->IsSandboxSession()) return;
     if (session) {
-        if (_isNavigating) return;
+        if (_isNavigating || _isRestoring) return;
         _isAwaitingOAuthRedirect = false;
         SetStatus("Authentication successful. Entering game...");
         ShowLoading(true);
@@ -167,10 +227,17 @@ engine::Task<> BootstrapController::ProceedToMainGame() {
     ShowLoading(true);
     const bool sandbox = playerSessionData && playerSessionData->IsSandboxSession();
     if (!sandbox) {
-        SetStatus("Loading Veldara profile...");
-        auto fetch = DrevikonAuth::Instance().FetchUserProfileAsync();
-        auto profile = co_await fetch;
-        if (profile && playerSessionData) playerSessionData->UserProfile = std::move(profile);
+        // The restore has just read the profile; a sign-in has not.
+        const auto& known = DrevikonAuth::Instance().UserProfile();
+        const bool fresh = playerSessionData && playerSessionData->UserProfile && known &&
+                           known->Id == playerSessionData->SupabaseUserID().value_or("");
+        if (!fresh) {
+            SetStatus("Loading Veldara profile...");
+            std::optional<ProfileModel> profile;
+            auto fetch = WithinBootBound(profileInto(profile), "the profile");
+            (void)co_await fetch;
+            if (profile && playerSessionData) playerSessionData->UserProfile = std::move(profile);
+        }
         SetStatus("Entering Pellucine...");
     }
     std::string scene = playerSessionData ? playerSessionData->NextSceneName() : std::string();

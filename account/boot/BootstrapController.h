@@ -4,6 +4,7 @@
 // one initialises the account service, takes a launch link, restores a stored session, and
 // otherwise shows the login panel with the Google button. Every road ends in ProceedToMainGame,
 // which enters the game once; when entering fails, the player is told and may try again.
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,9 @@ namespace Drevikon::Auth {
 class BootstrapController : public engine::Component {
 public:
     static constexpr float RestoreWaitSeconds = 0.6f;
+    // The most the road waits on the backend in all (a launch link, the stored session, the
+    // profile), counted by the wall clock from when it first asks; then it goes on without.
+    static constexpr float BootBoundSeconds = 10.0f;
 
     PlayerSessionData* playerSessionData = nullptr;
     const SupabaseSettings* supabaseSettings = nullptr;
@@ -32,6 +36,7 @@ public:
     engine::GameObject* loadingIndicator = nullptr;
     engine::ui::Button* googleLoginButton = nullptr;
     engine::ui::Label* statusText = nullptr;
+    float bootBoundSeconds = BootBoundSeconds;
 
     void awake() override;
     void start() override;
@@ -53,7 +58,16 @@ public:
     const std::string& Status() const { return _status; }
 
 private:
+    // Runs one step of the road that waits on the backend; false (the step cancelled) when the
+    // road's bound ran out first.
+    engine::Task<bool> WithinBootBound(engine::Task<> step, std::string waitingFor);
+    void StartBootBound();
+    bool BootBoundPassed() const;
+
+    // Own state (not saved):
+    std::optional<std::chrono::steady_clock::time_point> _boundStart;
     bool _isNavigating = false;
+    bool _isRestoring = false;
     bool _isAwaitingOAuthRedirect = false;
     bool _subscribed = false;
     int _stateSub = 0, _statusSub = 0, _errorSub = 0, _clickSub = 0;

@@ -25,7 +25,8 @@ void DesktopGoogleBridge::signIn(const GoogleSignInRequest& request,
     }
     auto listener = std::make_unique<LoopbackRedirectListener>();
     // The callback outlives a cancelled sign-in harmlessly: its first answer stands.
-    const bool listening = listener->start(CallbackPath, _listenFor, [callback](const std::string& url) { callback->onRedirect(url); });
+    const bool listening = listener->start(CallbackPath, request.state, _listenFor,
+                                           [callback](const std::string& url) { callback->onRedirect(url); });
     if (!listening) {
         callback->onError("NO_LISTENER", "No se pudo preparar la vuelta del navegador al juego.");
         return;

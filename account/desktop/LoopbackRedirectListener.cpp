@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "engine/crypto/Crypto.h"
+#include "engine/http/Url.h"
 #include "engine/log/Log.h"
 
 namespace Drevikon::Auth {
@@ -29,13 +31,18 @@ void reply(int client, const char* status, const std::string& body) {
     }
 }
 
-// The request target of "GET <target> HTTP/1.x", read within a short time; empty otherwise.
-std::string readTarget(int client) {
+// The request target of "GET <target> HTTP/1.x", read before the deadline; empty otherwise.
+// It waits in short slices so a stop is seen at once.
+std::string readTarget(int client, const std::atomic<bool>& stop) {
+    const auto deadline = std::chrono::steady_clock::now() + LoopbackRedirectListener::ReadDeadline;
     std::string request;
     char buffer[2048];
     while (request.find("\r\n") == std::string::npos && request.size() < 16384) {
+        if (stop || std::chrono::steady_clock::now() >= deadline) return {};
         pollfd p{client, POLLIN, 0};
-        if (::poll(&p, 1, 2000) <= 0) return {};
+        const int ready = ::poll(&p, 1, 50);
+        if (ready < 0) return {};
+        if (ready == 0) continue;
         const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
         if (n <= 0) return {};
         request.append(buffer, static_cast<size_t>(n));
@@ -51,9 +58,15 @@ std::string readTarget(int client) {
 
 LoopbackRedirectListener::~LoopbackRedirectListener() { stop(); }
 
-bool LoopbackRedirectListener::start(std::string path, std::chrono::milliseconds timeout, Callback onRedirect) {
+bool LoopbackRedirectListener::start(std::string path, std::string expectedState, std::chrono::milliseconds timeout,
+                                     Callback onRedirect) {
     stop();
+    if (expectedState.empty()) {
+        engine::Log::error("[LoopbackRedirectListener] A sign-in redirect needs a state to check.");
+        return false;
+    }
     _path = std::move(path);
+    _state = std::move(expectedState);
     _callback = std::move(onRedirect);
     _socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (_socket < 0) {
@@ -85,6 +98,17 @@ void LoopbackRedirectListener::stop() {
     _socket = -1;
 }
 
+bool LoopbackRedirectListener::stateMatches(const std::string& target) const {
+    int found = 0;
+    bool equal = false;
+    for (const auto& [key, value] : engine::http::urlParameters(target)) {
+        if (key != "state") continue;
+        ++found;
+        equal = engine::Crypto::constantTimeEquals(engine::Crypto::bytesOf(value), engine::Crypto::bytesOf(_state));
+    }
+    return found == 1 && equal;
+}
+
 std::string LoopbackRedirectListener::url() const { return "http://127.0.0.1:" + std::to_string(_port) + _path; }
 
 void LoopbackRedirectListener::serve(std::chrono::milliseconds timeout) {
@@ -94,10 +118,17 @@ void LoopbackRedirectListener::serve(std::chrono::milliseconds timeout) {
         if (::poll(&p, 1, 50) <= 0) continue;
         const int client = ::accept4(_socket, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
-        const std::string target = readTarget(client);
+        const std::string target = readTarget(client, _stop);
         const std::string pathPart = target.substr(0, target.find('?'));
         if (pathPart != _path) {
             reply(client, "404 Not Found", "<!doctype html><p>Not found.</p>");
+            ::close(client);
+            continue;
+        }
+        if (!stateMatches(target)) {
+            // Not the redirect of our sign-in (a forged or stale one): the real one may still come.
+            engine::Log::warning("[LoopbackRedirectListener] Refused a request that is not this sign-in's redirect.");
+            reply(client, "400 Bad Request", "<!doctype html><p>This is not the sign-in this game started.</p>");
             ::close(client);
             continue;
         }

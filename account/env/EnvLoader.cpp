@@ -8,12 +8,14 @@
 #include <system_error>
 
 #include "engine/io/AtomicFile.h"
-#include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
 namespace Drevikon::Core {
 namespace {
+
+// A handful of KEY=VALUE lines; a larger file in the .env place is not read.
+constexpr std::size_t MaxEnvFileBytes = std::size_t{1} << 20;
 
 struct State {
     std::mutex mutex;
@@ -45,7 +47,7 @@ void loadLocked(State& s, const std::vector<std::filesystem::path>& candidates) 
         std::error_code ec;
         const auto path = std::filesystem::absolute(candidate, ec);
         if (ec || !std::filesystem::is_regular_file(path, ec) || ec) continue;
-        const auto text = engine::io::readFile(path);
+        const auto text = engine::io::readFile(path, MaxEnvFileBytes);
         if (!text) {
             engine::Log::warning("[EnvLoader] Error reading .env file at " + path.string() + ": the file cannot be read");
             return;
@@ -80,10 +82,24 @@ std::vector<std::pair<std::string, std::string>> EnvLoader::ParseEnvText(std::st
 }
 
 std::vector<std::filesystem::path> EnvLoader::Candidates() {
+#ifdef PELLUCINE_DEVELOPER_BUILD
+    return Candidates(true);
+#else
+    return Candidates(false);
+#endif
+}
+
+std::vector<std::filesystem::path> EnvLoader::Candidates(bool withWorkingFolder) {
     std::error_code ec;
-    const auto data = engine::io::dataDirectory();
-    return {std::filesystem::current_path(ec) / ".env", data / ".." / ".env", data / ".." / ".." / ".env",
-            engine::Resources::root() / ".env"};
+    std::vector<std::filesystem::path> out;
+    if (withWorkingFolder) out.push_back(std::filesystem::current_path(ec) / ".env");
+    // Only folders of the game itself: the player's data folder and the folders above it may
+    // be anyone's (/tmp), and a file there must not choose the backend.
+    auto resources = std::filesystem::absolute(engine::Resources::root(), ec).lexically_normal();
+    if (!resources.has_filename()) resources = resources.parent_path();
+    out.push_back(resources.parent_path() / ".env");
+    out.push_back(resources / ".env");
+    return out;
 }
 
 void EnvLoader::Initialize() {

@@ -1,10 +1,14 @@
 #pragma once
-// Configuration values by key: the ".env" file found near the program, else the process
-// environment, else the caller's default. The file is the first that exists of: the working
-// folder's ".env", the data folder's parent's, that folder's parent's, and the resources
-// folder's. Lines are KEY=VALUE; "#" starts a comment line; one pair of surrounding double or
-// single quotes is stripped from a value of two characters or more; keys compare without
-// regard to case, and a later line wins. Nothing else is interpreted.
+// Configuration values by key: the ".env" file of the game's own folders, else the process
+// environment, else the caller's default; a setting on the command line beats all of them (the
+// caller asks it first). The file is the first that exists of: the working folder's ".env"
+// (developer builds only), the install folder's (the one that holds the resources folder) and
+// the resources folder's. The player's data folder and the folders above it are never read:
+// they may belong to anyone. The path of the file read is logged, never a value.
+//
+// Lines are KEY=VALUE; "#" starts a comment line; one pair of surrounding double or single
+// quotes is stripped from a value of two characters or more; keys compare without regard to
+// case, and a later line wins. Nothing else is interpreted.
 //
 // Values are never logged (they are keys and addresses). No endpoint or key is built in:
 // every default is empty except the developer e-mail, which is a reserved example address.
@@ -25,6 +29,8 @@ public:
     // The same from a given list of candidates (tests).
     static void LoadEnvFrom(const std::vector<std::filesystem::path>& candidates);
     static std::vector<std::filesystem::path> Candidates();
+    // The same, with or without the working folder's file.
+    static std::vector<std::filesystem::path> Candidates(bool withWorkingFolder);
 
     static std::string Get(std::string_view key, std::string_view fallback = {});
     // True when the file gave the key a non-empty value (the environment is not asked).

@@ -31,9 +31,13 @@
 #include "board/messages/SwapElementsMessage.h"
 #include "board/messages/UnlockElementMessage.h"
 #include "board/messages/UpdateStockMessage.h"
+#include "board/saves/FieldData.h"
+#include "board/saves/InventoryData.h"
+#include "board/saves/UserData.h"
 #include "board/services/user/UserServiceModel.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/IMessageBus.h"
+#include "core/services/IGameLoadService.h"
 #include "core/services/IGameSaveService.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Crypto.h"
@@ -71,6 +75,14 @@ constexpr std::int64_t DefaultGold = 1'000'000;
 // Year 9999: any later "server time" is no clock.
 constexpr std::int64_t LatestUnixSeconds = 253'402'300'799;
 
+// The load reply read on a worker: it carries the whole snapshot, and frames keep running.
+engine::Task<std::optional<LoadReply>> loadReplyOffTheMainLoop(const std::string& content, std::string& why) {
+    co_await engine::switchToWorker();
+    auto reply = ParseLoadReply(content, why);
+    co_await engine::switchToMainThread();
+    co_return reply;
+}
+
 GameStateSaveManager*& instanceSlot() {
     static GameStateSaveManager* instance = nullptr;
     return instance;
@@ -95,6 +107,18 @@ std::string withThousands(std::int64_t value) {
         out += digits[i];
     }
     return value < 0 ? "-" + out : out;
+}
+
+// What tells one sent snapshot from another: its header's game-clock stamp and seed; empty
+// when it has none.
+std::string SnapshotStampOf(const Json& snapshot) {
+    if (!snapshot.is_object()) return {};
+    const auto header = snapshot.find("header");
+    if (header == snapshot.end() || !header->is_object()) return {};
+    const auto ticks = header->find("timestampUtcTicks");
+    const auto seed = header->find("sessionSeed");
+    if (ticks == header->end() || !ticks->is_number_integer() || seed == header->end() || !seed->is_string()) return {};
+    return std::to_string(ticks->get<std::int64_t>()) + "/" + seed->get<std::string>();
 }
 
 std::int32_t toInt32(std::int64_t value) {
@@ -189,6 +213,7 @@ void GameStateSaveManager::Arm() {
     // A new main scene may be another account's: its base is learnt afresh, its file is its own.
     _walletBaseKnown = false;
     _cloudBaseStale = false;
+    _unconfirmedSend.reset();
     _lastSyncedGold = DefaultGold;
     _lastSyncedVirtualTarnel = 1'000;
     _file.reset();
@@ -402,7 +427,7 @@ void GameStateSaveManager::FinishWrite(bool ok, std::uint64_t generation, std::s
 }
 
 bool GameStateSaveManager::SaveSnapshotImmediate() {
-    if (!CanGather()) return false;
+    if (!CanGather() || !File().Writable()) return false;
     std::uint64_t generation = 0;
     std::optional<std::string> sealed;
     try {
@@ -426,7 +451,7 @@ bool GameStateSaveManager::SaveSnapshotImmediate() {
 }
 
 engine::Task<bool> GameStateSaveManager::SaveSnapshotAsync() {
-    if (!CanGather()) co_return false;
+    if (!CanGather() || !File().Writable()) co_return false;
     std::uint64_t generation = 0;
     const auto sealed = SealedSnapshotBytes(generation);
     if (!sealed) {
@@ -491,6 +516,11 @@ bool GameStateSaveManager::IsCloudEligible() const {
     return playerSessionData && !playerSessionData->IsSandboxSession() && Auth::DrevikonAuth::Instance().IsSignedIn();
 }
 
+bool GameStateSaveManager::CloudStartPending() const {
+    if (!playerSessionData || playerSessionData->IsSandboxSession()) return false;
+    return !(_isGameLoaded && _cloudStartFinished);
+}
+
 bool GameStateSaveManager::MaySync() const {
     if (playerSessionData && playerSessionData->IsSandboxSession()) return false;
     auto& auth = Auth::DrevikonAuth::Instance();
@@ -503,11 +533,11 @@ PlayerGameStateSnapshot GameStateSaveManager::CreateSnapshot() { return Saves::C
 
 bool GameStateSaveManager::ApplySnapshot(const PlayerGameStateSnapshot* snapshot, std::int64_t walletGold,
                                          std::int64_t walletVirtualTarnel, std::int64_t tarnelBalance,
-                                         const Json* sharedInventory) {
+                                         const Json* sharedInventory, SnapshotParts parts) {
     if (!snapshot) return false;
     InitializeDependencies();
     const SnapshotApplyResult result =
-        Saves::ApplySnapshot(_sources, snapshot, walletGold, walletVirtualTarnel, tarnelBalance, sharedInventory);
+        Saves::ApplySnapshot(_sources, snapshot, walletGold, walletVirtualTarnel, tarnelBalance, sharedInventory, parts);
     if (!result.applied && !result.error.empty())
         Log::error("[GameStateSaveManager] Snapshot rechazado, no se aplica nada: " + result.error);
     return result.applied;
@@ -518,6 +548,14 @@ bool GameStateSaveManager::ApplySnapshot(const PlayerGameStateSnapshot* snapshot
 void GameStateSaveManager::SaveUserRecord() {
     if (auto* saves = DiContainer::TryGet<Blendora::Core::Services::IGameSaveService>())
         engine::Tasks::run(saves->Save(Blendora::Core::Saves::GameSaveType::User));
+}
+
+void GameStateSaveManager::HoldWalletBaseAtDeviceBalances() {
+    // What the load did not apply (a vTARNEL of 0, a snapshot refused) stays on the device but
+    // is no change of the player's: measured from here, it is never sent as a delta.
+    if (!_walletBaseKnown || !_userModel) return;
+    _lastSyncedGold = _userModel->SoftCurrency().Value();
+    _lastSyncedVirtualTarnel = _userModel->HardCurrency().Value();
 }
 
 void GameStateSaveManager::LearnWallet(const CloudWallet& wallet) {
@@ -569,13 +607,13 @@ engine::Task<> GameStateSaveManager::InitializeCloudSessionAsync() {
 engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
     auto* client = Auth::DrevikonAuth::Instance().Client();
     if (!client) co_return false;
-    const auto result = co_await client->rpc(LoadFunction, Json::object());
+    const auto result = co_await client->rpc(LoadFunction, Json::object(), SnapshotFile::MaxBytes);
     if (!result.ok() || result.content.empty()) {
         Log::warning("[GameStateSaveManager] load_pellucine_snapshot sin respuesta utilizable. Usando respaldo local.");
         co_return false;
     }
     std::string why;
-    const auto reply = ParseLoadReply(result.content, why);
+    const auto reply = co_await loadReplyOffTheMainLoop(result.content, why);
     if (!reply) {
         Log::error("[GameStateSaveManager] Excepción al cargar snapshot de Supabase: " + why + ". Usando respaldo local.");
         co_return false;
@@ -593,6 +631,7 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
         // Only an explicit "exists": false makes a new player; anything else keeps what is here.
         if (reply->snapshotUnreadable) {
             Log::error("[GameStateSaveManager] El snapshot de la nube no se pudo leer; no se aplica nada.");
+            HoldWalletBaseAtDeviceBalances();
             co_return true;
         }
         const bool emptySnapshot = !reply->snapshot || (reply->snapshot->is_object() && reply->snapshot->empty());
@@ -606,6 +645,7 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
                 Materials::Instance().ImportFromSharedInventory(shared);
                 if (auto* roster = Roster::Instance()) roster->ImportFromSharedInventory(shared);
             }
+            HoldWalletBaseAtDeviceBalances();
             if (_sources.refreshWalletDisplay) _sources.refreshWalletDisplay(tarnel);
             co_return true;
         }
@@ -613,11 +653,14 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
         if (read.status != SnapshotReadStatus::Ok) {
             if (read.status == SnapshotReadStatus::Invalid)
                 Log::error("[GameStateSaveManager] El snapshot de la nube no es válido: " + read.error);
+            HoldWalletBaseAtDeviceBalances();
             co_return true;
         }
         // Without a wallet in the reply the player's balances stay as they are.
         const std::int64_t applyGold = wallet.gold ? gold : (_userModel ? _userModel->SoftCurrency().Value() : gold);
-        if (!ApplySnapshot(&*read.snapshot, applyGold, wallet.virtualTarnel ? vtarnel : 0, tarnel, shared)) co_return true;
+        const bool applied = ApplySnapshot(&*read.snapshot, applyGold, wallet.virtualTarnel ? vtarnel : 0, tarnel, shared);
+        HoldWalletBaseAtDeviceBalances();
+        if (!applied) co_return true;
         if (!read.snapshot->board.elements.empty()) {
             SaveSnapshotImmediate();
         } else {
@@ -650,6 +693,7 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
         _userModel->HardCurrency().SetValue(toInt32(vtarnel));
         SaveUserRecord();
     }
+    HoldWalletBaseAtDeviceBalances();
     co_await WaitForBoardElements();
     MarkDirty();
     SaveSnapshotImmediate();
@@ -660,13 +704,30 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
     co_return true;
 }
 
+SnapshotParts GameStateSaveManager::LocalSnapshotParts() {
+    // On this device the board's records are written every few seconds and the snapshot every
+    // autosave interval: a record the board started from is newer than the snapshot, and the
+    // wallet beside it (also a record) only matches that record. The snapshot brings the rest.
+    SnapshotParts parts;
+    auto* load = DiContainer::TryGet<Blendora::Core::Services::IGameLoadService>();
+    if (!load) return parts;
+    parts.energy = !load->RecordWasRead<Blendora::Game::User::UserData>();
+    parts.board = !load->RecordWasRead<Blendora::Game::Field::FieldData>();
+    parts.storage = !load->RecordWasRead<Blendora::Game::Factories::Inventory::InventoryData>();
+    return parts;
+}
+
 engine::Task<> GameStateSaveManager::RunLocalFallback() {
     try {
         auto read = File().Read();
         if (read.status == SnapshotFile::ReadResult::Status::Missing) {
-            if (_userModel && _userModel->SoftCurrency().Value() <= 999'999) _userModel->SoftCurrency().SetValue(DefaultGold);
+            // Only a new player gets the starting gold: one whose profile record was read is not.
+            const bool newPlayer = LocalSnapshotParts().energy;
+            if (newPlayer && _userModel && _userModel->SoftCurrency().Value() <= 999'999)
+                _userModel->SoftCurrency().SetValue(DefaultGold);
             SaveSnapshotImmediate();
-            Log::info("[GameStateSaveManager] Primer snapshot local creado con 1,000,000 Oro.");
+            Log::info(newPlayer ? "[GameStateSaveManager] Primer snapshot local creado con 1,000,000 Oro."
+                                : "[GameStateSaveManager] Primer snapshot local creado desde los registros del tablero.");
             co_return;
         }
         if (read.status == SnapshotFile::ReadResult::Status::Rejected) co_return;
@@ -678,7 +739,7 @@ engine::Task<> GameStateSaveManager::RunLocalFallback() {
         }
         const std::int64_t gold = _userModel ? _userModel->SoftCurrency().Value() : DefaultGold;
         const std::int64_t vtarnel = _userModel ? _userModel->HardCurrency().Value() : 1'000;
-        if (!ApplySnapshot(&*snapshot.snapshot, gold, vtarnel, 0, nullptr)) co_return;
+        if (!ApplySnapshot(&*snapshot.snapshot, gold, vtarnel, 0, nullptr, LocalSnapshotParts())) co_return;
         Log::info("[GameStateSaveManager] Snapshot local cifrado cargado desde " + SaveFilePath() + ".");
         SaveSnapshotImmediate();
     } catch (const std::exception& e) {
@@ -691,10 +752,10 @@ engine::Task<> GameStateSaveManager::RunLocalFallback() {
 engine::Task<bool> GameStateSaveManager::RelearnCloudBase() {
     auto* client = Auth::DrevikonAuth::Instance().Client();
     if (!client) co_return false;
-    const auto result = co_await client->rpc(LoadFunction, Json::object());
+    const auto result = co_await client->rpc(LoadFunction, Json::object(), SnapshotFile::MaxBytes);
     if (!result.ok() || result.content.empty()) co_return false;
     std::string why;
-    const auto reply = ParseLoadReply(result.content, why);
+    const auto reply = co_await loadReplyOffTheMainLoop(result.content, why);
     if (!reply) {
         Log::warning("[GameStateSaveManager] The backend's balances could not be read again: " + why);
         co_return false;
@@ -720,12 +781,27 @@ engine::Task<bool> GameStateSaveManager::RelearnCloudBase() {
             Materials::Instance().RebaseSharedInventory(nullptr);
             if (auto* roster = Roster::Instance()) roster->RebaseSharedInventory(nullptr);
         }
+        LearnWallet(*reply->wallet);
+    } else if (_unconfirmedSend && !_unconfirmedSend->snapshotStamp.empty() && reply->snapshot &&
+               SnapshotStampOf(*reply->snapshot) == _unconfirmedSend->snapshotStamp) {
+        // The backend holds the snapshot of the call whose reply was lost: that call was
+        // applied. Reconcile as its reply would have; every other change the backend holds stays.
+        if (_userModel) {
+            _userModel->SoftCurrency().SetValue(
+                ReconciledBalance(*reply->wallet->gold, _unconfirmedSend->gold, _userModel->SoftCurrency().Value()));
+            _userModel->HardCurrency().SetValue(ReconciledBalance(reply->wallet->virtualTarnel.value_or(0),
+                                                                  _unconfirmedSend->virtualTarnel,
+                                                                  _userModel->HardCurrency().Value()));
+        }
+        Materials::Instance().AcknowledgeDeltas(shared);
+        if (auto* roster = Roster::Instance()) roster->AcknowledgeDeltas(shared);
+        LearnWallet(*reply->wallet);
     } else {
-        // The counts stay as the player has them; only what the backend holds becomes the base.
-        if (!Materials::Instance().RebaseSharedInventory(shared)) co_return false;
-        if (auto* roster = Roster::Instance(); roster && !roster->RebaseSharedInventory(shared)) co_return false;
+        // The call did not land: the base stays, so the next deltas carry its changes again and
+        // the backend adds them to whatever it holds now (another device's changes included).
+        Log::info("[GameStateSaveManager] The last synchronisation did not reach the backend; its changes are sent again.");
     }
-    LearnWallet(*reply->wallet);
+    _unconfirmedSend.reset();
     _cloudBaseStale = false;
     co_return true;
 }
@@ -774,6 +850,7 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     }
     // Until a usable reply says what the backend did, the base counts as unknown.
     _cloudBaseStale = true;
+    if (baseKnown) _unconfirmedSend = UnconfirmedSend{gold0, vt0, SnapshotStampOf(params["p_snapshot"])};
     const auto result = co_await client->rpc(SyncFunction, std::move(params));
     if (!result.ok() || result.content.empty()) {
         Log::error("[GameStateSaveManager] Cloud sync exception: " +
@@ -807,6 +884,7 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     const Json* shared = reply->sharedInventory ? &*reply->sharedInventory : nullptr;
     Materials::Instance().AcknowledgeDeltas(shared);
     if (auto* roster = Roster::Instance()) roster->AcknowledgeDeltas(shared);
+    _unconfirmedSend.reset();
     _cloudBaseStale = false;
     Log::info("<color=#00FFAA>[GameStateSaveManager] Cloud snapshot synced successfully via atomic deltas.</color>");
     co_return true;

@@ -12,14 +12,24 @@
 // that scene goes, everything bound to it is let go and the next main scene arms it again, so
 // one account's state never reaches another's file or cloud snapshot.
 //
-// Money across the network: the wallet base (the balances the backend last reported) is taken
-// from any reply that carries a wallet; no wallet delta is sent before a base is known; after a
+// Money across the network: the wallet base is what the device holds once the load is applied
+// (what the load did not apply is no change of the player's), then the balances each
+// synchronisation's reply reports; no wallet delta is sent before a base is known. After a
 // synchronisation whose outcome is unknown (no reply, a failed or unreadable one) the next one
-// first learns the wallet and shared-inventory base again from the load call, so a change the
-// backend already applied is never sent twice.
+// first asks the load call whether the backend holds that call's snapshot: if so the call
+// landed and is reconciled as its reply would have been; if not, the base stays and its changes
+// go out again, added by the backend to what it holds. Either way a change another device made
+// meanwhile is kept. (A lost call the backend applies only after that load is sent twice: the
+// wire has no request id.)
+//
+// One authority per piece at start: online, the cloud's snapshot and wallet (and the board's
+// records are asked to follow them); on the device alone, the board's records for what they
+// hold (wallet, energy, board and stock, storage) whenever the board started from them, as they
+// are written more often than the snapshot, and the snapshot for the rest. Applying replaces.
 //
 // Files: the dirty flag clears only after a good write of a snapshot gathered after the last
-// change; writes are atomic and run one at a time on the manager's writer thread.
+// change; writes are atomic and run one at a time on the manager's writer thread. A snapshot
+// file that cannot be read, or whose key's store does not open, is never written over.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +40,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/state/PlayerGameStateSnapshot.h"
+#include "account/state/SnapshotApplying.h"
 #include "account/state/SnapshotFile.h"
 #include "account/state/SnapshotSources.h"
 #include "core/utils/Event.h"
@@ -97,6 +108,10 @@ public:
     bool CloudStartFinished() const { return _cloudStartFinished; }
     // A cloud session start or a synchronisation is under way.
     bool IsCloudWorkRunning() const { return _isSyncing || (_isGameLoaded && !_cloudStartFinished); }
+    // Online, the main scene's state is not yet the account's (the cloud start has not
+    // finished, bounded by the load's time-out): what were played now would be replaced, so the
+    // shell keeps the board behind a curtain meanwhile.
+    bool CloudStartPending() const;
     bool WalletBaseKnown() const { return _walletBaseKnown; }
     bool CloudBaseStale() const { return _cloudBaseStale; }
     std::int64_t LastSyncedGold() const { return _lastSyncedGold; }
@@ -115,7 +130,7 @@ public:
     PlayerGameStateSnapshot CreateSnapshot();
     // False when nothing was applied (none, or a snapshot the live game refuses).
     bool ApplySnapshot(const PlayerGameStateSnapshot* snapshot, std::int64_t walletGold, std::int64_t walletVirtualTarnel,
-                       std::int64_t tarnelBalance, const nlohmann::ordered_json* sharedInventory);
+                       std::int64_t tarnelBalance, const nlohmann::ordered_json* sharedInventory, SnapshotParts parts = {});
 
     engine::Task<> InitializeCloudSessionAsync();
     engine::Task<> LoadSnapshotFromCloudAsync();
@@ -148,10 +163,14 @@ private:
     engine::Task<> SaveLoop();
     engine::Task<> SaveTick(float& periodicTimer);
     engine::Task<> RunLocalFallback();
+    // What the local snapshot may replace of the board records the board started from.
+    static SnapshotParts LocalSnapshotParts();
     engine::Task<bool> RunCloudRoad();
     engine::Task<bool> RelearnCloudBase();
     engine::Task<> WaitForBoardElements();
     void LearnWallet(const struct CloudWallet& wallet);
+    // After the load was applied: the base is what the device now holds.
+    void HoldWalletBaseAtDeviceBalances();
     void SaveUserRecord();
     bool BoardHasElements() const;
     // The sealed bytes of a fresh snapshot, and the dirty generation it was gathered at.
@@ -188,6 +207,14 @@ private:
     std::int64_t _lastSyncedVirtualTarnel = 1'000;
     bool _walletBaseKnown = false;
     bool _cloudBaseStale = false;
+    // The last call whose outcome is unknown: what it measured its deltas at, and the stamp of
+    // its snapshot, by which the next load tells whether it landed.
+    struct UnconfirmedSend {
+        std::int64_t gold = 0;
+        std::int64_t virtualTarnel = 0;
+        std::string snapshotStamp;
+    };
+    std::optional<UnconfirmedSend> _unconfirmedSend;
     // Writes of the session's file, oldest first.
     engine::SerialWorker _writer{"GameStateSaveManager"};
 };

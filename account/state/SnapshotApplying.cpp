@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/factories/IFieldElementFactory.h"
-#include "board/factories/IFieldElementVisualFactory.h"
+#include "board/view/IFieldElementVisualFactory.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/field/FieldPresenterRules.h"
 #include "board/generators/FieldGeneratorElementExtensions.h"
@@ -121,12 +121,13 @@ ElementConfigPtr findConfig(Blendora::Core::Services::IConfigsService& configs, 
     return nullptr;
 }
 
-void applyWalletAndEnergy(const SnapshotSources& s, const PlayerGameStateSnapshot& snapshot, int64_t gold, int64_t virtualTarnel) {
+void applyWalletAndEnergy(const SnapshotSources& s, const PlayerGameStateSnapshot& snapshot, int64_t gold, int64_t virtualTarnel,
+                          bool withEnergy) {
     auto& user = *s.user;
     user.SoftCurrency().SetValue(clamp32(gold));
     if (virtualTarnel > 0) user.HardCurrency().SetValue(clamp32(virtualTarnel));
     int32_t energy = snapshot.gameSession.energy;
-    if (energy >= 0) {
+    if (withEnergy && energy >= 0) {
         const auto game = s.configs ? s.configs->GameConfig() : nullptr;
         if (game) {
             const int64_t now = s.nowUtcTicks ? s.nowUtcTicks() : 0;
@@ -144,6 +145,9 @@ void applyWalletAndEnergy(const SnapshotSources& s, const PlayerGameStateSnapsho
 }
 
 void applyMall(const SnapshotSources& s, const SnapshotMallData& mall) {
+    // No building at all is a snapshot gathered without the mall (its table not loaded yet),
+    // not a mall of unbuilt plots.
+    if (mall.buildings.empty()) return;
     std::set<std::string, std::less<>> seen;
     for (const auto& item : mall.buildings) {
         if (item.buildingId.empty()) continue;
@@ -237,6 +241,7 @@ void applyBoard(const SnapshotSources& s, const SnapshotBoardData& board) {
         if (field.UnlockedCells.Contains(point)) cell->SetLocked(false, 0);
         else cell->SetLocked(true, FieldPresenterRules::LockPrice(point.X(), point.Y()));
     }
+    requestSave(s, GameSaveType::Field);
 
     if (board.elements.empty() || !s.configs || !s.elementFactory || !s.visualFactory) return;
     clearBoardViews(field);
@@ -307,7 +312,7 @@ std::optional<std::string> ValidateSnapshot(const SnapshotSources& s, const Play
 }
 
 SnapshotApplyResult ApplySnapshot(const SnapshotSources& s, const PlayerGameStateSnapshot* snapshot, int64_t walletGold,
-                                  int64_t walletVirtualTarnel, int64_t tarnelBalance, const Json* shared) {
+                                  int64_t walletVirtualTarnel, int64_t tarnelBalance, const Json* shared, SnapshotParts parts) {
     SnapshotApplyResult result;
     if (!snapshot) return result;
     if (auto why = ValidateSnapshot(s, *snapshot, shared)) {
@@ -317,20 +322,25 @@ SnapshotApplyResult ApplySnapshot(const SnapshotSources& s, const PlayerGameStat
     }
     const bool hasShared = shared && !shared->is_null();
 
-    if (s.user) applyWalletAndEnergy(s, *snapshot, walletGold, walletVirtualTarnel);
+    if (s.user) applyWalletAndEnergy(s, *snapshot, walletGold, walletVirtualTarnel, parts.energy);
     if (hasShared && s.materials) s.materials->ImportFromSharedInventory(shared);
     if (s.mall) applyMall(s, snapshot->mall);
     if (s.labour) s.labour->SetActiveShifts(&snapshot->labor.activeShifts);
-    if (!snapshot->orders.orders.empty() && s.orders) s.orders->ApplyOrdersSnapshot(&snapshot->orders);
     if (s.roster) applyRoster(s, *snapshot, shared);
-    if (s.field) applyBoard(s, snapshot->board);
-    if (!snapshot->stock.queuedGeneratorIds.empty() && s.stock) {
+    if (s.field && parts.board) applyBoard(s, snapshot->board);
+    // The stock is part of the board's game: a snapshot with a board replaces it, also with an
+    // empty one; a snapshot with neither (the cloud's empty board) leaves the live one.
+    const bool replacesStock = !snapshot->stock.queuedGeneratorIds.empty() || !snapshot->board.elements.empty();
+    if (s.stock && parts.board && replacesStock) {
         Blendora::Game::ElementsStock::ElementsStockData stock;
         stock.SetElements(snapshot->stock.queuedGeneratorIds);
-        s.stock->SetupStock(stock);
+        s.stock->ReplaceStock(stock);
+        requestSave(s, GameSaveType::Stock);
     }
     if (s.refreshWalletDisplay) s.refreshWalletDisplay(tarnelBalance);
-    if (s.inventory) applyStorage(s, snapshot->storage);
+    if (s.inventory && parts.storage) applyStorage(s, snapshot->storage);
+    // Last: whether an order can be handed in is read from the board as it is now.
+    if (!snapshot->orders.orders.empty() && s.orders) s.orders->ApplyOrdersSnapshot(&snapshot->orders);
     result.applied = true;
     return result;
 }

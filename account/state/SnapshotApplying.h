@@ -36,11 +36,23 @@ struct SnapshotApplyResult {
 std::optional<std::string> ValidateSnapshot(const SnapshotSources& sources, const PlayerGameStateSnapshot& snapshot,
                                             const nlohmann::ordered_json* sharedInventory);
 
+// The parts of the board's own records the snapshot may replace. Where the board read a record
+// at start, that record is the newer copy on this device and keeps its part; the snapshot then
+// brings only what the records do not hold. The reward stock goes with the board.
+struct SnapshotParts {
+    bool energy = true;
+    bool board = true;
+    bool storage = true;
+};
+
 // A null snapshot does nothing. walletVirtualTarnel applies only above 0; tarnelBalance only
 // reaches the HUD; a null (or JSON null) shared inventory leaves materials and consumables.
+// Every part applied replaces what the game held: the same snapshot applied twice gives the
+// same game as once. The board records of the parts applied are requested to be saved, so
+// they never hold an older state than the game shows.
 SnapshotApplyResult ApplySnapshot(const SnapshotSources& sources, const PlayerGameStateSnapshot* snapshot, int64_t walletGold,
                                   int64_t walletVirtualTarnel, int64_t tarnelBalance,
-                                  const nlohmann::ordered_json* sharedInventory);
+                                  const nlohmann::ordered_json* sharedInventory, SnapshotParts parts = {});
 
 // Energy after the time the game was closed: with a time stamp above 0, energy below the cap and
 // a restore time above 0, one point per whole restoreSeconds since the stamp, up to the cap.

@@ -7,6 +7,7 @@
 #include "engine/crypto/Base64.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
+#include "engine/log/PlayerNotices.h"
 #include "engine/secrets/ProtectedStore.h"
 
 namespace Drevikon::Core::Saves {
@@ -52,7 +53,25 @@ bool SnapshotFile::Exists() const {
     return std::filesystem::exists(_path, ec);
 }
 
+void SnapshotFile::Hold(const std::string& why) {
+    if (_held) return;
+    _held = true;
+    Log::error("[GameStateSaveManager] " + why + " The snapshot file " + _path.filename().string() +
+               " is left as it is and not saved over while the game runs.");
+    engine::PlayerNotices::post(engine::PlayerNotices::SavedDataUnreadable);
+}
+
+bool SnapshotFile::Writable() {
+    if (!_probed) {
+        _probed = true;
+        if (_store && !_store->opens()) Hold("The protected store with the snapshot key cannot be opened.");
+        if (engine::io::standsUnreadable(_path)) Hold("The snapshot file cannot be read.");
+    }
+    return !_held;
+}
+
 bool SnapshotFile::Remove() {
+    if (!Writable()) return false;
     std::error_code ec;
     std::filesystem::remove(_path, ec);
     return !Exists();
@@ -105,17 +124,31 @@ bool SnapshotFile::WriteSealed(const std::filesystem::path& path, const Bytes& s
 }
 
 SnapshotFile::ReadResult SnapshotFile::Read() {
+    const auto unreadable = [this] {
+        Log::error("[GameStateSaveManager] Error cargando snapshot local: the file " + _path.filename().string() +
+                   " cannot be read.");
+        Hold("The snapshot file cannot be read.");
+        return ReadResult{ReadResult::Status::Rejected, {}};
+    };
+    if (engine::io::standsUnreadable(_path)) return unreadable();
     auto read = engine::io::readFileAtMost(_path, MaxBytes);
     switch (read.status) {
         case engine::io::BoundedRead::Status::Missing:
             return Migrate();
         case engine::io::BoundedRead::Status::TooLarge:
-        case engine::io::BoundedRead::Status::Unreadable:
             Log::error("[GameStateSaveManager] Error cargando snapshot local: the file " + _path.filename().string() +
-                       " cannot be read.");
+                       " is larger than any snapshot.");
+            engine::io::moveAside(_path, "rejected");
             return {ReadResult::Status::Rejected, {}};
+        case engine::io::BoundedRead::Status::Unreadable:
+            return unreadable();
         case engine::io::BoundedRead::Status::Read:
             break;
+    }
+    if (_store && !_store->opens()) {
+        // Its key is in a store that does not open now: the file is not damaged, only closed.
+        Hold("The protected store with the snapshot key cannot be opened.");
+        return {ReadResult::Status::Rejected, {}};
     }
     const auto keys = Keys(false);
     std::optional<std::string> text;

@@ -7,7 +7,10 @@
 // Writes replace the file atomically (temporary file, flush, rename), so a crash mid-write
 // leaves the last good snapshot. A file that does not open is refused and moved aside, never
 // read as plain text: the plain-text file of an older build ("tarnel_player_state_snapshot.json")
-// is read only while the session has no sealed file, and sealed at once in its place.
+// is read only while the session has no sealed file, and sealed at once in its place. A file
+// that cannot be read now (no permission, a folder in its place), or whose key cannot be had
+// because the protected store does not open, is held: left as it is and neither written over
+// nor removed in this run, since it may hold the player's game.
 //
 // Sealing and reading touch the store: main thread. A sealed write may run on any thread.
 #include <cstddef>
@@ -44,8 +47,10 @@ public:
 
     const std::filesystem::path& Path() const { return _path; }
     bool Exists() const;
-    // True when no file is left (also when there was none).
+    // True when no file is left (also when there was none); a held file stays.
     bool Remove();
+    // False (logged once) while the file is held: nothing may be written to the path.
+    bool Writable();
 
     // The text sealed with the install's key; nothing (logged) without a key or a cipher.
     std::optional<Bytes> Seal(std::string_view text);
@@ -65,12 +70,15 @@ public:
 private:
     std::optional<EnvelopeKeys> Keys(bool create);
     ReadResult Migrate();
+    void Hold(const std::string& why);
 
     std::filesystem::path _folder;
     std::filesystem::path _path;
     std::shared_ptr<engine::ProtectedStore> _store;
     // Do not save: read from the store once.
     std::optional<EnvelopeKeys> _keys;
+    bool _probed = false;
+    bool _held = false;
 };
 
 }  // namespace Drevikon::Core::Saves

@@ -124,6 +124,9 @@ PlayerGameStateSnapshot CreateSnapshot(const SnapshotSources& sources) {
     if (sources.mall && sources.unlocksConfig)
         for (const auto& building : sources.unlocksConfig->Buildings)
             s.mall.buildings.push_back({building.BuildingId, sources.mall->GetBuildingLevel(building.BuildingId)});
+    else if (sources.mall)
+        // The table is not loaded yet: the levels the mall holds (a snapshot applied) are all it knows.
+        for (const auto& [id, level] : sources.mall->BuildingLevels()) s.mall.buildings.push_back({id, level});
 
     if (sources.labour)
         for (const auto* shift : sources.labour->GetAllActiveShifts())

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "board/factories/IFieldElementFactory.h"
-#include "board/factories/IFieldElementVisualFactory.h"
+#include "board/view/IFieldElementVisualFactory.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/services/inventory/InventoryServiceModel.h"
 #include "board/services/user/UserServiceModel.h"

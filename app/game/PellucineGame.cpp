@@ -138,6 +138,8 @@ void PellucineGame::prepareProcess() {
     Blendora::Game::Art::ArtCache::SetEnabled(_options.artCache);
 
     // Sound on the machine's device, else on SDL's dummy driver: the same mixing either way.
+    // Opened here, before the window: SDL's initialisation is not safe from two threads at
+    // once, so the device cannot open beside the window's own SDL start.
     if (_options.soundDevice) _soundOpened = engine::AudioDevice::open();
 }
 

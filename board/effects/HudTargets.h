@@ -3,7 +3,7 @@
 // registers its rectangle when it starts; a later registration for the same counter
 // replaces the earlier one. Entries are weak: a destroyed panel reads as none.
 // Main thread only.
-#include "board/processors/HudPanelType.h"
+#include "board/effects/HudPanelType.h"
 
 namespace engine::ui {
 class RectTransform;

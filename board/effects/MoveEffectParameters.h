@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "board/processors/HudPanelType.h"
+#include "board/effects/HudPanelType.h"
 #include "board/effects/IEffectParameters.h"
 
 namespace Blendora::Game::Effects {

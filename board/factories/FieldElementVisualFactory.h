@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "board/factories/ElementPool.h"
-#include "board/factories/IFieldElementVisualFactory.h"
 #include "board/factories/IIconFactory.h"
+#include "board/view/IFieldElementVisualFactory.h"
 #include "core/di/DiContainer.h"
 #include "core/di/Inject.h"
 #include "core/services/IConfigsService.h"

@@ -6,7 +6,7 @@
 // The board is the headless one until the board screen registers its own templates.
 #include <memory>
 
-#include "board/factories/IFieldFactory.h"
+#include "board/view/IFieldFactory.h"
 #include "core/di/DiContainer.h"
 #include "core/di/Inject.h"
 #include "core/services/IResourcesLoaderService.h"

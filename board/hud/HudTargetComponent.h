@@ -1,7 +1,7 @@
 #pragma once
 // Marks a fly-to target that is not a HUD panel (the stock button): registers its object's
 // rectangle for its counter when it wakes. The last one to wake wins.
-#include "board/processors/HudPanelType.h"
+#include "board/effects/HudPanelType.h"
 #include "engine/scene/Component.h"
 
 namespace Blendora::Game::Helpers {

@@ -1,6 +1,6 @@
 #pragma once
 // A HUD counter that effects can fly to.
-#include "board/processors/HudPanelType.h"
+#include "board/effects/HudPanelType.h"
 
 namespace Blendora::Game::HUD {
 

@@ -134,7 +134,7 @@ constexpr float kRowButtonWidth = 220.0f;
 constexpr float kRowTextLeft = 20.0f;
 constexpr float kRowTextRight = kRowButtonWidth + 30.0f;  // the button and a gap
 
-ActionRow actionRow(GameObject& parent, const std::string& name, const std::string& caption,
+ActionRow actionRow(GameObject& parent, const std::string& name, const std::string& caption, const std::string& key,
                     const std::string& detail = "") {
     const bool withDetail = !detail.empty();
     ActionRow row;
@@ -144,6 +144,7 @@ ActionRow actionRow(GameObject& parent, const std::string& name, const std::stri
     row.Row = &object;
     auto& label = UiStyle::AddLabel(object, "Caption", caption, withDetail ? 30 : 34, true, TextAnchor::MiddleLeft);
     label.setWrapping(false).setAutoSize(20, withDetail ? 30 : 34);
+    if (!key.empty()) UiStyle::Localize(label, key);
     if (withDetail) {
         label.rect().setAnchors({0, 0.5f}, {1, 1}).setOffsetMin({kRowTextLeft, 0}).setOffsetMax({-kRowTextRight, -6});
         row.Detail = &createChild(object, detail);
@@ -199,9 +200,9 @@ void buildInfoPanel(GameObject& safeArea) {
     layout.setSpacing(10).setChildControlSize(true, false).setChildForceExpand(true, false);
     layout.setChildAlignment(TextAnchor::MiddleCenter);
 
-    auto sell = actionRow(actions, "Sell", "Sell");
+    auto sell = actionRow(actions, "Sell", "Sell", "ELEMENT_SELL");
     auto& sellInfo = sell.Row->add<InfoPanel::ElementSellInfo>(sell.Cost, sell.CostIcon, sell.Action);
-    auto split = actionRow(actions, "Split", "Split", "Owned");
+    auto split = actionRow(actions, "Split", "Split", "ELEMENT_SPLIT", "Owned");
     currencyImage(*split.CostIcon, "Splitter");
     // "You have [splitter] N": the count the price is paid from.
     auto& ownedCaption = UiStyle::AddLabel(*split.Detail, "Caption", "You have", 26, false, TextAnchor::MiddleLeft);
@@ -214,18 +215,18 @@ void buildInfoPanel(GameObject& safeArea) {
     auto& splitters = UiStyle::AddLabel(*split.Detail, "Splitters", "", 28, true, TextAnchor::MiddleLeft);
     splitters.rect().stretch().inset(176, 0, 0, 0);
     auto& splitInfo = split.Row->add<InfoPanel::ElementSplitInfo>(split.Cost, &splitters, split.Action);
-    auto unlock = actionRow(actions, "Unlock", "Unlock");
+    auto unlock = actionRow(actions, "Unlock", "Unlock", "ELEMENT_UNLOCK");
     auto& unlockInfo = unlock.Row->add<InfoPanel::ElementUnlockInfo>(unlock.Cost, unlock.CostIcon, unlock.Action);
-    auto open = actionRow(actions, "Open", "Open");
+    auto open = actionRow(actions, "Open", "Open", "ELEMENT_OPEN");
     auto& openInfo = open.Row->add<InfoPanel::ElementOpenInfo>(open.Cost, open.Action);
-    auto skipOpening = actionRow(actions, "SkipOpening", "Opening", "Timer");
+    auto skipOpening = actionRow(actions, "SkipOpening", "Opening", "ELEMENT_OPENING", "Timer");
     auto& timer = skipOpening.Detail->add<Label>("", 30.0f, engine::FontStyle::Bold);
     timer.setAlignment(TextAnchor::MiddleLeft).setWrapping(false).setColor(UiStyle::AccentColor());
     timer.setRaycastTarget(false);
     auto& skipOpeningInfo = skipOpening.Row->add<InfoPanel::ElementSpeedUpOpeningInfo>(skipOpening.Cost, &timer,
                                                                                        skipOpening.CostIcon,
                                                                                        skipOpening.Action);
-    auto skipCharging = actionRow(actions, "SkipCharging", "Refill");
+    auto skipCharging = actionRow(actions, "SkipCharging", "Refill", "");
     auto& skipChargingInfo = skipCharging.Row->add<InfoPanel::ElementSpeedUpChargingInfo>(
         skipCharging.Cost, skipCharging.CostIcon, skipCharging.Action);
 

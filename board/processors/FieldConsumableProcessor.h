@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "board/effects/HudPanelType.h"
 #include "board/processors/FieldActionProcessorBase.h"
-#include "board/processors/HudPanelType.h"
 #include "core/config/elements/ElementCommonSettings.h"
 #include "core/services/ICurrencyService.h"
 

@@ -32,6 +32,12 @@ Image& image(GameObject& object, UiPiece piece, bool sliced = false) {
     return img;
 }
 
+// A square badge centred on a corner of its element, its side a share of the element's.
+void cornerBadge(GameObject& badge, glm::vec2 corner, float share, glm::vec2 offset) {
+    const glm::vec2 half(share / 2.0f);
+    badge.get<RectTransform>()->setAnchors(corner - half, corner + half).setOffsetMin(offset).setOffsetMax(offset);
+}
+
 void buildFieldView(GameObject& root) {
     root.add<RectTransform>().stretch();
     auto& view = root.add<FieldView>();
@@ -64,20 +70,20 @@ void buildCell(GameObject& root, bool odd) {
     overlay.get<RectTransform>()->stretch();
     image(overlay, UiPiece::LockedCell);
     GameObject& tag = engine::ui::createChild(overlay, "PriceTag");
-    tag.get<RectTransform>()->setAnchors({0.06f, 0.06f}, {0.94f, 0.36f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
+    tag.get<RectTransform>()->setAnchors({0.04f, 0.04f}, {0.96f, 0.40f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
     image(tag, UiPiece::PriceTag, true).setPixelsPerUnitMultiplier(1.6f);
+    // The coin and the price are shares of the tag, so they follow the cell's size.
     GameObject& coin = engine::ui::createChild(tag, "Coin");
-    coin.get<RectTransform>()->setAnchors({0.0f, 0.5f}, {0.0f, 0.5f}).setPivot({0.0f, 0.5f});
-    coin.get<RectTransform>()->setAnchoredPosition({4, 0}).setSizeDelta({28, 28});
+    coin.get<RectTransform>()->setAnchors({0.02f, 0.08f}, {0.27f, 0.92f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
     auto& coinImage = coin.add<Image>();
     if (auto sprite = GameArt::SpriteAt("Sprites/Currency/Gold")) coinImage.setSprite(*sprite);
     coinImage.setPreserveAspect(true).setRaycastTarget(false);
     GameObject& cost = engine::ui::createChild(tag, "Cost");
-    cost.get<RectTransform>()->stretch().inset(34, 4, 0, 0);  // clear of the coin
+    cost.get<RectTransform>()->setAnchors({0.27f, 0.0f}, {0.99f, 1.0f}).setOffsetMin({0, 0}).setOffsetMax({0, 0});
     auto& label = cost.add<engine::ui::Label>("", 30.0f, engine::FontStyle::Bold);
     label.setAlignment(engine::ui::TextAnchor::MiddleCenter);
     label.setWrapping(false);
-    label.setAutoSize(12.0f, 30.0f);  // prices stay on one line on small cells
+    label.setAutoSize(16.0f, 30.0f);  // prices stay on one line on small cells
     label.setColor(engine::ui::Color::hex("#5B3A29"));
     label.setRaycastTarget(false);
     overlay.setActive(false);
@@ -97,7 +103,8 @@ TView& buildElement(GameObject& root) {
     auto& view = root.add<TView>();
 
     GameObject& blocker = engine::ui::createChild(root, "Blocker");
-    blocker.get<RectTransform>()->anchor({1.0f, 1.0f}).setSizeDelta({46, 46}).setAnchoredPosition({2, 2});
+    // Badges are shares of the element, so they never outgrow a small cell.
+    cornerBadge(blocker, {1.0f, 1.0f}, 46.0f / GameArt::IconUnits, {2, 2});
     image(blocker, UiPiece::Blocker);
     blocker.setActive(false);
     view.SetBlocker(&blocker);
@@ -107,7 +114,7 @@ TView& buildElement(GameObject& root) {
 void buildGenerator(GameObject& root) {
     auto& view = buildElement<Elements::Generator::FieldElementGeneratorView>(root);
     GameObject& timer = engine::ui::createChild(root, "Timer");
-    timer.get<RectTransform>()->anchor({0.0f, 1.0f}).setSizeDelta({52, 52}).setAnchoredPosition({-4, 4});
+    cornerBadge(timer, {0.0f, 1.0f}, 52.0f / GameArt::IconUnits, {-4, 4});
     image(timer, UiPiece::TimerTrack);
     GameObject& fill = engine::ui::createChild(timer, "Fill");
     fill.get<RectTransform>()->stretch();

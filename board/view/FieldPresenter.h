@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "board/factories/IFieldElementVisualFactory.h"
-#include "board/factories/IFieldFactory.h"
-#include "board/factories/IFieldPresenter.h"
+#include "board/view/IFieldElementVisualFactory.h"
+#include "board/view/IFieldFactory.h"
+#include "board/view/IFieldPresenter.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/field/FieldModel.h"
 #include "board/view/FieldView.h"

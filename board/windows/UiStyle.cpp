@@ -123,6 +123,7 @@ UiStyle::WindowFrame UiStyle::BuildWindowFrame(engine::GameObject& root, glm::ve
 
     auto& panel = createChild(root, "Panel");
     panel.get<RectTransform>()->center(panelSize.x, panelSize.y);
+    panel.add<ScaleToFit>();  // a window lower or narrower than the panel shows it whole
     AddPanel(panel, PanelColor());
     frame.Panel = &panel;
 

@@ -2,7 +2,7 @@
 // The element view template used for elements of one type.
 #include <string>
 
-#include "core/config/types/ElementType.h"
+#include "core/field/ElementType.h"
 
 namespace Blendora::Game::Configs {
 

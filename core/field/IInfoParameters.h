@@ -2,7 +2,7 @@
 // Where a live element stands, whether it is locked, and the texts taken from its kind.
 #include <string>
 
-#include "core/config/types/ElementType.h"
+#include "core/field/ElementType.h"
 #include "core/field/GridPoint.h"
 
 namespace Blendora::Core::FieldElements {

@@ -7,12 +7,9 @@
 namespace Drevikon::Core {
 namespace {
 
-// q rounded to one decimal: "{0}<unit>" when whole, else "0.#" then the unit.
-std::string oneDecimal(double value, const char* unit) {
-    const double q = std::round(value * 10.0) / 10.0;
-    if (q == std::floor(q)) return engine::formatNumber(q, "0") + unit;
-    return engine::formatNumber(q, "0.#") + unit;
-}
+// The quotient rounded to one decimal by the "0.#" format itself, as the top bar rounds it:
+// scaling by ten first would round the product, which differs for quotients just below a half.
+std::string oneDecimal(double value, const char* unit) { return engine::formatNumber(value, "0.#") + unit; }
 
 std::string magnitudeText(std::uint64_t amount) {
     const double a = static_cast<double>(amount);

@@ -12,6 +12,8 @@ public:
     virtual ~IElementsStockService() = default;
     virtual void CreateStock() = 0;
     virtual void SetupStock(const ElementsStock::IElementsStockData& stockData) = 0;
+    // The queue becomes the record's kinds: a saved state put back twice is still that state.
+    virtual void ReplaceStock(const ElementsStock::IElementsStockData& stockData) = 0;
     virtual void Add(const Configs::Elements::ElementConfigPtr& elementConfig) = 0;
     virtual bool Remove() = 0;
     virtual Configs::Elements::ElementConfigPtr GetNext() = 0;

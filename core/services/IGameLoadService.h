@@ -19,6 +19,12 @@ public:
     // The text read is no record of the file's type: the store keeps the file aside, so the
     // fresh record that replaces it does not destroy it.
     virtual void RecordDoesNotFit(std::string_view fileNameWithExtension) { (void)fileNameWithExtension; }
+    // Whether a record of the file was read and fitted in this run (the board started from it
+    // rather than from a fresh record). Any thread.
+    virtual bool RecordWasRead(std::string_view fileNameWithExtension) const {
+        (void)fileNameWithExtension;
+        return false;
+    }
 
     template <class T>
     std::optional<T> Load() {
@@ -29,6 +35,11 @@ public:
         auto record = T::FromFileText(*text);
         if (!record) RecordDoesNotFit(fileName);
         return record;
+    }
+    template <class T>
+    bool RecordWasRead() const {
+        static_assert(Saves::SavesHelper::IsSavable<T>(), "RecordWasRead takes a saved record type");
+        return RecordWasRead(Saves::SavesHelper::GetFileNameWithExtension<T>());
     }
 };
 

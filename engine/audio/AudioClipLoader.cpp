@@ -1,10 +1,10 @@
 #include "engine/audio/AudioClipLoader.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/WavDecoder.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -17,18 +17,12 @@ AudioClipPtr AudioClipLoader::load(std::string_view resourcePath) {
         Log::warning("[AudioClipLoader] No sound at " + name);
         return nullptr;
     }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(*path, ec);
-    if (ec || size > WavDecoder::kMaxFileBytes) {
+    const auto text = io::readFile(*path, WavDecoder::kMaxFileBytes);
+    if (!text) {
         Log::warning("[AudioClipLoader] " + name + " is unreadable or too large");
         return nullptr;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::ifstream in(*path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        Log::warning("[AudioClipLoader] Could not read " + name);
-        return nullptr;
-    }
+    const std::vector<uint8_t> bytes(text->begin(), text->end());
     std::string why;
     auto clip = WavDecoder::decode(bytes, name, &why);
     if (!clip) {

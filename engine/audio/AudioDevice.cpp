@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
@@ -25,13 +27,17 @@ private:
 struct DeviceState {
     // At exit the device's thread must stop before the mixer it reads from goes.
     ~DeviceState() {
+        if (opener.joinable()) opener.join();
         if (device != 0) SDL_CloseAudioDevice(device);
     }
+    // Written by whoever opens (this thread or the opener), read by others only once `ready`.
     SDL_AudioDeviceID device = 0;
     std::unique_ptr<AudioMixer> mixer;
     std::string driver;
+    std::atomic<bool> ready{false};
+    std::thread opener;
     IAudioSink* testSink = nullptr;
-    int generation = 0;
+    std::atomic<int> generation{0};
     SilentSink silent;
 };
 
@@ -71,16 +77,12 @@ bool openOnCurrentDriver(DeviceState& s, std::string& why) {
     const char* driver = SDL_GetCurrentAudioDriver();
     s.driver = driver ? driver : "";
     s.mixer = std::move(mixer);
-    ++s.generation;
     SDL_PauseAudioDevice(s.device, 0);
     return true;
 }
 
-}  // namespace
-
-bool AudioDevice::open() {
-    auto& s = state();
-    if (s.device != 0) return true;
+// Opens the device (real, else dummy) and publishes it; on any thread.
+bool openAndPublish(DeviceState& s) {
     std::string why;
     if (!openOnCurrentDriver(s, why)) {
         Log::info("[AudioDevice] No sound device (" + why + "); using the dummy driver.");
@@ -92,12 +94,36 @@ bool AudioDevice::open() {
         }
     }
     Log::info("[AudioDevice] Sound on " + s.driver + " at " + std::to_string(s.mixer->outputRate()) + " Hz.");
+    s.ready.store(true, std::memory_order_release);
+    // After `ready`: whoever sees the new generation finds the mixer behind sink().
+    ++s.generation;
     return true;
+}
+
+void finishOpening(DeviceState& s) {
+    if (s.opener.joinable()) s.opener.join();
+}
+
+}  // namespace
+
+bool AudioDevice::open() {
+    auto& s = state();
+    finishOpening(s);
+    if (s.device != 0) return true;
+    return openAndPublish(s);
+}
+
+void AudioDevice::openInBackground() {
+    auto& s = state();
+    if (s.device != 0 || s.opener.joinable()) return;
+    s.opener = std::thread([&s] { openAndPublish(s); });
 }
 
 void AudioDevice::close() {
     auto& s = state();
+    finishOpening(s);
     if (s.device == 0) return;
+    s.ready.store(false, std::memory_order_release);
     SDL_CloseAudioDevice(s.device);  // waits for a callback under way
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.device = 0;
@@ -106,16 +132,16 @@ void AudioDevice::close() {
     ++s.generation;
 }
 
-bool AudioDevice::isOpen() { return state().device != 0; }
+bool AudioDevice::isOpen() { return state().ready.load(std::memory_order_acquire); }
 
-std::string AudioDevice::driverName() { return state().driver; }
+std::string AudioDevice::driverName() { return isOpen() ? state().driver : std::string(); }
 
-AudioMixer* AudioDevice::mixer() { return state().mixer.get(); }
+AudioMixer* AudioDevice::mixer() { return isOpen() ? state().mixer.get() : nullptr; }
 
 IAudioSink& AudioDevice::sink() {
     auto& s = state();
     if (s.testSink) return *s.testSink;
-    if (s.mixer) return *s.mixer;
+    if (isOpen() && s.mixer) return *s.mixer;
     return s.silent;
 }
 

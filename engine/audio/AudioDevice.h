@@ -16,6 +16,10 @@ class AudioDevice {
 public:
     // True when a device (real or dummy) is open; logged either way. Opening twice is harmless.
     static bool open();
+    // The same on a thread of its own, so the caller's start is not held up by a driver that
+    // takes its time (SDL can block a tenth of a second on a machine without sound). Until it
+    // is open, sounds go to the silent sink; open() and close() wait for it to finish.
+    static void openInBackground();
     static void close();
     static bool isOpen();
     // The SDL driver in use ("pulseaudio", "alsa", "dummy", ...); empty when closed.

@@ -12,6 +12,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/http/Url.h"
 #include "engine/log/Log.h"
+#include "engine/tasks/Awaiters.h"
 
 namespace engine::backend {
 
@@ -26,9 +27,16 @@ struct BackendClient::Shared {
     std::vector<std::pair<int, AuthListener>> listeners;
     int nextListenerId = 1;
     std::string pendingVerifier;
+    // A refresh is under way: other calls wait for it instead of spending the refresh token twice.
+    bool refreshing = false;
 };
 
 namespace {
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
 
 std::mutex g_clockMutex;
 std::function<std::int64_t()> g_clock;
@@ -70,9 +78,10 @@ BackendError errorFrom(const HttpResponse& response) {
         error.transport = response.error;
         error.message = response.errorMessage;
     } else if (!response.ok()) {
-        error.failure = BackendFailure::Status;
         error.status = response.status;
         error.message = parseErrorMessage(response.body);
+        error.failure = response.status == 401 && lowerCase(error.message) == "invalid api key" ? BackendFailure::BadKey
+                                                                                                 : BackendFailure::Status;
     }
     return error;
 }
@@ -149,6 +158,7 @@ Task<AuthResult> tokenGrant(std::shared_ptr<BackendClient::Shared> s, std::strin
     AuthResult result;
     if (!configuredOrFail(*s, call, result.error)) co_return result;
     HttpRequest request = makeRequest(*s, HttpMethod::Post, "/auth/v1/token?grant_type=" + grantType, body.dump(), std::string());
+    request.maxReplyBytes = BackendClient::MaxSessionReplyBytes;
     HttpResponse response = co_await sent(std::move(request));
     result = sessionFrom(response, call);
     if (result.ok()) adopt(s, *result.session, report, store);
@@ -165,6 +175,7 @@ Task<UserResult> fetchUser(std::shared_ptr<BackendClient::Shared> s, std::string
         co_return result;
     }
     HttpRequest request = makeRequest(*s, HttpMethod::Get, "/auth/v1/user", std::string(), accessToken);
+    request.maxReplyBytes = BackendClient::MaxSessionReplyBytes;
     HttpResponse response = co_await sent(std::move(request));
     result.error = errorFrom(response);
     if (result.error.failure == BackendFailure::None) {
@@ -186,10 +197,50 @@ Task<AuthResult> refreshWith(std::shared_ptr<BackendClient::Shared> s, std::stri
         logFailure("session refresh", result.error);
         co_return result;
     }
+    // One refresh at a time: the backend rotates the refresh token, so a second use would fail.
+    if (s->refreshing) {
+        co_await waitUntil([raw = s.get()] { return !raw->refreshing; });
+        AuthResult result;
+        if (s->session && s->session->refreshToken != refreshToken) result.session = s->session;
+        else result.error = failure(BackendFailure::NoSession, "the session could not be refreshed");
+        co_return result;
+    }
+    // Cleared however the refresh ends, a cancelled caller included.
+    struct Refreshing {
+        std::shared_ptr<BackendClient::Shared> s;
+        explicit Refreshing(std::shared_ptr<BackendClient::Shared> shared) : s(std::move(shared)) { s->refreshing = true; }
+        ~Refreshing() { s->refreshing = false; }
+    } refreshing(s);
     json body = {{"refresh_token", refreshToken}};
     auto grant = tokenGrant(s, "refresh_token", std::move(body), "session refresh", AuthState::TokenRefreshed);
     AuthResult result = std::move(co_await grant);
     co_return result;
+}
+
+// A call with the session's token: a token about to expire is refreshed first, and a 401 for
+// the token (not for the key) is answered by one refresh and one retry. `build` makes the
+// request for a bearer.
+Task<HttpResponse> sentWithSession(std::shared_ptr<BackendClient::Shared> s, std::function<HttpRequest(const std::string&)> build) {
+    const auto expiresSoon = [&] {
+        return s->session && !s->session->refreshToken.empty() && s->session->expiresAt > 0 &&
+               s->session->expiresAt - BackendClient::nowUnixSeconds() <= BackendClient::RefreshMarginSeconds;
+    };
+    if (expiresSoon()) {
+        auto refresh = refreshWith(s, s->session->refreshToken);
+        (void)co_await refresh;  // a failed refresh leaves the old token; the backend's answer decides
+    }
+    const std::string bearer = sessionBearer(*s);
+    auto first = sent(build(bearer));
+    HttpResponse response = std::move(co_await first);
+    const bool tokenRefused = response.transportOk() && response.status == 401 && !bearer.empty() &&
+                              errorFrom(response).failure == BackendFailure::Status;
+    if (!tokenRefused || !s->session || s->session->refreshToken.empty()) co_return response;
+    auto refresh = refreshWith(s, s->session->refreshToken);
+    const AuthResult refreshed = std::move(co_await refresh);
+    if (!refreshed.ok() || sessionBearer(*s).empty() || sessionBearer(*s) == bearer) co_return response;
+    auto retry = sent(build(sessionBearer(*s)));
+    HttpResponse again = std::move(co_await retry);
+    co_return again;
 }
 
 Task<AuthResult> sessionFromTokens(std::shared_ptr<BackendClient::Shared> s, std::string accessToken,
@@ -201,8 +252,7 @@ Task<AuthResult> sessionFromTokens(std::shared_ptr<BackendClient::Shared> s, std
         co_return result;
     }
     const std::int64_t now = BackendClient::nowUnixSeconds();
-    std::int64_t expiresAt = jwtExpiry(accessToken);
-    if (expiresAt <= 0 && expiresIn > 0) expiresAt = now + expiresIn;
+    const std::int64_t expiresAt = trustedExpiry(accessToken, 0, expiresIn, now);
     if (expiresAt > 0 && expiresAt <= now) {
         if (refreshToken.empty()) {
             result.error = failure(BackendFailure::Rejected, "the access token has expired and there is no refresh token");
@@ -230,9 +280,14 @@ Task<AuthResult> sessionFromTokens(std::shared_ptr<BackendClient::Shared> s, std
     co_return result;
 }
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
+// Whether the text is JSON. A large one is checked on a worker, so frames keep running.
+Task<bool> isJson(const std::string& text) {
+    constexpr std::size_t CheckedOnTheMainLoop = 64 * 1024;
+    if (text.size() <= CheckedOnTheMainLoop) co_return json::accept(text);
+    co_await switchToWorker();
+    const bool valid = json::accept(text);
+    co_await switchToMainThread();
+    co_return valid;
 }
 
 }  // namespace
@@ -247,6 +302,7 @@ const char* failureName(BackendFailure failure) {
         case BackendFailure::Malformed: return "unreadable reply";
         case BackendFailure::Empty: return "empty reply";
         case BackendFailure::Rejected: return "rejected";
+        case BackendFailure::BadKey: return "the backend refused the app's key";
     }
     return "failure";
 }
@@ -308,6 +364,7 @@ Task<AuthResult> BackendClient::signInAnonymously() {
     const std::string call = "anonymous sign-in";
     if (!configuredOrFail(*s, call, result.error)) co_return result;
     HttpRequest request = makeRequest(*s, HttpMethod::Post, "/auth/v1/signup", R"({"data":{}})", std::string());
+    request.maxReplyBytes = MaxSessionReplyBytes;
     HttpResponse response = co_await sent(std::move(request));
     result = sessionFrom(response, call);
     if (result.ok()) adopt(s, *result.session, AuthState::SignedIn, true);
@@ -428,14 +485,16 @@ Task<RowResult> BackendClient::fetchSingleRow(std::string table, std::string col
     RowResult result;
     const std::string call = "table read " + table;
     if (!configuredOrFail(*s, call, result.error)) co_return result;
-    HttpRequest request = makeRequest(*s, HttpMethod::Get,
-                                      "/rest/v1/" + http::percentEncode(table) + "?select=*&" + http::percentEncode(column) +
-                                          "=" + http::percentEncode("eq." + value),
-                                      std::string(), sessionBearer(*s));
-    // One object instead of an array; the backend answers 406 when no row matches.
-    for (auto& [name, v] : request.headers)
-        if (name == "Accept") v = "application/vnd.pgrst.object+json";
-    HttpResponse response = co_await sent(std::move(request));
+    const std::string path = "/rest/v1/" + http::percentEncode(table) + "?select=*&" + http::percentEncode(column) + "=" +
+                             http::percentEncode("eq." + value);
+    auto send = sentWithSession(s, [s, path](const std::string& bearer) {
+        HttpRequest request = makeRequest(*s, HttpMethod::Get, path, std::string(), bearer);
+        // One object instead of an array; the backend answers 406 when no row matches.
+        for (auto& [name, v] : request.headers)
+            if (name == "Accept") v = "application/vnd.pgrst.object+json";
+        return request;
+    });
+    HttpResponse response = std::move(co_await send);
     if (response.transportOk() && response.status == 406 && parseErrorCode(response.body) == "PGRST116") {
         result.outcome = RowResult::Outcome::NoRow;
         co_return result;
@@ -454,20 +513,24 @@ Task<RowResult> BackendClient::fetchSingleRow(std::string table, std::string col
     co_return result;
 }
 
-Task<RpcResult> BackendClient::rpc(std::string functionName, nlohmann::ordered_json parameters) {
+Task<RpcResult> BackendClient::rpc(std::string functionName, nlohmann::ordered_json parameters, std::size_t maxReplyBytes) {
     auto s = _shared;
     RpcResult result;
     const std::string call = "rpc " + functionName;
     if (!configuredOrFail(*s, call, result.error)) co_return result;
     if (!parameters.is_object()) parameters = nlohmann::ordered_json::object();
-    HttpRequest request = makeRequest(*s, HttpMethod::Post, "/rest/v1/rpc/" + http::percentEncode(functionName),
-                                      parameters.dump(), sessionBearer(*s));
-    HttpResponse response = co_await sent(std::move(request));
+    const std::string path = "/rest/v1/rpc/" + http::percentEncode(functionName);
+    auto send = sentWithSession(s, [s, path, body = parameters.dump(), maxReplyBytes](const std::string& bearer) {
+        HttpRequest request = makeRequest(*s, HttpMethod::Post, path, body, bearer);
+        request.maxReplyBytes = maxReplyBytes;
+        return request;
+    });
+    HttpResponse response = std::move(co_await send);
     result.error = errorFrom(response);
     if (result.error.failure == BackendFailure::None) {
         if (response.body.empty()) {
             result.error = failure(BackendFailure::Empty, "the reply is empty");
-        } else if (!json::accept(response.body)) {
+        } else if (!co_await isJson(response.body)) {
             result.error = failure(BackendFailure::Malformed, "the reply is not JSON");
         } else {
             result.content = std::move(response.body);

@@ -14,6 +14,7 @@
 // "Accept: application/vnd.pgrst.object+json" (HTTP 406 with code "PGRST116" is no row);
 // "<url>/rest/v1/rpc/<name>" with the parameters as one JSON object.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,9 +94,18 @@ public:
     Task<AuthResult> sessionFromUrl(std::string url, bool storeSession = true);
     Task<AuthResult> exchangeCodeForSession(std::string code, std::string codeVerifier);
 
-    // REST and RPC.
+    // REST and RPC, with the session's token. A token that expires within RefreshMarginSeconds
+    // is refreshed before the call; a 401 for the token is answered by one refresh and one
+    // retry. One refresh runs at a time; a 401 for the app's key (BadKey) is not retried.
+    static constexpr std::int64_t RefreshMarginSeconds = 60;
     Task<RowResult> fetchSingleRow(std::string table, std::string column, std::string value);
-    Task<RpcResult> rpc(std::string functionName, nlohmann::ordered_json parameters = nlohmann::ordered_json::object());
+    // A reply larger than maxReplyBytes (0: the HTTP client's default) fails as a transport
+    // failure of kind TooLarge; a large one is checked off the main loop.
+    Task<RpcResult> rpc(std::string functionName, nlohmann::ordered_json parameters = nlohmann::ordered_json::object(),
+                        std::size_t maxReplyBytes = 0);
+
+    // Auth replies hold one session with its user: larger ones are refused.
+    static constexpr std::size_t MaxSessionReplyBytes = 256 * 1024;
 
     // Unix seconds used for expiry tests; tests may move it.
     static void setClockForTests(std::function<std::int64_t()> now);

@@ -18,6 +18,8 @@ enum class BackendFailure {
     Malformed,      // a 2xx reply whose body could not be read
     Empty,          // a 2xx reply with an empty body where content was due
     Rejected,       // the reply or the link itself reports an error (a bad link, a denied grant)
+    BadKey,         // the backend refused the app's key (HTTP 401 "Invalid API key"): a setting is
+                    // wrong; it says nothing about the session
 };
 
 struct BackendError {

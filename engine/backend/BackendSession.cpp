@@ -82,10 +82,8 @@ std::optional<BackendSession> parseSession(std::string_view bytes, std::int64_t 
     const std::string type = textOf(*object, "token_type");
     if (!type.empty()) session.tokenType = type;
     session.expiresIn = integerOf(*object, "expires_in");
-    session.expiresAt = integerOf(*object, "expires_at");
-    if (session.expiresAt <= 0) session.expiresAt = jwtExpiry(session.accessToken);
-    if (session.expiresAt <= 0 && session.expiresIn > 0 && session.expiresIn < (std::int64_t{1} << 40))
-        session.expiresAt = nowUnixSeconds + session.expiresIn;
+    session.expiresAt = trustedExpiry(session.accessToken, integerOf(*object, "expires_at"), session.expiresIn,
+                                      nowUnixSeconds);
     if (const auto u = object->find("user"); u != object->end()) session.user = userFrom(*u);
     return session;
 }
@@ -114,6 +112,19 @@ std::string parseErrorCode(std::string_view bytes) {
     if (it->is_string()) return printable(it->get<std::string>());
     if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>());
     return {};
+}
+
+std::int64_t trustedExpiry(std::string_view accessToken, std::int64_t statedExpiresAt, std::int64_t expiresIn,
+                           std::int64_t nowUnixSeconds) {
+    // Spans and times past the longest lifetime are absurd; kept apart so nothing overflows.
+    const bool sensibleSpan = expiresIn > 0 && expiresIn <= MaxSessionLifetimeSeconds;
+    std::int64_t stated = statedExpiresAt > 0 ? statedExpiresAt : 0;
+    if (stated == 0 && sensibleSpan && nowUnixSeconds > 0) stated = nowUnixSeconds + expiresIn;
+    const std::int64_t claim = jwtExpiry(accessToken);
+    if (claim > 0) return stated > 0 && stated < claim ? stated : claim;
+    const bool sensibleTime = nowUnixSeconds <= 0 || stated - nowUnixSeconds <= MaxSessionLifetimeSeconds;
+    if (stated > 0 && sensibleTime) return stated;
+    return sensibleSpan && nowUnixSeconds > 0 ? nowUnixSeconds + expiresIn : 0;
 }
 
 std::int64_t jwtExpiry(std::string_view token) {

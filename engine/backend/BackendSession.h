@@ -32,9 +32,16 @@ struct BackendSession {
 };
 
 // A session object ("access_token", "refresh_token", "expires_in", "expires_at", "token_type",
-// "user"). Nothing without an access token. A missing "expires_at" is taken from the access
-// token's "exp" claim, else from "expires_in" counted from nowUnixSeconds.
+// "user"). Nothing without an access token. Its expiry is trustedExpiry of what it states.
 std::optional<BackendSession> parseSession(std::string_view bytes, std::int64_t nowUnixSeconds);
+// No access token the backend issues lives longer than this.
+inline constexpr std::int64_t MaxSessionLifetimeSeconds = 7 * 24 * 3600;
+// The expiry to keep for an access token: the stated one ("expires_at", 0 when none), else
+// "expires_in" counted from now, but never later than the token's own "exp" claim. Without a
+// readable claim, a stated time or span beyond MaxSessionLifetimeSeconds from now is not
+// believed. 0 when nothing usable is known.
+std::int64_t trustedExpiry(std::string_view accessToken, std::int64_t statedExpiresAt, std::int64_t expiresIn,
+                           std::int64_t nowUnixSeconds);
 // A user object ("id", "email", "is_anonymous"); nothing without an id.
 std::optional<BackendUser> parseUser(std::string_view bytes);
 // The reason an auth or table reply gives for a failure ("error_description", "msg", "message",

@@ -8,6 +8,7 @@
 #include <map>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -19,9 +20,25 @@ namespace fs = std::filesystem;
 
 // ---- file access: buffers only from the model's folder -------------------------------------
 
+// Larger than any model or buffer the game ships by far (its files are tens of kilobytes).
+constexpr size_t MaxFileBytes = size_t{64} << 20;
+
 struct FolderGuard {
     fs::path folder;
 };
+
+// The file's bytes when it is a readable file of at most MaxFileBytes; else why not, in err.
+bool readBounded(std::vector<unsigned char>* out, std::string* err, const std::string& path) {
+    auto read = io::readFileAtMost(path, MaxFileBytes);
+    if (read.status == io::BoundedRead::Status::Read) {
+        out->assign(read.bytes.begin(), read.bytes.end());
+        return true;
+    }
+    if (err)
+        *err += read.status == io::BoundedRead::Status::TooLarge ? "a file is larger than any model\n"
+                                                                   : "a file is missing or cannot be read\n";
+    return false;
+}
 
 bool insideFolder(const std::string& path, const FolderGuard& guard) {
     std::error_code ec;
@@ -40,7 +57,7 @@ bool guardedRead(std::vector<unsigned char>* out, std::string* err, const std::s
         if (err) *err += "a buffer outside the model's folder was refused\n";
         return false;
     }
-    return tinygltf::ReadWholeFile(out, err, path, nullptr);
+    return readBounded(out, err, path);
 }
 
 bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
@@ -249,8 +266,6 @@ size_t elementsToRead(const tinygltf::Model& m) {
 
 // No real model nests its JSON this deep; the glTF library reads extras recursively.
 constexpr int MaxJsonDepth = 64;
-// Larger than any model the game ships by far (its files are tens of kilobytes).
-constexpr uintmax_t MaxFileBytes = uintmax_t{64} << 20;
 
 // The deepest nesting of arrays and objects in the JSON text, strings skipped; stops counting
 // past MaxJsonDepth. Malformed text is left to the parser.
@@ -634,22 +649,21 @@ std::optional<GltfModel> convert(const tinygltf::Model& m, const std::string& fi
 
 std::optional<GltfModel> GltfLoader::loadFile(const fs::path& path) {
     const std::string file = path.string();
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        Log::error("[GltfLoader] No model at " + file + ".");
-        return std::nullopt;
+    auto read = io::readFileAtMost(path, MaxFileBytes);
+    switch (read.status) {
+        case io::BoundedRead::Status::Read:
+            break;
+        case io::BoundedRead::Status::Missing:
+            Log::error("[GltfLoader] No model at " + file + ".");
+            return std::nullopt;
+        case io::BoundedRead::Status::TooLarge:
+            Log::error("[GltfLoader] " + file + " refused: it is larger than any model.");
+            return std::nullopt;
+        case io::BoundedRead::Status::Unreadable:
+            Log::error("[GltfLoader] Cannot read " + file + ".");
+            return std::nullopt;
     }
-    const uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > MaxFileBytes) {
-        Log::error("[GltfLoader] " + file + " refused: it is larger than any model.");
-        return std::nullopt;
-    }
-    std::vector<unsigned char> bytes;
-    std::string err;
-    if (!tinygltf::ReadWholeFile(&bytes, &err, file, nullptr)) {
-        Log::error("[GltfLoader] Cannot read " + file + ": " + err);
-        return std::nullopt;
-    }
+    const std::vector<unsigned char> bytes(read.bytes.begin(), read.bytes.end());
     const Format format = path.extension() == ".glb" ? Format::Binary : Format::Text;
     return loadBytes(bytes, format, fs::absolute(path).parent_path(), file);
 }

@@ -45,20 +45,37 @@ CURL* threadHandle() {
     return h.handle;
 }
 
+// Headers of any honest reply fit in this, whatever its body.
+constexpr size_t MaxHeaderBytes = 256 * 1024;
+
 struct Transfer {
     HttpResponse* response;
     const std::function<bool()>* shouldStop;
+    size_t maxBody = 0;
+    size_t headerBytes = 0;
     bool stopped = false;
+    bool tooLarge = false;
 };
 
+// Returning less than was given stops the transfer (CURLE_WRITE_ERROR).
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    t->response->body.append(data, size * count);
-    return size * count;
+    const size_t n = size * count;
+    if (n > t->maxBody - t->response->body.size()) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->response->body.append(data, n);
+    return n;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    t->headerBytes += size * count;
+    if (t->headerBytes > MaxHeaderBytes) {
+        t->tooLarge = true;
+        return 0;
+    }
     const std::string_view line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
         t->response->headers.clear();  // a new reply (after a 100 Continue or a redirect)
@@ -122,6 +139,8 @@ HttpErrorKind kindOf(CURLcode code) {
             return HttpErrorKind::Malformed;
         case CURLE_ABORTED_BY_CALLBACK:
             return HttpErrorKind::Cancelled;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpErrorKind::TooLarge;
         default:
             return HttpErrorKind::Other;
     }
@@ -142,7 +161,13 @@ struct SendAwaiter {
         std::shared_ptr<detail::TaskState> state = frame.promise().state;
         std::shared_ptr<Op> work = op;
         const bool posted = WorkerPool::post([work, frame, state] {
-            work->response = HttpClient::perform(work->request, [&state] { return detail::isCancelled(*state); });
+            try {
+                work->response = HttpClient::perform(work->request, [&state] { return detail::isCancelled(*state); });
+            } catch (const std::exception&) {  // out of memory: the awaiting task still hears back
+                work->response = HttpResponse{};
+                work->response.error = HttpErrorKind::Other;
+                work->response.errorMessage = "the transfer failed on its worker";
+            }
             detail::scheduleOnMainThread(frame, state);
         });
         if (posted) return true;
@@ -174,6 +199,7 @@ const char* errorKindName(HttpErrorKind kind) {
         case HttpErrorKind::Malformed: return "malformed reply";
         case HttpErrorKind::Dropped: return "connection dropped";
         case HttpErrorKind::Cancelled: return "cancelled";
+        case HttpErrorKind::TooLarge: return "reply too large";
         case HttpErrorKind::Other: return "transport failure";
     }
     return "transport failure";
@@ -196,6 +222,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const std::function
         return response;
     }
     Transfer transfer{&response, &shouldStop};
+    transfer.maxBody = effectiveMaxReplyBytes(request);
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
     // curl would otherwise wait for a 100 Continue before sending larger bodies.
@@ -206,6 +233,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const std::function
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(effectiveConnectTimeout(request).count()));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(effectiveTotalTimeout(request).count()));
+    // A declared length past the cap ends the request before any of the body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBody));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
@@ -229,14 +258,19 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const std::function
     }
 
     const CURLcode code = curl_easy_perform(curl);
-    response.error = transfer.stopped ? HttpErrorKind::Cancelled : kindOf(code);
+    response.error = transfer.stopped ? HttpErrorKind::Cancelled : transfer.tooLarge ? HttpErrorKind::TooLarge : kindOf(code);
     if (response.error == HttpErrorKind::None) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    } else if (response.error == HttpErrorKind::TooLarge) {
+        response.errorMessage = "reply too large (more than " + std::to_string(transfer.maxBody) + " bytes)";
     } else {
         // curl_easy_strerror names the failure in general terms: no URL, no header, no body.
         response.errorMessage = std::string(errorKindName(response.error)) + " (" + curl_easy_strerror(code) + ")";
+    }
+    if (response.error != HttpErrorKind::None) {
         response.status = 0;
         response.body.clear();
+        response.body.shrink_to_fit();
         response.headers.clear();
     }
     // The handle keeps pointers into this call's buffers: drop them before they go.

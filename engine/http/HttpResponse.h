@@ -16,6 +16,7 @@ enum class HttpErrorKind {
     Malformed,  // the reply was not HTTP, or the URL could not be used
     Dropped,    // the connection closed before the whole reply came
     Cancelled,  // the caller went away and the request was stopped
+    TooLarge,   // the reply's body or headers went past what the request takes
     Other,
 };
 

@@ -162,15 +162,16 @@ BoundedRead readFileAtMost(const fs::path& path, std::size_t maxBytes) {
     return finish(BoundedRead::Status::Read);
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-    BoundedRead read = readFileAtMost(path, std::numeric_limits<std::size_t>::max());
+std::optional<std::string> readFile(const fs::path& path, std::size_t maxBytes) {
+    BoundedRead read = readFileAtMost(path, maxBytes);
     switch (read.status) {
         case BoundedRead::Status::Read:
             return std::move(read.bytes);
         case BoundedRead::Status::Missing:
             return std::nullopt;
         case BoundedRead::Status::TooLarge:
-            logFailure("Could not read", path, EFBIG);
+            Log::error("[AtomicFile] Refused " + path.string() + ": it holds more than " + std::to_string(maxBytes) +
+                       " bytes.");
             return std::nullopt;
         case BoundedRead::Status::Unreadable:
             logFailure("Could not read", path, read.error);
@@ -276,6 +277,17 @@ std::optional<fs::path> moveAside(const fs::path& path, std::string_view suffix,
     }
     logFailure("Could not move aside", path, EEXIST);
     return std::nullopt;
+}
+
+bool standsUnreadable(const fs::path& path) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return false;
+    if (ec || fs::is_directory(status) || fs::is_fifo(status) || fs::is_socket(status)) return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno != ENOENT && errno != ENOTDIR;
+    ::close(fd);
+    return false;
 }
 
 }  // namespace engine::io

@@ -24,8 +24,13 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 // Makes the renames done in the folder durable; false (not logged) when it cannot be opened.
 bool syncFolder(const std::filesystem::path& folder);
 
-// The whole file; nothing when it does not exist (not logged) or cannot be read (logged).
-std::optional<std::string> readFile(const std::filesystem::path& path);
+// The most readFile takes from a file whose reader names no smaller cap.
+inline constexpr std::size_t DefaultMaxReadBytes = std::size_t{64} << 20;
+
+// The whole file when it holds at most maxBytes; nothing when it does not exist (not logged),
+// is larger (refused unread, logged) or cannot be read (logged). Readers name the most they
+// can use, so nothing put in a file's place (a huge file, a device) is read whole.
+std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes = DefaultMaxReadBytes);
 
 // A read that refuses what no caller could use: more than maxBytes (checked on the opened
 // file before reading, and again while reading, for files whose size says nothing, such as
@@ -51,5 +56,10 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
 // mid-write: all of them, or only those of the file named target. Files of this process's
 // own writes stay. Gives how many were removed.
 std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder, std::string_view target = {});
+
+// True when something stands at the path that cannot be read as a file's bytes now: a
+// folder, a pipe or a socket in its place, or a file that does not open (no permission). A
+// store of saved state leaves such a path as it is: it may hold the player's data later.
+bool standsUnreadable(const std::filesystem::path& path);
 
 }  // namespace engine::io

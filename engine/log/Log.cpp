@@ -72,6 +72,30 @@ const char* Log::levelName(LogLevel level) {
     return "[?]";
 }
 
+std::string Log::outsideText(std::string_view text, size_t maxLength) {
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        std::string piece;
+        if (c == '\\') piece = "\\\\";
+        else if (c == '\n') piece = "\\n";
+        else if (c == '\r') piece = "\\r";
+        else if (c == '\t') piece = "\\t";
+        else if (u < 0x20 || u == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            piece = std::string("\\x") + hex[u >> 4] + hex[u & 0xf];
+        } else piece = std::string(1, c);
+        if (out.size() + piece.size() > maxLength) {
+            // Not in the middle of a UTF-8 sequence.
+            while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+            if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+            return out + "...";
+        }
+        out += piece;
+    }
+    return out;
+}
+
 LogCapture::LogCapture() {
     _sinkId = Log::addSink([this](const LogEntry& e) {
         std::lock_guard lock(_mutex);

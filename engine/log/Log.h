@@ -37,6 +37,11 @@ public:
     static void setConsoleMinimumLevel(LogLevel level);
 
     static const char* levelName(LogLevel level);
+
+    // Text from outside (a link, a reply) made fit for one log line: backslashes and control
+    // characters escaped (a line feed becomes a backslash and "n", ESC becomes \x1b), cut to
+    // maxLength bytes with "..." after a cut.
+    static std::string outsideText(std::string_view text, size_t maxLength = 200);
 };
 
 // Collects every line written while it lives; tests read what a call logged.

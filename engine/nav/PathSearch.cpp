@@ -16,11 +16,13 @@ float octile(int dx, int dz) {
     return static_cast<float>(std::max(dx, dz)) + (kDiagonal - 1.f) * static_cast<float>(std::min(dx, dz));
 }
 
+constexpr size_t kFirstTableSize = 1024;
+
 }  // namespace
 
-// The open list is a binary heap that knows where each node sits in it, so a node reached again
-// by a shorter way moves up in place instead of being pushed twice. First out: the smallest f
-// (the heuristic's small excess already settles ties toward the goal).
+// The open list is a binary heap that knows where each record sits in it, so a node reached
+// again by a shorter way moves up in place instead of being pushed twice. First out: the
+// smallest f (the heuristic's small excess already settles ties toward the goal).
 bool PathSearch::before(const OpenEntry& a, const OpenEntry& b) { return a.f < b.f; }
 
 void PathSearch::siftUp(size_t i) {
@@ -29,11 +31,11 @@ void PathSearch::siftUp(size_t i) {
         const size_t parent = (i - 1) / 2;
         if (!before(e, _open[parent])) break;
         _open[i] = _open[parent];
-        _heapPos[static_cast<size_t>(_open[i].node)] = static_cast<int>(i);
+        _records[static_cast<size_t>(_open[i].record)].heapPos = static_cast<int>(i);
         i = parent;
     }
     _open[i] = e;
-    _heapPos[static_cast<size_t>(e.node)] = static_cast<int>(i);
+    _records[static_cast<size_t>(e.record)].heapPos = static_cast<int>(i);
 }
 
 void PathSearch::siftDown(size_t i) {
@@ -45,29 +47,64 @@ void PathSearch::siftDown(size_t i) {
         if (child + 1 < n && before(_open[child + 1], _open[child])) ++child;
         if (!before(_open[child], e)) break;
         _open[i] = _open[child];
-        _heapPos[static_cast<size_t>(_open[i].node)] = static_cast<int>(i);
+        _records[static_cast<size_t>(_open[i].record)].heapPos = static_cast<int>(i);
         i = child;
     }
     _open[i] = e;
-    _heapPos[static_cast<size_t>(e.node)] = static_cast<int>(i);
+    _records[static_cast<size_t>(e.record)].heapPos = static_cast<int>(i);
 }
 
-void PathSearch::prepare(size_t nodeCount) {
-    if (_g.size() != nodeCount) {
-        _g.assign(nodeCount, 0.f);
-        _parent.assign(nodeCount, -1);
-        _seen.assign(nodeCount, 0);
-        _closed.assign(nodeCount, 0);
-        _heapPos.assign(nodeCount, 0);
-        _stamp = 0;
+void PathSearch::prepare(int nodeCount) {
+    const bool dense = nodeCount <= DenseMaxNodes;
+    if (dense != _dense || (dense && _records.size() != static_cast<size_t>(nodeCount))) {
+        _records.clear();
+        _records.shrink_to_fit();
+        if (dense) _records.resize(static_cast<size_t>(nodeCount), Record{0, -1, 0.f, 0, 0});
+        _dense = dense;
     }
+    if (!_dense && _table.empty()) _table.assign(kFirstTableSize, Slot{0, 0, 0});
     if (++_stamp == 0) {  // wrapped: old stamps could match again
-        std::fill(_seen.begin(), _seen.end(), 0u);
-        std::fill(_closed.begin(), _closed.end(), 0u);
+        for (Slot& s : _table) s.stamp = 0;
+        for (Record& r : _records) r.stamp = 0;
         _stamp = 1;
     }
+    if (!_dense) _records.clear();
     _open.clear();
     _expanded = 0;
+}
+
+// The node's slot: the one holding it, else the empty one where it would go.
+size_t PathSearch::slotOf(int node) const {
+    const size_t mask = _table.size() - 1;
+    size_t i = (static_cast<uint32_t>(node) * 2654435761u) & mask;
+    while (_table[i].stamp == _stamp && _table[i].node != node) i = (i + 1) & mask;
+    return i;
+}
+
+int PathSearch::recordOf(int node, size_t& slot) const {
+    if (_dense) return _records[static_cast<size_t>(node)].stamp == _stamp ? node : -1;
+    slot = slotOf(node);
+    return _table[slot].stamp == _stamp ? _table[slot].record : -1;
+}
+
+int PathSearch::addRecord(size_t slot, int node, int parent, float g) {
+    if (_dense) {
+        _records[static_cast<size_t>(node)] = {node, parent, g, 0, _stamp};
+        return node;
+    }
+    const int record = static_cast<int>(_records.size());
+    _records.push_back({node, parent, g, 0, _stamp});
+    _table[slot] = {_stamp, node, record};
+    return record;
+}
+
+// Twice the slots, every record of this search placed again; the table then stays that big.
+void PathSearch::growTable() {
+    _table.assign(_table.size() * 2, Slot{0, 0, 0});
+    for (size_t r = 0; r < _records.size(); ++r) {
+        const int node = _records[r].node;
+        _table[slotOf(node)] = {_stamp, node, static_cast<int>(r)};
+    }
 }
 
 bool PathSearch::clearLine(const GridGraph& graph, const glm::vec3& from, const glm::vec3& to) {
@@ -124,7 +161,7 @@ NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const g
     const int width = graph.scannedLayout().width;
     const int startIndex = graph.index(startNode->x, startNode->z);
     const int goalIndex = graph.index(goalNode->x, goalNode->z);
-    prepare(static_cast<size_t>(graph.nodeCount()));
+    prepare(graph.nodeCount());
 
     // The octile distance, a thousandth over: among the many paths of equal length on an open
     // grid it goes for the one nearest the goal instead of widening over all of them (paths stay
@@ -133,12 +170,10 @@ NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const g
     const int depth = graph.scannedLayout().depth;
     const uint8_t* open = graph.walkableNodes();
     auto walkable = [&](int x, int z) { return x >= 0 && z >= 0 && x < width && z < depth && open[z * width + x] != 0; };
-    _g[static_cast<size_t>(startIndex)] = 0.f;
-    _parent[static_cast<size_t>(startIndex)] = -1;
-    _seen[static_cast<size_t>(startIndex)] = _stamp;
-    _open.push_back({h(startNode->x, startNode->z), 0.f, startIndex});
-    _heapPos[static_cast<size_t>(startIndex)] = 0;
-    bool reached = false;
+    size_t startSlot = 0;
+    recordOf(startIndex, startSlot);
+    _open.push_back({h(startNode->x, startNode->z), 0.f, addRecord(startSlot, startIndex, -1, 0.f)});
+    int goalRecord = -1;
     static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     while (!_open.empty()) {
@@ -146,49 +181,52 @@ NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const g
         _open.front() = _open.back();
         _open.pop_back();
         if (!_open.empty()) siftDown(0);
-        const auto ci = static_cast<size_t>(current.node);
-        _closed[ci] = _stamp;
+        Record& expanded = _records[static_cast<size_t>(current.record)];
+        expanded.heapPos = -1;
         ++_expanded;
-        if (current.node == goalIndex) {
-            reached = true;
+        const int node = expanded.node;
+        if (node == goalIndex) {
+            goalRecord = current.record;
             break;
         }
-        const int cx = current.node % width, cz = current.node / width;
+        // Room for the eight neighbours first: growing moves the slots, not the records.
+        if (!_dense && (_records.size() + 8) * 2 > _table.size()) growTable();
+        const int cx = node % width, cz = node / width;
         bool side[4];  // the four straight neighbours, which also gate the diagonals
         for (int k = 0; k < 8; ++k) {
             const int nx = cx + kDx[k], nz = cz + kDz[k];
             const bool free = k < 4 ? (side[k] = walkable(nx, nz)) : (side[kDx[k] > 0 ? 0 : 1] && side[kDz[k] > 0 ? 2 : 3] && walkable(nx, nz));
             if (!free) continue;
             const int ni = nz * width + nx;
-            const auto nu = static_cast<size_t>(ni);
-            if (_closed[nu] == _stamp) continue;
             const float g = current.g + (k >= 4 ? kDiagonal : 1.f);
-            const bool queued = _seen[nu] == _stamp;
-            if (queued && _g[nu] <= g) continue;
-            _seen[nu] = _stamp;
-            _g[nu] = g;
-            _parent[nu] = current.node;
-            const OpenEntry entry{g + h(nx, nz), g, ni};
-            if (queued) {  // a shorter way to a node already waiting: it moves up in place
-                const auto at = static_cast<size_t>(_heapPos[nu]);
-                _open[at] = entry;
+            size_t slot = 0;
+            if (const int record = recordOf(ni, slot); record >= 0) {
+                Record& known = _records[static_cast<size_t>(record)];
+                if (known.heapPos < 0 || known.g <= g) continue;  // expanded, or reached as cheaply
+                // A shorter way to a node already waiting: it moves up in place.
+                known.g = g;
+                known.parent = current.record;
+                const auto at = static_cast<size_t>(known.heapPos);
+                _open[at] = {g + h(nx, nz), g, record};
                 siftUp(at);
             } else {
-                _open.push_back(entry);
+                _open.push_back({g + h(nx, nz), g, addRecord(slot, ni, current.record, g)});
                 siftUp(_open.size() - 1);
             }
         }
     }
-    if (!reached) {
+    if (goalRecord < 0) {
         path.error = "the goal cannot be reached from the start";
         return path;
     }
 
     // The node chain from start to goal, keeping only its ends and the nodes where it turns.
-    std::vector<int> chain;
-    for (int n = goalIndex; n != -1; n = _parent[static_cast<size_t>(n)]) chain.push_back(n);
+    std::vector<int>& chain = _chain;
+    chain.clear();
+    for (int r = goalRecord; r != -1; r = _records[static_cast<size_t>(r)].parent) chain.push_back(_records[static_cast<size_t>(r)].node);
     std::reverse(chain.begin(), chain.end());
-    std::vector<int> corners{chain.front()};
+    std::vector<int>& corners = _corners;
+    corners.assign(1, chain.front());
     for (size_t i = 1; i + 1 < chain.size(); ++i) {
         const int a = chain[i - 1], b = chain[i], c = chain[i + 1];
         const bool straight = b % width - a % width == c % width - b % width && b / width - a / width == c / width - b / width;

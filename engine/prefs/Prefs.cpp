@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -10,6 +11,7 @@
 
 #include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
+#include "engine/log/PlayerNotices.h"
 
 namespace engine {
 
@@ -22,6 +24,8 @@ using Value = std::variant<std::string, int, float>;
 struct Store {
     std::mutex mutex;
     fs::path file;  // empty: memory only
+    // The file is there but cannot be read: it keeps what it holds and is never written over.
+    bool held = false;
     // Saved (as one JSON object, key -> string / integer / float):
     std::map<std::string, Value, std::less<>> values;
 };
@@ -44,6 +48,7 @@ bool saveLocked(const Store& s) {
         Log::warning("[Prefs] No storage file set; preferences are kept in memory only.");
         return false;
     }
+    if (s.held) return false;
     return io::writeFileAtomic(s.file, serialise(s));
 }
 
@@ -102,14 +107,31 @@ std::optional<Value> valueFromJson(const nlohmann::json& json) {
 // A file that does not parse is kept aside for inspection and the store starts empty.
 void loadLocked(Store& s) {
     s.values.clear();
+    s.held = false;
     if (s.file.empty()) return;
-    const auto text = io::readFile(s.file);
-    if (!text) return;
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception&) {  // bad syntax, or a number past any double
-        json = nullptr;
+    if (io::standsUnreadable(s.file)) {
+        s.held = true;
+        PlayerNotices::post(PlayerNotices::SavedDataUnreadable);
+        Log::error("[Prefs] Stored preferences in " + s.file.string() +
+                   " cannot be read; the file is left as it is and nothing is stored until the game starts again.");
+        return;
+    }
+    const auto read = io::readFileAtMost(s.file, Prefs::MaxFileBytes);
+    if (read.status == io::BoundedRead::Status::Missing) return;
+    if (read.status == io::BoundedRead::Status::Unreadable) {
+        s.held = true;
+        PlayerNotices::post(PlayerNotices::SavedDataUnreadable);
+        Log::error("[Prefs] Stored preferences in " + s.file.string() + " could not be opened: " +
+                   std::strerror(read.error) + "; the file is left as it is.");
+        return;
+    }
+    nlohmann::json json;  // stays null for a file past the cap: kept aside like a damaged one
+    if (read.status == io::BoundedRead::Status::Read) {
+        try {
+            json = nlohmann::json::parse(read.bytes);
+        } catch (const nlohmann::json::exception&) {  // bad syntax, or a number past any double
+            json = nullptr;
+        }
     }
     if (!json.is_object()) {
         const auto aside = io::moveAside(s.file, "corrupt");

@@ -2,9 +2,10 @@
 // Stored preferences: a process-wide string-keyed store of strings, whole numbers and floats
 // that survives restarts. Every change is written at once (atomically) to the storage file, so
 // nothing set is lost to a crash; setting a value it already holds writes nothing.
-// A storage file that cannot be read is moved aside ("prefs.json.corrupt-<time>") and logged,
-// and the store starts empty. Values may hold session blobs: they are never logged.
+// A storage file that cannot be parsed or is larger than MaxFileBytes is moved aside
+// ("prefs.json.corrupt-<time>") unread and logged, and the store starts empty. Values may hold session blobs: they are never logged.
 // Without a storage file the store lives in memory only. Safe to call from any thread.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace engine {
 
 class Prefs {
 public:
+    // No store the game writes comes near this; a larger file is not read.
+    static constexpr std::size_t MaxFileBytes = std::size_t{16} << 20;
+
     // Loads the file (the game uses "<data dir>/prefs.json"), replacing what the store held.
     static void setStorageFile(const std::filesystem::path& path);
     static std::filesystem::path storageFile();

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
 #include "engine/render/PngCodec.h"
 
@@ -21,7 +19,7 @@ constexpr int kMaxSide = 16384;
 // anything is allocated for it.
 constexpr size_t kMaxDecodedPixels = size_t{4096} * 4096;
 // No PNG of that many pixels is larger than this (even stored uncompressed).
-constexpr uintmax_t kMaxFileBytes = uintmax_t{80} << 20;
+constexpr size_t kMaxFileBytes = size_t{80} << 20;
 
 bool validSize(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
@@ -75,23 +73,21 @@ std::optional<Image> Image::decode(const uint8_t* bytes, size_t size) {
 }
 
 std::optional<Image> Image::loadPng(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        Log::warning("[Image] No image at " + path + ".");
-        return std::nullopt;
+    const auto read = io::readFileAtMost(path, kMaxFileBytes);
+    switch (read.status) {
+        case io::BoundedRead::Status::Read:
+            break;
+        case io::BoundedRead::Status::Missing:
+            Log::warning("[Image] No image at " + path + ".");
+            return std::nullopt;
+        case io::BoundedRead::Status::TooLarge:
+            Log::warning("[Image] " + path + " is too large.");
+            return std::nullopt;
+        case io::BoundedRead::Status::Unreadable:
+            Log::warning("[Image] Cannot read " + path + ".");
+            return std::nullopt;
     }
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        Log::warning("[Image] " + path + " is too large.");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        Log::warning("[Image] Cannot read " + path + ".");
-        return std::nullopt;
-    }
-    auto image = decode(bytes.data(), bytes.size());
+    auto image = decode(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size());
     if (!image) Log::warning("[Image] Cannot read " + path + ".");
     return image;
 }

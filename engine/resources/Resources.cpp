@@ -87,7 +87,7 @@ std::optional<std::string> Resources::loadText(std::string_view resourcePath) {
         Log::warning("[Resources] Resource not found: " + std::string(resourcePath));
         return std::nullopt;
     }
-    auto text = io::readFile(*file);
+    auto text = io::readFile(*file, MaxTextBytes);
     if (!text) Log::warning("[Resources] Resource could not be read: " + std::string(resourcePath));
     return text;
 }

@@ -6,6 +6,7 @@
 // Absolute paths and paths with a ".." part are refused. The root is, unless set, the folder
 // named by $PELLUCINE_RESOURCES_DIR, else "resources" in the current working folder. Nothing is
 // cached: every load reads the file. Safe to call from any thread.
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -20,9 +21,13 @@ public:
     static void setRoot(const std::filesystem::path& root);
     static std::filesystem::path root();
 
-    // The file's text; nothing, with a logged warning, when it is missing or the path is refused.
+    // No text or JSON resource the game ships comes near this; a larger file is not read.
+    static constexpr std::size_t MaxTextBytes = std::size_t{16} << 20;
+
+    // The file's text; nothing, with a logged warning, when it is missing, larger than
+    // MaxTextBytes or the path is refused.
     static std::optional<std::string> loadText(std::string_view resourcePath);
-    // The parsed JSON; nothing when missing (warning) or not valid JSON (error).
+    // The parsed JSON; nothing when missing or too large (warning) or not valid JSON (error).
     static std::optional<nlohmann::json> loadJson(std::string_view resourcePath);
     // Whether a file exists for the path; a refused path is logged and reads as absent.
     static bool exists(std::string_view resourcePath);

@@ -23,6 +23,10 @@ public:
     virtual bool remove(std::string_view key) = 0;
     // "secret-service" or "sealed-file".
     virtual const char* backendName() const = 0;
+    // False when the store is there but cannot be opened now (a folder in the place of its
+    // file, no permission): nothing is read from it or written over it in this run, so a
+    // value it holds is not taken for missing.
+    virtual bool opens() { return true; }
 
     // The store for this data folder: entries of one folder never mix with another's.
     static std::unique_ptr<ProtectedStore> open(const std::filesystem::path& dataFolder);

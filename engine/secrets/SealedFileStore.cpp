@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <system_error>
 
 #include "engine/crypto/Base64.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
+#include "engine/log/PlayerNotices.h"
 
 namespace engine {
 namespace {
@@ -72,17 +74,43 @@ std::optional<std::string> SealedFileStore::unseal(std::string_view name, std::s
     return std::string(plain->begin(), plain->end());
 }
 
+bool SealedFileStore::unreadable(const std::filesystem::path& path) {
+    if (!io::standsUnreadable(path)) return false;
+    if (_held) return true;
+    _held = true;
+    Log::error("[SealedFileStore] " + path.filename().string() +
+               " is there but cannot be read; it is left as it is and nothing is stored until the game starts again.");
+    PlayerNotices::post(PlayerNotices::SavedDataUnreadable);
+    return true;
+}
+
+bool SealedFileStore::opens() {
+    load();
+    if (!_held && _key.empty()) unreadable(_folder / KeyFileName);
+    return !_held;
+}
+
 bool SealedFileStore::ensureKey() {
     if (!_key.empty()) return true;
+    if (_held) return false;
     const auto keyPath = _folder / KeyFileName;
-    if (auto existing = io::readFile(keyPath)) {
-        if (existing->size() == kKeySize) {
-            _key.assign(existing->begin(), existing->end());
-            ownerOnly(keyPath);
-            return true;
-        }
+    if (unreadable(keyPath)) return false;
+    const auto existing = io::readFileAtMost(keyPath, kKeySize);
+    if (existing.status == io::BoundedRead::Status::Read && existing.bytes.size() == kKeySize) {
+        _key.assign(existing.bytes.begin(), existing.bytes.end());
+        ownerOnly(keyPath);
+        return true;
+    }
+    if (existing.status == io::BoundedRead::Status::Read || existing.status == io::BoundedRead::Status::TooLarge) {
         Log::warning("[SealedFileStore] The install key in the data folder is damaged; starting a new one.");
         io::moveAside(keyPath, "damaged");
+    } else if (existing.status == io::BoundedRead::Status::Unreadable) {
+        // Never sealed anew over a key that is there: the store is held for the run.
+        _held = true;
+        Log::error(std::string("[SealedFileStore] The install key cannot be read: ") + std::strerror(existing.error) +
+                   "; it is left as it is and nothing is stored until the game starts again.");
+        PlayerNotices::post(PlayerNotices::SavedDataUnreadable);
+        return false;
     }
     Crypto::Bytes fresh(kKeySize);
     if (!Crypto::randomBytes(fresh)) return false;
@@ -99,9 +127,18 @@ void SealedFileStore::load() {
     if (_loaded) return;
     _loaded = true;
     const auto path = _folder / StoreFileName;
-    const auto text = io::readFile(path);
-    if (!text) return;
-    auto entries = parseStoreFile(*text);
+    if (unreadable(path)) return;
+    const auto read = io::readFileAtMost(path, MaxStoreFileBytes);
+    if (read.status == io::BoundedRead::Status::Missing) return;
+    if (read.status == io::BoundedRead::Status::Unreadable) {
+        _held = true;
+        Log::error(std::string("[SealedFileStore] The protected store file cannot be opened: ") + std::strerror(read.error) +
+                   "; it is left as it is and nothing is stored until the game starts again.");
+        PlayerNotices::post(PlayerNotices::SavedDataUnreadable);
+        return;
+    }
+    // One past the cap is not read at all and goes aside like a damaged one.
+    auto entries = read.status == io::BoundedRead::Status::Read ? parseStoreFile(read.bytes) : std::nullopt;
     if (!entries) {
         Log::warning("[SealedFileStore] The protected store file cannot be read; it is kept aside and the store starts empty.");
         io::moveAside(path, "corrupt");
@@ -126,6 +163,7 @@ bool SealedFileStore::save(const std::map<std::string, std::string>& entries) {
 
 std::optional<std::string> SealedFileStore::get(std::string_view key) {
     load();
+    if (_held) return std::nullopt;
     const auto it = _entries.find(std::string(key));
     if (it == _entries.end()) return std::nullopt;
     if (!ensureKey()) return std::nullopt;
@@ -136,6 +174,7 @@ std::optional<std::string> SealedFileStore::get(std::string_view key) {
 
 bool SealedFileStore::set(std::string_view key, std::string_view value) {
     load();
+    if (_held) return false;
     if (!ensureKey()) return false;
     const auto sealed = seal(key, value, _key);
     if (!sealed) {
@@ -151,6 +190,7 @@ bool SealedFileStore::set(std::string_view key, std::string_view value) {
 
 bool SealedFileStore::remove(std::string_view key) {
     load();
+    if (_held) return false;
     const auto it = _entries.find(std::string(key));
     if (it == _entries.end()) return true;
     auto next = _entries;

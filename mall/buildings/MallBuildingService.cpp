@@ -23,6 +23,7 @@ namespace Drevikon::Mall {
 using Blendora::Core::Configs::Elements::ElementConfigPtr;
 using Blendora::Core::Messages::IMessageBus;
 using Blendora::Core::Saves::GameSaveType;
+using Blendora::Core::Services::IBuildingLevelsService;
 using Blendora::Game::Services::IGeneratorMergeValidator;
 using Blendora::Game::Services::UserServiceModel;
 using Blendora::SimpleDI::DiContainer;
@@ -98,6 +99,12 @@ void MallBuildingService::awake() {
         return;
     }
     liveInstance() = this;
+    if (DiContainer::Has<IBuildingLevelsService>()) {
+        engine::Log::warning("[MallBuildingService] Other building levels are bound; the orders keep asking them.");
+    } else {
+        DiContainer::RegisterInstance<IBuildingLevelsService>(static_cast<IBuildingLevelsService&>(*this));
+        _registeredAsLevels = true;
+    }
     if (DiContainer::Has<IGeneratorMergeValidator>()) {
         engine::Log::warning("[MallBuildingService] Another merge validator is bound; generator merges keep its answer.");
         return;
@@ -110,7 +117,7 @@ void MallBuildingService::start() {
     if (liveInstance() != this) return;
     resolveServices();
     if (_unlocksConfig)
-        loadDefaultLevels();
+        loadDefaultLevels(true);
     else
         _tableLoad = engine::Tasks::run(loadShippedTableWhenConfigsLoad(), handle());
 }
@@ -121,6 +128,9 @@ void MallBuildingService::onDestroy() {
     if (_registeredAsValidator && DiContainer::TryGet<IGeneratorMergeValidator>() == this)
         DiContainer::Drop<IGeneratorMergeValidator>();
     _registeredAsValidator = false;
+    if (_registeredAsLevels && DiContainer::TryGet<IBuildingLevelsService>() == this)
+        DiContainer::Drop<IBuildingLevelsService>();
+    _registeredAsLevels = false;
     if (liveInstance() == this) liveInstance() = nullptr;
 }
 
@@ -147,7 +157,7 @@ engine::Task<> MallBuildingService::loadShippedTableWhenConfigsLoad() {
         *text, [configs](std::string_view id) { return configs->GetConfig(id); });
     if (!table) co_return;
     _unlocksConfig = std::make_shared<const MallTycoonUnlocksConfig>(std::move(*table));
-    loadDefaultLevels();
+    loadDefaultLevels(true);
 }
 
 void MallBuildingService::SetUnlocksConfig(std::shared_ptr<const MallTycoonUnlocksConfig> config) {
@@ -177,10 +187,11 @@ void MallBuildingService::showLevelOnPlot(const std::string& buildingId, int lev
     if (auto* plot = plotFor(buildingId)) plot->UpgradeVisual(plot->GetPrefabForLevel(level), level);
 }
 
-void MallBuildingService::loadDefaultLevels() {
+void MallBuildingService::loadDefaultLevels(bool keepSet) {
     if (!_unlocksConfig) return;
     for (const auto& building : _unlocksConfig->Buildings) {
-        const int level = DefaultLevel(building.BuildingId);
+        const auto set = _buildingLevels.find(building.BuildingId);
+        const int level = keepSet && set != _buildingLevels.end() ? set->second : DefaultLevel(building.BuildingId);
         _buildingLevels[building.BuildingId] = level;
         // An obsolete per-building record; levels live in the cloud snapshot now.
         const std::string key = LevelPrefsPrefix + building.BuildingId;
@@ -190,7 +201,7 @@ void MallBuildingService::loadDefaultLevels() {
     OnMallStateChanged.raise();
 }
 
-void MallBuildingService::ResetToDefaults() { loadDefaultLevels(); }
+void MallBuildingService::ResetToDefaults() { loadDefaultLevels(false); }
 
 int MallBuildingService::GetBuildingLevel(std::string_view buildingId) const {
     const auto it = _buildingLevels.find(buildingId);

@@ -10,8 +10,9 @@
 // restaurant, 0 for the others).
 //
 // Board services are looked up in the container when needed, so the service may wake before
-// or after the board's root. It binds itself as the board's merge validator while it lives
-// and takes the binding away when it goes. Main thread only.
+// or after the board's root. It binds itself as the board's merge validator and as the
+// building levels the orders ask for while it lives, and takes the bindings away when it goes.
+// Main thread only.
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "board/processors/IGeneratorMergeValidator.h"
+#include "core/services/IBuildingLevelsService.h"
 #include "core/utils/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -32,7 +34,9 @@ class UserServiceModel;
 
 namespace Drevikon::Mall {
 
-class MallBuildingService final : public engine::Component, public Blendora::Game::Services::IGeneratorMergeValidator {
+class MallBuildingService final : public engine::Component,
+                                  public Blendora::Game::Services::IGeneratorMergeValidator,
+                                  public Blendora::Core::Services::IBuildingLevelsService {
 public:
     static constexpr int MaxLevel = 10;
     static constexpr const char* RestaurantId = "Building_01_Restaurant";
@@ -46,7 +50,7 @@ public:
     // those digits; 0 without a match or when they do not fit 32 bits.
     static int ExtractLevelFromName(std::string_view name);
 
-    int GetBuildingLevel(std::string_view buildingId) const;
+    int GetBuildingLevel(std::string_view buildingId) const override;
     const Configs::Progression::TycoonBuildingData* GetBuildingData(std::string_view buildingId) const;
     const Configs::Progression::TycoonBuildingUpgradeData* GetNextUpgrade(std::string_view buildingId) const;
     bool CanUpgradeBuilding(std::string_view buildingId, std::string& failureReason) const;
@@ -66,6 +70,8 @@ public:
     // board's configs have loaded (it names generators by element id).
     void SetUnlocksConfig(std::shared_ptr<const Configs::Progression::MallTycoonUnlocksConfig> config);
     const Configs::Progression::MallTycoonUnlocksConfig* UnlocksConfig() const { return _unlocksConfig.get(); }
+    // The levels set so far, by building id (also before the table is loaded).
+    const std::map<std::string, int, std::less<>>& BuildingLevels() const { return _buildingLevels; }
     std::vector<MallBuildingPlot*> Plots() const;
     bool IsInitialized() const { return _isInitialized; }
 
@@ -81,7 +87,9 @@ protected:
 
 private:
     void resolveServices();
-    void loadDefaultLevels();
+    // Every table building to its default level; with keepSet, a level already set (a snapshot
+    // applied before the table loaded) stays.
+    void loadDefaultLevels(bool keepSet);
     void showLevelOnPlot(const std::string& buildingId, int level);
     MallBuildingPlot* plotFor(std::string_view buildingId) const;
     void deliverGenerator(const Blendora::Core::Configs::Elements::ElementConfigPtr& generator, bool log);
@@ -96,6 +104,7 @@ private:
     std::map<std::string, int, std::less<>> _buildingLevels;
     bool _isInitialized = false;
     bool _registeredAsValidator = false;
+    bool _registeredAsLevels = false;
     engine::TaskHandle _tableLoad;
 };
 

@@ -73,6 +73,21 @@ void MallCameraController::ClampFocusToBounds() {
     _focusZ = clampAxis(_focusZ, b.center.z, b.extents.z);
 }
 
+void MallCameraController::FrameAboveBottomUi(glm::vec3 point, float fieldOfViewDegrees) {
+    const float pitch = std::max(GetPitchForHeight(_height), MinPlacedPitch) * DegToRad;
+    // The free part's middle lies this far above the screen's middle, in half-heights.
+    const float up = std::clamp(_bottomUiFraction, 0.0f, 0.95f);
+    const float halfFov = std::clamp(fieldOfViewDegrees, 1.0f, 170.0f) * 0.5f * DegToRad;
+    const float above = std::atan(std::tan(halfFov) * up);
+    // Rays below the horizon by the pitch (the middle) and by the pitch less that angle.
+    const float lowered = std::max(pitch - above, MinPlacedPitch * DegToRad);
+    const float ahead = _height / std::tan(lowered) - _height / std::tan(pitch);
+    // The camera faces +z: the free part's middle sees that much further along +z.
+    _focusX = point.x;
+    _focusZ = point.z - ahead;
+    ClampFocusToBounds();
+}
+
 glm::vec3 MallCameraController::PositionForPose(float focusX, float focusZ, float height) const {
     // A pitch of 0 would put the camera infinitely far behind the focus.
     const float pitch = std::max(GetPitchForHeight(height), MinPlacedPitch);
@@ -138,7 +153,10 @@ void MallCameraController::HandleInput(const MallPointerFrame& input) {
     } else {
         HandleDragPan(input, threshold);
     }
-    if (std::abs(input.wheel) > 0.001f) _height = clampHeight(_height + input.wheel * _settings.zoomSpeed * -5.0f);
+    // A wheel turned over the drawer scrolls the drawer's list, not the camera.
+    const bool overDrawer = input.wheelPosition.y >= 0.0f && input.wheelPosition.y < threshold;
+    if (std::abs(input.wheel) > 0.001f && !overDrawer)
+        _height = clampHeight(_height + input.wheel * _settings.zoomSpeed * -5.0f);
 }
 
 void MallCameraController::HandlePinchZoom(const MallPointerFrame& input, float thresholdPixels) {
@@ -163,8 +181,16 @@ void MallCameraController::HandleDragPan(const MallPointerFrame& input, float th
         _lastPointerPos = input.primaryPosition;
         const float factor =
             _settings.scalePanWithZoom ? std::max(_height / std::max(_settings.defaultHeight, 1.0f), 0.25f) : 1.0f;
-        _focusX -= delta.x * factor * _settings.panSpeed;
-        _focusZ -= delta.y * factor * _settings.panSpeed;
+        // The finger drags the ground: the focus moves against it along the camera's own right
+        // and forward on the ground, so the world follows the finger on both axes.
+        const glm::quat facing = RotationForPitch(GetPitchForHeight(_height));
+        glm::vec3 right = facing * glm::vec3(1.0f, 0.0f, 0.0f), forward = facing * glm::vec3(0.0f, 0.0f, -1.0f);
+        right.y = forward.y = 0.0f;
+        right = glm::length(right) > 1e-6f ? glm::normalize(right) : glm::vec3(1.0f, 0.0f, 0.0f);
+        forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::vec3 move = (right * delta.x + forward * delta.y) * (factor * _settings.panSpeed);
+        _focusX -= move.x;
+        _focusZ -= move.z;
         ClampFocusToBounds();
     }
     if (input.primaryReleased) _isDragging = false;

@@ -72,6 +72,9 @@ public:
     float BottomUiFraction() const { return _bottomUiFraction; }
     void SetBottomUiFraction(float fraction);
 
+    // Moves the focus so the ground point shows in the middle of the screen's part above the
+    // bottom interface (the open drawer), for a camera of that vertical field of view.
+    void FrameAboveBottomUi(glm::vec3 point, float fieldOfViewDegrees);
     void ResetToDefault();
     float GetPitchForHeight(float height) const;
     MallBounds GetPlayableBounds();

@@ -20,6 +20,7 @@ struct MallPointerFrame {
     glm::vec2 primaryPosition{0.0f};
     std::vector<MallTouch> touches;  // in order of contact
     float wheel = 0.0f;              // about ±0.1 per notch; positive zooms in
+    glm::vec2 wheelPosition{-1.0f};  // where the pointer was when it last turned; (-1, -1) unknown
     float screenWidth = 0.0f;
     float screenHeight = 0.0f;
 };

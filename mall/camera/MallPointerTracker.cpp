@@ -61,6 +61,7 @@ void MallPointerTracker::Handle(const engine::InputEvent& event) {
         break;
     case engine::InputEventType::Wheel:
         _frame.wheel += event.wheelY * WheelPerNotch;
+        _frame.wheelPosition = at;
         break;
     default:
         break;

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
-#include "mall/config/ConfigJson.h"
+#include "roster/model/ConfigJson.h"
 
 namespace Drevikon::Configs::Progression {
 

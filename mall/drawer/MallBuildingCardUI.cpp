@@ -1,5 +1,7 @@
 #include "mall/drawer/MallBuildingCardUI.h"
 
+#include "mall/drawer/MallBuildingWorldUI.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/widgets/Button.h"
@@ -121,6 +123,13 @@ void MallBuildingCardUI::showRewardIcon(std::optional<engine::Sprite> sprite) {
     icon->setEnabled(shown);
 }
 
+namespace {
+
+// A button that cannot be pressed is grey, so it never looks like one that can.
+constexpr engine::ui::Color kUnavailableButton{0.36f, 0.35f, 0.42f, 1.0f};
+
+}  // namespace
+
 void MallBuildingCardUI::Refresh() {
     if (_buildingId.empty()) return;
     auto* service = MallBuildingService::Instance();
@@ -129,7 +138,7 @@ void MallBuildingCardUI::Refresh() {
     if (!building) return;
 
     const int level = service->GetBuildingLevel(_buildingId);
-    write(_buildingNameText, building->DisplayName);
+    write(_buildingNameText, MallBuildingWorldUI::LocalizedBuildingName(_buildingId, building->DisplayName));
     write(_levelBadgeText, BadgeText(level));
 
     auto* button = _upgradeButton.lock();
@@ -148,14 +157,24 @@ void MallBuildingCardUI::Refresh() {
         std::string reason;
         const bool possible = service->CanUpgradeBuilding(_buildingId, reason);
         if (button) button->setInteractable(possible);
+        paintUpgradeButton(possible);
         write(_upgradeButtonText, UpgradeButtonText(possible, level, reason));
     } else {
         write(_costText, "Max expansion reached");
         write(_rewardText, "Supreme generator active");
         showRewardIcon(std::nullopt);
         if (button) button->setInteractable(false);
+        paintUpgradeButton(false);
         write(_upgradeButtonText, "MAXED");
     }
+}
+
+void MallBuildingCardUI::paintUpgradeButton(bool available) {
+    auto* button = _upgradeButton.lock();
+    engine::ui::Graphic* graphic = button ? button->targetGraphic() : nullptr;
+    if (!graphic) return;
+    if (!_upgradeButtonColor) _upgradeButtonColor = graphic->color();
+    graphic->setColor(available ? *_upgradeButtonColor : kUnavailableButton);
 }
 
 void MallBuildingCardUI::OnUpgradeClicked() {

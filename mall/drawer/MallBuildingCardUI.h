@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Color.h"
 #include "core/utils/Event.h"
 #include "mall/config/MallTycoonUnlocksConfig.h"
 #include "roster/materials/LaborResourceType.h"
@@ -77,6 +78,7 @@ protected:
     void onDestroy() override;
 
 private:
+    void paintUpgradeButton(bool available);
     void unbindButton();
     void showRewardIcon(std::optional<engine::Sprite> sprite);
 
@@ -91,6 +93,7 @@ private:
     engine::Handle<engine::ui::Label> _upgradeButtonText;
     std::string _buildingId;
     // Not saved:
+    std::optional<engine::ui::Color> _upgradeButtonColor;  // the button's own, shown while it can be pressed
     int _clickListener = -1;
     Blendora::Core::Utils::EventToken _materialsToken = 0;
 };

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "core/di/DiContainer.h"
+#include "core/services/ILocalizationService.h"
 #include "engine/render3d/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/widgets/Label.h"
@@ -51,6 +53,19 @@ std::string MallBuildingWorldUI::GetFriendlyBuildingName(std::string_view buildi
     return text;
 }
 
+std::string MallBuildingWorldUI::LocalizedBuildingName(std::string_view buildingId, std::string fallback) {
+    auto* localization = Blendora::SimpleDI::DiContainer::TryGet<Blendora::Core::Services::ILocalizationService>();
+    if (!localization) return fallback;
+    for (size_t i = 0; i < kFixedNames.size(); ++i)
+        if (kFixedNames[i].first == buildingId) {
+            const std::string number = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
+            const std::string key = "MALL_SHOP_" + number + "_NAME";
+            std::string name = localization->Get(key);
+            return name.empty() || name == key ? fallback : name;
+        }
+    return fallback;
+}
+
 void MallBuildingWorldUI::Setup(engine::ui::Label* nameText, engine::ui::Label* levelText, engine::GameObject* canvas,
                                 MallBuildingView* buildingView) {
     _buildingNameText = nameText ? nameText->handleAs<engine::ui::Label>() : engine::Handle<engine::ui::Label>{};
@@ -81,8 +96,13 @@ void MallBuildingWorldUI::refresh() {
 }
 
 void MallBuildingWorldUI::UpdateUI(std::string_view buildingId, int level) {
-    if (auto* name = _buildingNameText.lock()) name->setText(GetFriendlyBuildingName(buildingId));
-    if (auto* text = _levelText.lock()) text->setText("Lv. " + std::to_string(level));
+    if (auto* name = _buildingNameText.lock())
+        name->setText(LocalizedBuildingName(buildingId, GetFriendlyBuildingName(buildingId)));
+    if (auto* text = _levelText.lock()) {
+        auto* localization = Blendora::SimpleDI::DiContainer::TryGet<Blendora::Core::Services::ILocalizationService>();
+        text->setText(localization ? localization->Get("MALL_BUILDING_LEVEL", {std::to_string(level)})
+                                   : "Lv. " + std::to_string(level));
+    }
 }
 
 void MallBuildingWorldUI::lateUpdate() {

@@ -32,6 +32,9 @@ public:
     // The camera whose rotation the label takes; without one the lowest-depth camera.
     void SetCamera(engine::Camera* camera);
 
+    // The name in the player's language for the boulevard's ten buildings, which have keys;
+    // the fallback for any other.
+    static std::string LocalizedBuildingName(std::string_view buildingId, std::string fallback);
     static std::string GetFriendlyBuildingName(std::string_view buildingId);
 
 protected:

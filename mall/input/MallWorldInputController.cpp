@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/render3d/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
@@ -92,6 +93,11 @@ void MallWorldInputController::HandleBuildingTap(MallBuildingPlot& plot, glm::ve
         return;
     }
     OpenBuildingPanel(buildingId);
+    // The building stays in sight above the drawer that now covers the screen's bottom.
+    if (auto* controller = _cameraController.lock()) {
+        const auto* camera = _camera.lock();
+        controller->FrameAboveBottomUi(plot.transform().position(), camera ? camera->fieldOfView : 45.0f);
+    }
     if (!_avatar) return;
     if (_shops)
         for (const auto& shop : _shops->ShopDestinations())

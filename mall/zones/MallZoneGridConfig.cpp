@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/text/Rounding.h"
-#include "mall/config/ConfigJson.h"
+#include "roster/model/ConfigJson.h"
 
 namespace Drevikon::Mall {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "mall/config/ConfigJson.h"
+#include "roster/model/ConfigJson.h"
 
 namespace Drevikon::Core::Saves {
 

@@ -16,6 +16,7 @@
 #include "core/di/DiContainer.h"
 #include "core/field/IConfigParameters.h"
 #include "core/field/IInfoParameters.h"
+#include "core/services/IBuildingLevelsService.h"
 #include "core/services/IConfigsService.h"
 #include "core/services/IGameSaveService.h"
 #include "core/services/IUserProgressService.h"
@@ -25,7 +26,6 @@
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/time/Time.h"
-#include "mall/buildings/MallBuildingService.h"
 #include "orders/pool/CustomerPoolManager.h"
 #include "orders/service/OrderRewards.h"
 #include "roster/state/GameStateDirtyMarker.h"
@@ -201,7 +201,7 @@ std::vector<CustomerOrderService::ElementConfigPtr> CustomerOrderService::GetEli
     else if (_orderPoolConfig && !_orderPoolConfig->BuildingPools.empty())
         pools = &_orderPoolConfig->BuildingPools;
     if (pools) {
-        const auto* buildings = Mall::MallBuildingService::Instance();
+        const auto* buildings = DiContainer::TryGet<Blendora::Core::Services::IBuildingLevelsService>();
         for (const auto& pool : *pools) {
             if (pool.buildingId.empty()) continue;
             const bool built = buildings ? buildings->GetBuildingLevel(pool.buildingId) > 0

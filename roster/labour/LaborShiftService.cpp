@@ -30,9 +30,11 @@ using Services::MorbleLaborAffinityService;
 
 namespace {
 
+// Never destroyed: a service still in the scene when the process ends is destroyed with the
+// scene's statics, after the statics made later than those (this one included) are gone.
 engine::Handle<LaborShiftService>& liveInstance() {
-    static engine::Handle<LaborShiftService> instance;
-    return instance;
+    static auto* instance = new engine::Handle<LaborShiftService>;
+    return *instance;
 }
 
 UserServiceModel* userModel() { return DiContainer::TryGet<UserServiceModel>(); }

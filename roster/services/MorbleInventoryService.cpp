@@ -1,8 +1,8 @@
 #include "roster/services/MorbleInventoryService.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
-#include <unordered_set>
 
 #include "engine/backend/BackendClient.h"
 #include "engine/log/Log.h"
@@ -29,9 +29,11 @@ struct Registry {
     MorbleInventoryService* forTesting = nullptr;
     MorbleInventoryService::AccountLink account;
 };
+// Never destroyed: a service still in the scene when the process ends is destroyed with the
+// scene's statics, after the statics made later than those (this one included) are gone.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry;
+    return *r;
 }
 
 std::string lowerInvariant(std::string_view text) {
@@ -146,6 +148,31 @@ void MorbleInventoryService::LoadFavorites() {
     if (_favoriteIds.empty()) {
         _favoriteIds = {"starter-tobbo", "starter-fenwattle", "starter-plimsy"};
         SaveFavorites();
+    }
+    RebuildFavoriteLookup();
+}
+
+namespace {
+// Ids are mostly numbers of one length: their last eight bytes, the length and the first byte,
+// mixed by one multiplication.
+size_t favouriteSlot(std::string_view id, size_t mask) {
+    uint64_t tail = 0;
+    const size_t n = std::min<size_t>(id.size(), sizeof tail);
+    std::memcpy(&tail, id.data() + id.size() - n, n);
+    const uint64_t key = tail ^ (uint64_t{id.size()} << 56) ^ static_cast<unsigned char>(id.front());
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
+}  // namespace
+
+void MorbleInventoryService::RebuildFavoriteLookup() {
+    size_t size = 16;
+    while (size < 4 * _favoriteIds.size()) size *= 2;
+    _favoriteLookup.assign(size, std::string_view());
+    for (const auto& id : _favoriteIds) {
+        if (id.empty()) continue;
+        size_t i = favouriteSlot(id, size - 1);
+        while (_favoriteLookup[i].data() != nullptr) i = (i + 1) & (size - 1);
+        _favoriteLookup[i] = id;
     }
 }
 
@@ -384,31 +411,30 @@ std::vector<MorbleModelPtr> MorbleInventoryService::GetFilteredAndSortedVozerud(
             if (OrdinalIgnoreCase::equal(Model::ToString(static_cast<Model::MorbleClassType>(c)), classFilter))
                 cls = static_cast<Model::MorbleClassType>(c);
     const std::string query = trimmed(lowerInvariant(searchQuery));
+    // The query is folded already: folding each text while comparing finds what lower-casing
+    // it first would, without a copy per text.
+    const auto has = [&](const std::string& text) { return OrdinalIgnoreCase::contains(text, query); };
     const auto matches = [&](const Model::MorbleModel& m) {
         if (query.empty()) return true;
-        if (lowerInvariant(m.id).find(query) != std::string::npos) return true;
-        if (!m.name.empty() && lowerInvariant(m.name).find(query) != std::string::npos) return true;
-        if (!m.title.empty() && lowerInvariant(m.title).find(query) != std::string::npos) return true;
+        if (has(m.id) || has(m.name) || has(m.title)) return true;
         for (const auto& part : m.parts)
-            if (lowerInvariant(part.name).find(query) != std::string::npos) return true;
+            if (has(part.name)) return true;
         return false;
     };
     // Keys are computed once per Morble, and only those the sort needs; records are small and
     // trivially copied. Ids compare ordinally ignoring case: the first eight folded bytes as
-    // one number, the rest only on a tie.
+    // one number, the rest only on a tie. The default order's favourite, starter and level
+    // make one number too (`rank`, smallest first).
     const bool byDefault = sortBy != "Level" && sortBy != "Class" && sortBy != "ID";
     const bool needsFavourite = onlyFavorites || byDefault;
     const bool needsId = byDefault || sortBy == "ID";
-    std::unordered_set<std::string_view> favourites;
-    if (needsFavourite) favourites.insert(_favoriteIds.begin(), _favoriteIds.end());
     struct Keyed {
+        uint64_t rank;
         uint64_t idPrefix;
         const Model::MorbleModel* model;
         const MorbleModelPtr* morble;
         int32_t stage;
         Model::MorbleClassType morbleClass;
-        bool favourite;
-        bool starter;
     };
     const auto prefixOf = [](const std::string& id) {
         uint64_t key = 0;
@@ -419,12 +445,17 @@ std::vector<MorbleModelPtr> MorbleInventoryService::GetFilteredAndSortedVozerud(
     std::vector<Keyed> keyed;
     const auto consider = [&](const MorbleModelPtr& morble) {
         if (!morble) return;
-        const bool favourite = needsFavourite && !morble->id.empty() && favourites.contains(morble->id);
+        const bool favourite = needsFavourite && IsFavorite(morble->id);
         if (onlyFavorites && !favourite) return;
         if (cls && morble->morbleClass != *cls) return;
         if (!matches(*morble)) return;
-        keyed.push_back({needsId ? prefixOf(morble->id) : 0, morble.get(), &morble, morble->stage, morble->morbleClass, favourite,
-                         byDefault && (morble->isStarter || OrdinalIgnoreCase::startsWith(morble->id, "starter-"))});
+        const bool starter = byDefault && (morble->isStarter || OrdinalIgnoreCase::startsWith(morble->id, "starter-"));
+        // Favourites, then starters, then the higher level: a level's bits flipped so that
+        // the highest comes first.
+        const uint64_t rank = byDefault ? (uint64_t{!favourite} << 33) | (uint64_t{!starter} << 32) |
+                                              (~(static_cast<uint32_t>(morble->stage) ^ 0x80000000u) & 0xffffffffu)
+                                        : 0;
+        keyed.push_back({rank, needsId ? prefixOf(morble->id) : 0, morble.get(), &morble, morble->stage, morble->morbleClass});
     };
     if (_morbleCollection && _morbleCollection->Count() > 0) {
         keyed.reserve(static_cast<size_t>(_morbleCollection->Count()));
@@ -449,9 +480,7 @@ std::vector<MorbleModelPtr> MorbleInventoryService::GetFilteredAndSortedVozerud(
         std::sort(keyed.begin(), keyed.end(), idLess);
     } else {
         std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-            if (a.favourite != b.favourite) return a.favourite;
-            if (a.starter != b.starter) return a.starter;
-            if (a.stage != b.stage) return a.stage > b.stage;
+            if (a.rank != b.rank) return a.rank < b.rank;
             return idLess(a, b);
         });
     }
@@ -463,13 +492,20 @@ std::vector<MorbleModelPtr> MorbleInventoryService::GetFilteredAndSortedVozerud(
 // ---- favourites ------------------------------------------------------------------------------
 
 bool MorbleInventoryService::IsFavorite(std::string_view morbleId) const {
-    return !morbleId.empty() && _favoriteIds.contains(morbleId);
+    if (morbleId.empty() || _favoriteLookup.empty()) return false;
+    const size_t mask = _favoriteLookup.size() - 1;
+    for (size_t i = favouriteSlot(morbleId, mask);; i = (i + 1) & mask) {
+        const std::string_view id = _favoriteLookup[i];
+        if (id.data() == nullptr) return false;
+        if (id == morbleId) return true;
+    }
 }
 
 void MorbleInventoryService::ToggleFavorite(std::string_view morbleId) {
     if (morbleId.empty()) return;
     const std::string id(morbleId);
     if (!_favoriteIds.erase(id)) _favoriteIds.insert(id);
+    RebuildFavoriteLookup();
     SaveFavorites();
     OnFavoritesChanged.raise();
 }
@@ -574,6 +610,7 @@ void MorbleInventoryService::ApplySnapshotData(const std::vector<std::string>* f
         _favoriteIds.clear();
         for (const auto& id : *favoriteIds)
             if (!id.empty()) _favoriteIds.insert(id);
+        RebuildFavoriteLookup();
         SaveFavorites();
     }
     if (expPotions >= 0) _expPotions[TierIndex(MorbleExpPotionTier::Small)] = expPotions;

@@ -169,6 +169,7 @@ protected:
 private:
     struct CatalogItem;
     void LoadFavorites();
+    void RebuildFavoriteLookup();
     void LoadPotions();
     void LoadVozerud();
     void LoadPotionLevels();
@@ -186,8 +187,12 @@ private:
     int32_t* countOf(std::string_view catalogId);
     int32_t countValue(std::string_view catalogId) const;
 
-    // Saved in stored preferences:
+    // Saved in stored preferences (in this order):
     std::set<std::string, std::less<>> _favoriteIds;
+    // The same ids for asking (the snapshot asks once per Vozerud): views into _favoriteIds,
+    // rebuilt after each change of it, open-addressed in a power of two of slots at most a
+    // quarter full, so that an id that is no favourite mostly meets an empty slot at once.
+    std::vector<std::string_view> _favoriteLookup;
     Equipment::MorbleLoadoutStore _loadouts;
     std::unordered_map<std::string, int32_t, Model::OrdinalIgnoreCase::Hash, Model::OrdinalIgnoreCase> _potionLevels;
     // Saved in the cloud (shared inventory), not on the device:

@@ -12,6 +12,7 @@
 #include "core/services/IConfigsService.h"
 #include "core/services/IUserProgressService.h"
 #include "engine/log/Log.h"
+#include "engine/log/PlayerNotices.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/MainThreadDispatcher.h"
@@ -129,6 +130,9 @@ void DrevikonHudController::start() {
 }
 
 void DrevikonHudController::update() {
+    // What the stores of saved state had to tell the player (a file left unread) shows here.
+    if (toastText.lock())
+        for (const auto& notice : engine::PlayerNotices::take()) ShowToast(notice);
     // The board's settings load after the profile is bound: the cap joins the energy text then.
     if (_isInitialized && _shownEnergyCap == 0 && configuredEnergyCap() > 0) SetEnergyValue(_shownEnergy);
 }

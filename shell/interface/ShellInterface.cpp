@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UI.h"
 #include "shell/hud/DrevikonHudController.h"
+#include "shell/interface/CloudStartCurtain.h"
 #include "shell/interface/LanguageModalWindow.h"
 #include "shell/localization/LanguageSelectorUI.h"
 #include "shell/localization/LocalizedText.h"
@@ -120,6 +121,12 @@ Button& actionButton(GameObject& actions, const std::string& name, UiStyle::Butt
     auto& button = UiStyle::AddButton(actions, name, kind, caption, 22);
     button.rect().size(kActionButton, kActionButton);
     if (!key.empty()) UiStyle::LocalizeCaption(button, key);
+    // A long caption (another language's) wraps rather than shrinking out of sight.
+    if (GameObject* text = button.gameObject().find("Caption"))
+        if (auto* label = text->get<Label>()) {
+            label->setWrapping(true).setAutoSize(16, 22);
+            label->rect().stretch().inset(3, 3, 1, 1);
+        }
     return button;
 }
 
@@ -345,6 +352,8 @@ void ShellInterface::Build(GameObject& mainCanvas) {
     bar.Board.Host = &hud;
     BoardInterface::BuildHud(bar.Board);
     hud.add<DrevikonHudController>(bar.Hud);
+    // Last on the overlay, so it covers the toast and the windows too.
+    CloudStartCurtain::Build();
 
     engine::GameObject::create(BridgeName).add<FieldNotificationBridge>();
 }

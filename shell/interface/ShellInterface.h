@@ -6,7 +6,8 @@
 // in a strip at the top of the board's view: energy with its countdown and the reward stock.
 // The gold, vTARNEL and level counters of the board's HUD sit on the bar's own counters as
 // their fly-to targets, so nothing is shown twice. Toasts, the confirmation dialog and the
-// language card are drawn on the shell's overlay canvas.
+// language card are drawn on the shell's overlay canvas, and over all of them the curtain that
+// keeps the board waiting while the cloud start runs (CloudStartCurtain).
 namespace engine {
 class GameObject;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
@@ -69,6 +70,17 @@ void fitLabel(engine::ui::Label& label, float width, float minSize, float maxSiz
 }
 
 }  // namespace
+
+void HudLayout::FloorTextSizes(GameObject& root, float least) {
+    for (auto* label : root.getAllInChildren<engine::ui::Label>(true)) {
+        if (label->autoSize()) {
+            if (label->fontSizeMin() < least)
+                label->setAutoSize(least, std::max(label->fontSizeMax(), least));
+        } else if (label->fontSize() < least) {
+            label->setFontSize(least);
+        }
+    }
+}
 
 void HudLayout::ApplyCurrencyTextMetrics(RectTransform* row, float rowWidth, float maxFontSize, float minFontSize) {
     if (!row) return;
@@ -210,10 +222,19 @@ bool HudLayout::Apply(GameObject& hud, bool tablet, float rightInset) {
     }
 
     if (GameObject* actions = master->find("ActionsContainer")) {
-        setSize(actions, m.actionsWidth, tablet ? 96.0f : 216.0f);
+        // On the tablet's strip the grid takes the master row's whole height.
+        setSize(actions, m.actionsWidth, tablet ? 100.0f : 216.0f);
         if (auto* group = actions->get<HorizontalLayoutGroup>()) group->setSpacing(tablet ? 8.0f : 10.0f);
         else if (auto* column = actions->get<VerticalLayoutGroup>()) column->setSpacing(tablet ? 8.0f : 10.0f);
         for (const auto& button : actions->children()) setSize(button.get(), m.actionButton, m.actionButton);
+        // A grid keeps its buttons inside the bar: two rows of three in the tablet's strip.
+        if (auto* grid = actions->get<engine::ui::GridLayoutGroup>()) {
+            const float gap = tablet ? 6.0f : 10.0f;
+            const float height = tablet ? 100.0f : 216.0f;
+            const float side = std::min(m.actionButton, (height - gap) / 2.0f);
+            grid->setSpacing({gap, gap});
+            grid->setCellSize({tablet ? std::floor((m.actionsWidth - 2 * gap) / 3.0f) : m.actionButton, side});
+        }
     }
 
     if (auto* rect = rectOf(master)) engine::ui::LayoutRebuilder::forceRebuildLayoutImmediate(*rect);

@@ -33,6 +33,9 @@ class HudLayout {
 public:
     // Lays the HUD object out; false when it has no rectangle (nothing changed).
     static bool Apply(engine::GameObject& hud, bool tablet, float rightInset);
+    // Raises every label under the root to at least `least` units, its auto-size range
+    // too, so no text is drawn smaller than a player can read on the current screen.
+    static void FloorTextSizes(engine::GameObject& root, float least);
     // Fits the currency label of one row: no wrapping, auto size between the two sizes.
     static void ApplyCurrencyTextMetrics(engine::ui::RectTransform* row, float rowWidth, float maxFontSize,
                                          float minFontSize);

@@ -10,6 +10,7 @@
 #include "core/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/widgets/Label.h"
 
 namespace Drevikon::UI {
 
@@ -110,6 +111,37 @@ void ResponsiveBoardStackFitter::EnsureCellCache(engine::GameObject& root) {
     }
 }
 
+float ResponsiveBoardStackFitter::SideBySideWidthFor(float height) const {
+    const float c = std::min((height - minBottomMargin - minTopMargin) / static_cast<float>(Rows), maxCellSize);
+    return 24.0f + static_cast<float>(Cols) * std::max(0.0f, c) + gapBoardToCustomers + sideColumnWidth;
+}
+
+void ResponsiveBoardStackFitter::PlaceCells(engine::ui::RectTransform& field, float c) {
+    engine::GameObject* root = ResolveCellsRoot();
+    if (!root) return;
+    EnsureCellCache(*root);
+    for (int r = 0; r < Rows; ++r)
+        for (int k = 0; k < Cols; ++k) {
+            auto* cell = _cachedCells[static_cast<size_t>(r * Cols + k)].lock();
+            if (!cell) continue;
+            cell->setSizeDelta({c, c});
+            cell->setAnchoredPosition({c * static_cast<float>(k), c * static_cast<float>(Rows - 1 - r)});
+            if (leastTextUnits > 0.0f)
+                for (auto* label : cell->gameObject().getAllInChildren<engine::ui::Label>(true))
+                    if (label->autoSize()) label->setAutoSize(leastTextUnits, std::max(label->fontSizeMax(), leastTextUnits));
+        }
+    using Blendora::Game::Field::FieldLogicModel;
+    using Blendora::SimpleDI::DiContainer;
+    if (DiContainer::Has<FieldLogicModel>())
+        if (auto* model = DiContainer::Get<FieldLogicModel>()) {
+            model->CellSize = c;
+            model->FieldRect = field.rect();
+            // The cells stand edge to edge from the rectangle's corner.
+            model->CellSpacing = 0.0f;
+            model->PositionOffset = 0.0f;
+        }
+}
+
 void ResponsiveBoardStackFitter::ApplyStackLayout() {
     if (!_panelRect) _panelRect = gameObject().get<engine::ui::RectTransform>();
     if (!_panelRect) return;
@@ -118,6 +150,37 @@ void ResponsiveBoardStackFitter::ApplyStackLayout() {
     if (H <= 0.0f || W <= 0.0f) return;
     _lastHeight = H;
     _lastWidth = W;
+
+    if (sideBySide) {
+        // The board on the left over the whole height; the info panel at the foot of the
+        // column beside it, the customer area at its head.
+        const float A = H - minBottomMargin - minTopMargin;
+        const float B = W - 24.0f - gapBoardToCustomers - sideColumnWidth;
+        if (A <= 100.0f || B <= 100.0f) return;
+        const float c = std::min({A / static_cast<float>(Rows), B / static_cast<float>(Cols), maxCellSize});
+        _currentCellSize = c;
+        const float boardHeight = static_cast<float>(Rows) * c, boardWidth = static_cast<float>(Cols) * c;
+        const float y = minBottomMargin + freeSpaceBottomShare * (A - boardHeight);
+        const float total = boardWidth + gapBoardToCustomers + sideColumnWidth;
+        const float boardX = (boardWidth - total) / 2.0f, sideX = (total - sideColumnWidth) / 2.0f;
+        engine::ui::RectTransform* field = ResolveFieldContainer();
+        if (field) {
+            placeAtBottomCentre(*field, y, boardWidth, boardHeight);
+            field->setAnchoredPosition({boardX, y});
+            PlaceCells(*field, c);
+        }
+        if (auto* info = elementInfoPanel.lock()) {
+            placeAtBottomCentre(*info, y, sideColumnWidth, infoPanelHeight);
+            info->setAnchoredPosition({sideX, y});
+        }
+        const float y3 = y + boardHeight - customerPanelHeight;
+        for (auto* area : {customerOrdersPanel.lock(), customerQueue3DView.lock()})
+            if (area) {
+                placeAtBottomCentre(*area, y3, sideColumnWidth, customerPanelHeight);
+                area->setAnchoredPosition({sideX, y3});
+            }
+        return;
+    }
 
     const float A = H - (infoPanelHeight + gapInfoToBoard + gapBoardToCustomers + customerPanelHeight +
                          minBottomMargin + minTopMargin);
@@ -135,28 +198,9 @@ void ResponsiveBoardStackFitter::ApplyStackLayout() {
 
     const float y2 = y + infoPanelHeight + gapInfoToBoard;
     engine::ui::RectTransform* field = ResolveFieldContainer();
-    if (field) placeAtBottomCentre(*field, y2, boardWidth, boardHeight);
-
-    engine::GameObject* root = field ? ResolveCellsRoot() : nullptr;
-    if (field && root) {
-        EnsureCellCache(*root);
-        for (int r = 0; r < Rows; ++r)
-            for (int k = 0; k < Cols; ++k) {
-                auto* cell = _cachedCells[static_cast<size_t>(r * Cols + k)].lock();
-                if (!cell) continue;
-                cell->setSizeDelta({c, c});
-                cell->setAnchoredPosition({c * static_cast<float>(k), c * static_cast<float>(Rows - 1 - r)});
-            }
-        using Blendora::Game::Field::FieldLogicModel;
-        using Blendora::SimpleDI::DiContainer;
-        if (DiContainer::Has<FieldLogicModel>())
-            if (auto* model = DiContainer::Get<FieldLogicModel>()) {
-                model->CellSize = c;
-                model->FieldRect = field->rect();
-                // The cells stand edge to edge from the rectangle's corner.
-                model->CellSpacing = 0.0f;
-                model->PositionOffset = 0.0f;
-            }
+    if (field) {
+        placeAtBottomCentre(*field, y2, boardWidth, boardHeight);
+        PlaceCells(*field, c);
     }
 
     const float customerWidth = std::max(boardWidth, std::min(W - 20.0f, boardWidth + 40.0f));

@@ -43,11 +43,20 @@ public:
     float minBottomMargin = 5.0f;
     float minTopMargin = 6.0f;
     float maxCellSize = 165.0f;
+    // A window wider than tall stands the info panel and the customer area in a column of
+    // this width beside the board, so the board takes the whole height.
+    bool sideBySide = false;
+    // The least size of the cells' auto-sized texts (their prices) on this screen; 0 leaves them.
+    float leastTextUnits = 0.0f;
+    float sideColumnWidth = 800.0f;
 
     void ApplyStackLayout();
     // Phone 75 / 340, tablet 55 / 280, then lays out.
     void SetLayoutMode(bool tablet);
     float CurrentCellSize() const { return _currentCellSize; }
+
+    // The panel width a side-by-side stack of that height needs for cells as tall as it allows.
+    float SideBySideWidthFor(float height) const;
 
     static bool TryParseCellIndices(const std::string& name, int& row, int& column);
 
@@ -60,6 +69,7 @@ private:
     engine::GameObject* ResolveCellsRoot();
     engine::ui::RectTransform* ResolveFieldContainer();
     void EnsureCellCache(engine::GameObject& root);
+    void PlaceCells(engine::ui::RectTransform& field, float c);
 
     engine::ui::RectTransform* _panelRect = nullptr;
     float _lastHeight = -1.0f;

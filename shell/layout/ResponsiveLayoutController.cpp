@@ -43,9 +43,15 @@ void ResponsiveLayoutController::CheckAndApplyLayout(bool force) {
 }
 
 void ResponsiveLayoutController::ApplyLayout(bool tablet) {
+    // Texts drawn no smaller than minTextPixels on this screen.
+    float leastUnits = 0.0f;
+    if (auto* root = safeAreaRoot.lock())
+        if (auto* canvas = root->gameObject().getInParent<engine::ui::Canvas>(); canvas && canvas->scaleFactor() > 0.0f)
+            leastUnits = (minTextPixels + 0.05f) / canvas->scaleFactor();
     if (auto* hud = hudController.lock()) {
         HudLayout::Apply(*hud, tablet, 0.0f);
         if (onHudLayout) onHudLayout(tablet);
+        if (leastUnits > 0.0f) HudLayout::FloorTextSizes(*hud, leastUnits);
     }
     if (auto* ticker = tickerRect.lock()) {
         ticker->setAnchors({0, 1}, {1, 1});
@@ -57,13 +63,16 @@ void ResponsiveLayoutController::ApplyLayout(bool tablet) {
     if (auto* component = navigationManager.lock()) bar = dynamic_cast<ITabBarLayout*>(component);
     if (!bar && !navigationManager.unsafeGet()) bar = ITabBarLayout::Current();
     if (bar) bar->SetLayoutMode(tablet);
+    if (auto* component = navigationManager.lock(); component && leastUnits > 0.0f)
+        HudLayout::FloorTextSizes(component->gameObject(), leastUnits);
     if (auto* view = mainViewContainer.lock()) {
         view->setOffsetMin(tablet ? glm::vec2(0, 0) : glm::vec2(0, 150));
         view->setOffsetMax(tablet ? glm::vec2(-navigationRailWidth, -162) : glm::vec2(0, -290));
     }
     if (auto* fitter = stackFitter.lock()) {
+        fitter->leastTextUnits = leastUnits;
         fitter->infoPanelHeight = tablet ? 55.0f : 75.0f;
-        fitter->customerPanelHeight = tablet ? 280.0f : 340.0f;
+        fitter->customerPanelHeight = tablet ? customerPanelHeightTablet : customerPanelHeightPhone;
         fitter->ApplyStackLayout();
     }
 }

@@ -37,6 +37,11 @@ public:
     // Settings.
     float tabletBreakpointRatio = 1.7f;
     float navigationRailWidth = 125.0f;
+    // The customer area's height on each shape, handed to the stack fitter.
+    float customerPanelHeightPhone = 340.0f;
+    float customerPanelHeightTablet = 280.0f;
+    // The least height on the screen, in pixels, of the HUD's and the tab bar's texts.
+    float minTextPixels = 11.0f;
 
     bool IsTabletMode() const { return _isTabletMode; }
     void CheckAndApplyLayout(bool force);

@@ -1,5 +1,7 @@
 #include "shell/layout/UniversalTooltipSystem.h"
 
+#include <cmath>
+
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -75,6 +77,22 @@ void UniversalTooltipSystem::PositionNear(engine::ui::RectTransform* anchor, glm
     auto* canvas = box->gameObject().getInParent<engine::ui::Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     box->setScreenPosition(anchor->screenPosition() + glm::vec2(offset.x, -offset.y) * scale);
+    // The box stands beside its control, never over it: it is pushed the offset's way until
+    // its near edge clears the control's.
+    {
+        const engine::RectF b = box->screenRect(), a = anchor->screenRect();
+        const float gap = 8.0f * scale;
+        glm::vec2 push(0.0f);
+        if (std::abs(offset.x) >= std::abs(offset.y) && offset.x != 0.0f) {
+            if (offset.x < 0.0f && b.right() > a.x - gap) push.x = (a.x - gap) - b.right();
+            if (offset.x > 0.0f && b.x < a.right() + gap) push.x = (a.right() + gap) - b.x;
+        } else if (offset.y != 0.0f) {
+            // Offsets are y up; the screen is y down.
+            if (offset.y > 0.0f && b.bottom() > a.y - gap) push.y = (a.y - gap) - b.bottom();
+            if (offset.y < 0.0f && b.y < a.bottom() + gap) push.y = (a.bottom() + gap) - b.y;
+        }
+        box->setScreenPosition(box->screenPosition() + push);
+    }
     auto* canvasRect = _canvasRect.lock();
     if (!canvasRect) return;
     const engine::RectF b = box->screenRect();

@@ -167,7 +167,8 @@ void NavigationTabManager::UpdateCameraRendering() {
     auto* camera = camera3DBase.lock();
     if (!camera) return;
     bool wanted = true;
-    if (const ScreenLayoutManager* sheet = ScreenLayoutManager::Instance()) {
+    // The sheet covers the world on the board tab only: the mall tab always shows its mall.
+    if (const ScreenLayoutManager* sheet = ScreenLayoutManager::Instance(); sheet && _currentTab == NavigationTabType::Board) {
         const bool covered = sheet->CurrentState() == LayoutState::FullBoard90 ||
                              sheet->CurrentHeight() >= 0.98f * sheet->HeightFullBoard();
         wanted = !covered;

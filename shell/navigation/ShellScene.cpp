@@ -13,6 +13,7 @@
 #include "mall/world/MallWorld.h"
 #include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/ShellInterface.h"
+#include "shell/layout/BoardSheetShaper.h"
 #include "shell/layout/ResponsiveBoardStackFitter.h"
 #include "shell/layout/ResponsiveLayoutController.h"
 #include "shell/layout/SafeAreaFitter.h"
@@ -24,6 +25,7 @@
 #include "shell/navigation/MallTab.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/RenderLayers.h"
+#include "shell/navigation/StartCover.h"
 
 namespace Drevikon::UI {
 
@@ -32,6 +34,8 @@ using engine::GameObject;
 using namespace engine::ui;
 
 namespace {
+
+constexpr float StorageStripHeight = Blendora::Game::UI::BoardInterface::InventoryStripHeight;
 
 template <class T>
 engine::Handle<T> handleOf(T* component) {
@@ -42,11 +46,12 @@ engine::Handle<T> handleOf(T& component) {
     return component.template handleAs<T>();
 }
 
-// Keeps a full-width strip on the height and place of a slot the stack fitter moves.
+// Keeps a full-width strip on the height and place of a slot the stack fitter moves; beside
+// the board it takes the slot's own rectangle.
 class StripFollower final : public engine::Component {
 public:
-    StripFollower(RectTransform* strip, RectTransform* slot)
-        : _strip(handleOf(strip)), _slot(handleOf(slot)) {}
+    StripFollower(RectTransform* strip, RectTransform* slot, ResponsiveBoardStackFitter* fitter)
+        : _strip(handleOf(strip)), _slot(handleOf(slot)), _fitter(handleOf(fitter)) {}
 
 protected:
     void lateUpdate() override {
@@ -54,6 +59,13 @@ protected:
         auto* slot = _slot.lock();
         if (!strip || !slot) return;
         const float y = slot->anchoredPosition().y, height = slot->sizeDelta().y;
+        if (auto* fitter = _fitter.lock(); fitter && fitter->sideBySide) {
+            strip->setAnchors(slot->anchorMin(), slot->anchorMax());
+            strip->setPivot(slot->pivot());
+            strip->setSizeDelta(slot->sizeDelta());
+            strip->setAnchoredPosition(slot->anchoredPosition());
+            return;
+        }
         strip->setAnchors({0, 0}, {1, 0});
         strip->setPivot({0.5f, 0});
         strip->setOffsetMin({Margin, y});
@@ -64,10 +76,13 @@ private:
     static constexpr float Margin = 12.0f;
     engine::Handle<RectTransform> _strip;
     engine::Handle<RectTransform> _slot;
+    engine::Handle<ResponsiveBoardStackFitter> _fitter;
 };
 
 // The board's info panel in a strip one row high: the hint or the element's name on the
-// left, the one offered action filling the height on the right.
+// left, the offered actions filling the height on the right.
+constexpr float NameShare = 0.36f;     // of the strip's width, the name's
+constexpr float CaptionShare = 0.48f;  // of an offer's width, its caption's
 void CompactInfoPanel(GameObject& info) {
     if (GameObject* hint = info.find("CommonLabel"))
         if (auto* label = hint->get<Label>()) {
@@ -75,7 +90,7 @@ void CompactInfoPanel(GameObject& info) {
             label->setWrapping(false).setAutoSize(14, 38);
         }
     if (GameObject* common = info.find("Common")) {
-        common->get<RectTransform>()->stretch().inset(16, 470, 4, 4);
+        common->get<RectTransform>()->setAnchors({0, 0}, {NameShare, 1}).setOffsetMin({16, 4}).setOffsetMax({-72, -4});
         if (GameObject* name = common->find("Name")) {
             name->get<RectTransform>()->stretch();
             if (auto* label = name->get<Label>())
@@ -83,20 +98,59 @@ void CompactInfoPanel(GameObject& info) {
         }
         if (GameObject* description = common->find("Description")) description->setActive(false);
     }
+    // The offers (sell and split may come together) side by side, each its caption (over its
+    // detail) on the left and its button on the right: nothing lies over anything else.
     if (GameObject* actions = info.find("Actions")) {
-        actions->get<RectTransform>()->setSizeDelta({440, -8});
-        if (auto* group = actions->get<VerticalLayoutGroup>())
-            group->setChildControlSize(true, true).setChildForceExpand(true, true);
-        for (const auto& row : actions->children())
-            if (GameObject* button = row->find("Button")) {
-                auto* rect = button->get<RectTransform>();
-                rect->setSizeDelta({rect->sizeDelta().x, 56});
+        actions->get<RectTransform>()->setAnchors({NameShare, 0}, {1, 1}).setPivot({1, 0.5f});
+        actions->get<RectTransform>()->setOffsetMin({0, 4}).setOffsetMax({-8, -4});
+        if (auto* column = actions->get<VerticalLayoutGroup>()) {
+            column->setEnabled(false);
+            column->destroy();
+        }
+        auto& row = actions->getOrAdd<HorizontalLayoutGroup>();
+        row.setSpacing(8).setChildControlSize(true, true).setChildForceExpand(true, true);
+        for (const auto& offer : actions->children()) {
+            if (auto* element = offer->get<LayoutElement>()) element->setPreferredWidth(100).setFlexibleWidth(1);
+            GameObject* detail = offer->find("Owned");
+            if (!detail) detail = offer->find("Timer");
+            if (GameObject* caption = offer->find("Caption"))
+                caption->get<RectTransform>()->setAnchors({0, detail ? 0.5f : 0.0f}, {CaptionShare, 1})
+                    .setOffsetMin({10, 0}).setOffsetMax({-4, detail ? -2.0f : 0.0f});
+            if (detail) {
+                detail->get<RectTransform>()->setAnchors({0, 0}, {CaptionShare, 0.5f}).setOffsetMin({10, 2})
+                    .setOffsetMax({-4, 0});
+                // "You have [splitter] N" in shares of the detail's width.
+                const struct {
+                    const char* name;
+                    float from, to;
+                } parts[] = {{"Caption", 0.0f, 0.58f}, {"Icon", 0.6f, 0.78f}, {"Splitters", 0.8f, 1.0f}};
+                for (const auto& part : parts)
+                    if (GameObject* piece = detail->find(part.name)) {
+                        piece->get<RectTransform>()->setAnchors({part.from, 0}, {part.to, 1}).setPivot({0, 0.5f});
+                        piece->get<RectTransform>()->setOffsetMin({0, 0}).setOffsetMax({0, 0});
+                        if (auto* label = piece->get<Label>()) label->setWrapping(false).setAutoSize(20, 26);
+                    }
             }
+            if (GameObject* button = offer->find("Button")) {
+                button->get<RectTransform>()->setAnchors({CaptionShare, 0.08f}, {1, 0.92f}).setPivot({0.5f, 0.5f});
+                button->get<RectTransform>()->setOffsetMin({0, 0}).setOffsetMax({-4, 0});
+                if (GameObject* icon = button->find("CostIcon"))
+                    icon->get<RectTransform>()->setAnchors({0.04f, 0.1f}, {0.34f, 0.9f}).setOffsetMin({0, 0})
+                        .setOffsetMax({0, 0});
+                if (GameObject* cost = button->find("Cost")) {
+                    cost->get<RectTransform>()->setAnchors({0.36f, 0}, {0.96f, 1}).setOffsetMin({0, 0})
+                        .setOffsetMax({0, 0});
+                    if (auto* label = cost->get<Label>()) label->setWrapping(false).setAutoSize(20, 32);
+                }
+            }
+            if (auto* label = offer->find("Caption") ? offer->find("Caption")->get<Label>() : nullptr)
+                label->setWrapping(false).setAutoSize(20, 30);
+        }
     }
     if (GameObject* button = info.find("InfoButton")) {
         auto* rect = button->get<RectTransform>();
-        rect->setAnchors({1, 0.5f}, {1, 0.5f}).setPivot({1, 0.5f}).setSizeDelta({56, 56});
-        rect->setAnchoredPosition({-448, 0});
+        rect->setAnchors({NameShare, 0.5f}, {NameShare, 0.5f}).setPivot({1, 0.5f}).setSizeDelta({56, 56});
+        rect->setAnchoredPosition({-8, 0});
     }
 }
 
@@ -115,11 +169,11 @@ engine::Camera& buildWorld() {
 }
 
 // A tab panel whose screen is not built yet: its background and its name.
-GameObject& emptyPanel(GameObject& parent, const std::string& name, const std::string& title) {
+GameObject& emptyPanel(GameObject& parent, const std::string& name, const std::string& title, const std::string& key) {
     auto& panel = createChild(parent, name);
     panel.get<RectTransform>()->stretch().inset(24);
     UiStyle::AddPanel(panel, UiStyle::PanelColor());
-    UiStyle::AddLabel(panel, "Title", title, 64, true).rect().top(160);
+    UiStyle::Localize(UiStyle::AddLabel(panel, "Title", title, 64, true), key).rect().top(160);
     panel.setActive(false);
     return panel;
 }
@@ -128,10 +182,12 @@ struct TabSpec {
     const char* name;
     const char* caption;
     const char* tip;
+    const char* key;  // the caption's localisation
 };
 
 Button& tabButton(GameObject& row, const TabSpec& spec) {
     auto& button = UiStyle::AddButton(row, spec.name, UiStyle::ButtonKind::Grey, spec.caption, 26);
+    UiStyle::LocalizeCaption(button, spec.key);
     button.rect().size(100, 114);
     if (GameObject* caption = button.gameObject().find("Caption"))
         if (auto* label = caption->get<Label>()) label->setWrapping(false).setAutoSize(14, 26);
@@ -158,6 +214,15 @@ void buildTooltip() {
     system.descriptionText = handleOf(body);
     system.canvasGroup = handleOf(group);
     boxObject.setActive(true);
+}
+
+// Covers the scene until the game has loaded: the first frame shows the loaded board.
+void buildStartCover() {
+    auto& canvas = createCanvas("StartCoverCanvas", 950);
+    auto& cover = createChild(canvas, ShellScene::StartCoverName);
+    cover.get<RectTransform>()->stretch();
+    cover.add<Image>(Color::hex("#140E24"));  // takes the taps, too, until the game is there
+    cover.add<StartCover>();
 }
 
 void buildCurtain() {
@@ -223,11 +288,10 @@ void ShellScene::Build(GameObject& mainCanvas) {
         info->setParent(&stack);
         info->setSiblingIndex(0);
         CompactInfoPanel(*info);
-        stack.add<StripFollower>(info->get<RectTransform>(), infoSlot.get<RectTransform>());
     }
     if (GameObject* strip = safeArea.find("InventoryPanel")) {
         strip->setParent(&ordersSlot);
-        strip->get<RectTransform>()->setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({0, 210});
+        strip->get<RectTransform>()->setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({0, StorageStripHeight});
         strip->get<RectTransform>()->setAnchoredPosition({0, 0});
     }
     if (engine::Templates::has(Blendora::Game::Factories::Field::FieldFactory::FieldViewPath))
@@ -245,37 +309,53 @@ void ShellScene::Build(GameObject& mainCanvas) {
         fitter.fieldContainer = handleOf(cells->get<RectTransform>());
         fitter.cellsRoot = cells->handle();
     }
+    if (GameObject* info = stack.find("InfoPanel"))
+        stack.add<StripFollower>(info->get<RectTransform>(), infoSlot.get<RectTransform>(), &fitter);
     stack.setActive(true);
 
     // The other tabs' panels.
     auto& mallPanel = createChild(mainView, "Mall3DFloatingPanel");
     mallPanel.get<RectTransform>()->stretch();
-    auto& mallTitle = UiStyle::AddLabel(mallPanel, "Title", "Mall", 56, true);
-    mallTitle.rect().top(120);
+    // The title on a dark plate in the energy strip's row, between the energy and the stock:
+    // it reads over the light fog and leaves the world below it to the buildings.
+    auto& titlePlate = createChild(mallPanel, "TitlePlate");
+    titlePlate.get<RectTransform>()->setAnchors({0.5f, 1}, {0.5f, 1}).setPivot({0.5f, 1}).setSizeDelta({300, 88});
+    titlePlate.get<RectTransform>()->setAnchoredPosition({0, -12});
+    titlePlate.add<Image>(Color(0.08f, 0.05f, 0.16f, 0.78f)).setRaycastTarget(false);
+    auto& mallTitle = UiStyle::Localize(UiStyle::AddLabel(titlePlate, "Title", "Mall", 56, true), "TAB_MALL");
+    mallTitle.setWrapping(false).setAutoSize(28, 48);
+    mallTitle.rect().stretch().inset(16, 16, 4, 4);
     mallPanel.setActive(false);
-    GameObject& vozerud = emptyPanel(mainView, "VozerudViewPanel", "Vozerud");
-    GameObject& orders = emptyPanel(mainView, "OrdersViewPanel", "Orders");
-    GameObject& shop = emptyPanel(mainView, "ShopViewPanel", "Shop");
+    GameObject& vozerud = emptyPanel(mainView, "VozerudViewPanel", "Vozerud", "TAB_VOZERUD");
+    GameObject& orders = emptyPanel(mainView, "OrdersViewPanel", "Orders", "ORDERS_TITLE");
+    GameObject& shop = emptyPanel(mainView, "ShopViewPanel", "Shop", "SHOP_TITLE");
 
-    // The sheet's heights are shares of the tab area's, so its handle stays clear of the HUD.
+    // The sheet's heights are shares of the whole interface's; the shaper keeps the sheet
+    // inside the tab area, so its handle stays clear of the HUD.
     auto& sheetHolder = createChild(boardPanel, "ScreenLayoutManager");
     sheetHolder.setActive(false);
     auto& sheet = sheetHolder.add<ScreenLayoutManager>();
     sheet.camera3DBase = handleOf(camera);
     sheet.bottomSheetRoot = handleOf(sheetObject.get<RectTransform>());
-    sheet.canvasRect = handleOf(mainView.get<RectTransform>());
+    sheet.canvasRect = handleOf(safeArea.get<RectTransform>());
     sheet.toggleLayoutButton = handleOf(toggle);
+    auto& shaper = sheetHolder.add<BoardSheetShaper>();
+    shaper.sheet = sheet.bottomSheetRoot;
+    shaper.stack = handleOf(stack.get<RectTransform>());
+    shaper.fitter = handleOf(fitter);
+    shaper.manager = handleOf(sheet);
+    shaper.topReserve = ShellInterface::BoardStripHeight + 12.0f;
 
     // The tab bar.
     auto& bar = createChild(safeArea, TabBarName);
     UiStyle::AddPanel(bar, UiStyle::PanelEdgeColor());
     auto& row = createChild(bar, NavigationTabManager::TabsRowName);
     row.add<HorizontalLayoutGroup>().setChildControlSize(false, false);
-    const TabSpec tabs[] = {{"TabBoard", "Board", "Merge items on the board."},
-                            {"TabMall", "Mall", "Your mall in 3D."},
-                            {"TabVozerud", "Vozerud", "Your Vozerud team."},
-                            {"TabOrders", "Orders", "What the customers want."},
-                            {"TabShop", "Shop", "Offers of the day."}};
+    const TabSpec tabs[] = {{"TabBoard", "Board", "Merge items on the board.", "TAB_BOARD"},
+                            {"TabMall", "Mall", "Your mall in 3D.", "TAB_MALL"},
+                            {"TabVozerud", "Vozerud", "Your Vozerud team.", "TAB_VOZERUD"},
+                            {"TabOrders", "Orders", "What the customers want.", "TAB_ORDERS"},
+                            {"TabShop", "Shop", "Offers of the day.", "TAB_SHOP"}};
     Button* buttons[5] = {};
     for (int i = 0; i < 5; ++i) buttons[i] = &tabButton(row, tabs[i]);
     bar.setActive(false);
@@ -307,6 +387,8 @@ void ShellScene::Build(GameObject& mainCanvas) {
     layout.mainViewContainer = handleOf(mainView.get<RectTransform>());
     layout.navigationManager = tabBar.handle();
     layout.stackFitter = handleOf(fitter);
+    // No order panel is built: the customer area holds the storage strip alone.
+    layout.customerPanelHeightPhone = layout.customerPanelHeightTablet = StorageStripHeight;
 
     // The HUD and the news line, laid out per device.
     if (GameObject* hud = safeArea.find(ShellInterface::HudName)) {
@@ -328,6 +410,7 @@ void ShellScene::Build(GameObject& mainCanvas) {
 
     buildTooltip();
     buildCurtain();
+    buildStartCover();
 }
 
 }  // namespace Drevikon::UI

@@ -21,6 +21,7 @@ public:
     static constexpr const char* SheetName = "BottomSheet";
     static constexpr const char* StackName = "BoardStack";
     static constexpr const char* TooltipName = "UniversalTooltip";
+    static constexpr const char* StartCoverName = "StartCover";
     static constexpr const char* CurtainName = "ShowcaseTransitionCurtain";
     static constexpr const char* SheetToggleName = "SheetToggle";
 

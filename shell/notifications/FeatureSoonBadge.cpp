@@ -1,9 +1,13 @@
 #include "shell/notifications/FeatureSoonBadge.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UI.h"
 #include "shell/feedback/ButtonClickSound.h"
 #include "shell/hud/DrevikonHudController.h"
+#include "shell/localization/LocalizedText.h"
 
 namespace Drevikon::UI {
 
@@ -29,6 +33,25 @@ void FeatureSoonBadge::awake() {
         });
 }
 
+void FeatureSoonBadge::lateUpdate() {
+    engine::GameObject* badge = _badgeInstance.lock();
+    engine::GameObject* text = badge ? badge->find("Text") : nullptr;
+    auto* label = text ? text->get<Label>() : nullptr;
+    if (!label) return;
+    // The plate grows with its text (a raised size, a longer language), up to its button's
+    // width, where the text wraps.
+    size_t letters = 0;
+    for (unsigned char c : label->text()) letters += (c & 0xC0) != 0x80;
+    const float size = label->fontSize();
+    const float wanted = static_cast<float>(letters) * size * 0.78f + size * 0.6f;
+    auto* rect = badge->get<RectTransform>();
+    auto* button = rect->parentRect();
+    const float width = std::max(_badgeSize.x, button ? std::min(wanted, button->width()) : wanted);
+    const float lines = std::ceil(wanted / std::max(width, 1.0f));
+    const glm::vec2 fit(width, std::max(_badgeSize.y, lines * size * 1.25f));
+    if (rect->sizeDelta() != fit) rect->setSizeDelta(fit);
+}
+
 void FeatureSoonBadge::BuildBadge() {
     if (_badgeInstance) return;
     for (const auto& child : gameObject().children())
@@ -43,7 +66,8 @@ void FeatureSoonBadge::BuildBadge() {
     auto& text = createChild(badge, "Text");
     text.get<RectTransform>()->stretch();
     auto& label = text.add<Label>(_badgeText, 10.f, engine::FontStyle::Bold);
-    label.setAlignment(TextAnchor::MiddleCenter).setColor(_textColor);
+    label.setWrapping(true).setAlignment(TextAnchor::MiddleCenter).setColor(_textColor);
+    if (!_badgeTextKey.empty()) text.add<LocalizedText>(_badgeTextKey);
     label.setRaycastTarget(false);
     badge.setAsLastSibling();
     _badgeInstance = badge.handle();

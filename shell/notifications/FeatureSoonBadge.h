@@ -33,11 +33,14 @@ public:
 
 protected:
     void awake() override;
+    // The plate grows with its text when a small screen raised the text's size.
+    void lateUpdate() override;
 
 private:
     void BuildBadge();
 
     std::string _badgeText = "SOON";
+    std::string _badgeTextKey = "COMMON_SOON";  // its localisation
     std::string _toastMessage = DefaultToast;
     bool _interceptClick = true;
     glm::vec2 _badgeSize{48.f, 18.f};

@@ -26,6 +26,7 @@ ModalWindowFrame ModalWindowFrame::Build(engine::GameObject& parent, const std::
 
     auto& panel = createChild(root, "Panel");
     panel.get<RectTransform>()->center(panelSize.x, panelSize.y);
+    panel.add<ScaleToFit>();  // a window lower or narrower than the panel shows it whole
     UiStyle::AddPanel(panel, UiStyle::PanelColor());
     frame.Panel = &panel;
 

@@ -20,7 +20,7 @@
 #include "shell/navigation/NavigationTabManager.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TestGame.h"
+#include "tests/game_support/TestGame.h"
 
 namespace {
 

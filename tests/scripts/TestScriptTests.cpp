@@ -99,4 +99,48 @@ TEST_F(TestScript, AJobCountThatIsNotAPositiveNumberIsRefusedBeforeAnythingRuns)
     }
 }
 
+// scripts/fuzz.sh on a stand-in repository: ninja lists the fuzz_ targets, cmake records what it
+// is asked to build, and each stand-in fuzzer only reports its runs.
+class FuzzScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(root() / "scripts");
+        fs::create_directories(root() / "bin");
+        fs::create_directories(root() / "tests" / "fuzz");
+        fs::create_directories(root() / "build-sanitize" / "tests" / "fuzz");
+        for (const char* script : {"fuzz.sh", "sanitizer-env.sh"})
+            fs::copy_file(fs::path(PELLUCINE_SCRIPTS_DIR) / script, root() / "scripts" / script);
+        writeExecutable(root() / "scripts" / "install-deps.sh", "echo installed");
+        writeExecutable(root() / "bin" / "cmake", "echo \"$*\" >> \"$TOOL_LOG\"");
+        writeExecutable(root() / "bin" / "ninja",
+                        "printf '%s\\n' 'fuzz_png: phony' 'fuzz_prefs: phony' 'fuzz_replay_main: phony' "
+                        "'fuzz_support: phony' 'pellucine: phony'");
+        for (const char* fuzzer : {"png", "prefs"}) {
+            std::ofstream(root() / "tests" / "fuzz" / (std::string(fuzzer) + ".cpp")) << "// fuzzer\n";
+            writeExecutable(root() / "build-sanitize" / "tests" / "fuzz" / (std::string("fuzz_") + fuzzer),
+                            "echo 'stat::number_of_executed_units: 7'");
+        }
+    }
+    fs::path root() const { return dir.path() / "repo"; }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(FuzzScript, WithNoNamesItRunsEveryFuzzerAndNoOtherTarget) {
+    const std::string command = "cd '" + root().string() + "' && env -u PELLUCINE_JOBS -u PELLUCINE_SANITIZE_BUILD_DIR PATH='" +
+                                (root() / "bin").string() + ":" + std::getenv("PATH") + "' TOOL_LOG='" + dir.str() +
+                                "/tools.txt' timeout 30 bash scripts/fuzz.sh --seconds 1 > '" + dir.str() +
+                                "/out.txt' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = contentOf(dir.path() / "out.txt");
+    const std::string tools = contentOf(dir.path() / "tools.txt");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(tools.find("--target fuzz_png fuzz_prefs\n"), std::string::npos) << tools;
+    EXPECT_EQ(tools.find("fuzz_replay_main"), std::string::npos) << tools;
+    EXPECT_EQ(tools.find("fuzz_support"), std::string::npos) << tools;
+    EXPECT_NE(output.find("[fuzz] png: 7 runs"), std::string::npos) << output;
+    EXPECT_NE(output.find("[fuzz] no findings in 2 targets"), std::string::npos) << output;
+}
+
 }  // namespace

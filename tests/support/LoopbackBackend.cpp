@@ -325,6 +325,8 @@ struct LoopbackBackend::Impl {
     Reply table(const std::string& name, const httplib::Request& req) {
         if (name != "profiles") return error(404, "42P01", "relation does not exist");
         const auto user = caller(req);
+        // As the real service: a token that no longer verifies is refused, not read as anonymous.
+        if (!user && bearerIsToken(req)) return error(401, "PGRST301", "JWT expired");
         const std::string filter = req.get_param_value("id");
         const bool single = req.get_header_value("Accept") == "application/vnd.pgrst.object+json";
         json rows = json::array();

@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "board/factories/IFieldElementVisualFactory.h"
-#include "board/factories/IFieldFactory.h"
-#include "board/factories/IFieldPresenter.h"
 #include "board/factories/headless/HeadlessFieldView.h"
 #include "board/field/FieldLogicModel.h"
 #include "board/field/FieldModel.h"
+#include "board/view/IFieldElementVisualFactory.h"
+#include "board/view/IFieldFactory.h"
+#include "board/view/IFieldPresenter.h"
 #include "core/messages/IMessageBus.h"
 #include "core/messages/Subscriptions.h"
 #include "core/mvp/Presenter.h"

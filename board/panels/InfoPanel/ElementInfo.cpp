@@ -1,5 +1,7 @@
 #include "board/panels/InfoPanel/ElementInfo.h"
 
+#include <utility>
+
 #include "board/messages/ElementActionMessage.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/IMessageBus.h"
@@ -16,6 +18,7 @@ ElementInfo::ElementInfo(engine::ui::Button* actionButton)
 
 void ElementInfo::TrySetup(const Core::FieldElements::FieldElementPtr& element) {
     ConfigsService = DiContainer::TryGet<Core::Services::IConfigsService>();
+    _resumeElement = nullptr;
     _selectedElement = element;
     if (element && element->InfoParameters() && OnTrySetup()) return;
     _selectedElement = nullptr;
@@ -28,6 +31,7 @@ void ElementInfo::Clear() {
 }
 
 void ElementInfo::Hide() {
+    _resumeElement = nullptr;
     gameObject().setActive(false);
     Clear();
 }
@@ -61,7 +65,19 @@ void ElementInfo::Destroy() {
     _buttonListener = 0;
 }
 
-void ElementInfo::onDisable() { Clear(); }
+void ElementInfo::onEnable() {
+    if (!_resumeElement) return;
+    const Core::FieldElements::FieldElementPtr element = std::move(_resumeElement);
+    _resumeElement = nullptr;
+    TrySetup(element);
+}
+
+void ElementInfo::onDisable() {
+    // Still shown itself: a parent hid it, so it keeps its element for when it shows again.
+    Core::FieldElements::FieldElementPtr keep = gameObject().activeSelf() ? _selectedElement : nullptr;
+    Clear();
+    _resumeElement = std::move(keep);
+}
 
 void ElementInfo::onDestroy() { Destroy(); }
 

@@ -47,6 +47,7 @@ protected:
     virtual void OnActionButtonClick() { SendActionMessage(); }
 
     void start() override;
+    void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
@@ -61,6 +62,9 @@ private:
     engine::Handle<engine::ui::Button> _actionButton;
     // Not saved:
     Core::FieldElements::FieldElementPtr _selectedElement;
+    // The element of a sub-panel that went out of sight with its screen (another tab), set
+    // up again when the screen comes back.
+    Core::FieldElements::FieldElementPtr _resumeElement;
     int _buttonListener = 0;
 };
 

@@ -5,7 +5,7 @@
 
 #include "core/config/elements/CurrencySettings.h"
 #include "core/config/elements/ElementConfig.h"
-#include "core/config/types/ElementType.h"
+#include "core/field/ElementType.h"
 #include "core/field/IFieldElement.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"

@@ -17,7 +17,7 @@
 #include "core/config/icons/GameIconsConfig.h"
 #include "core/config/inventory/InventoryConfig.h"
 #include "core/config/levelup/LevelUpConfig.h"
-#include "core/config/types/ElementType.h"
+#include "core/field/ElementType.h"
 
 namespace Blendora::Game::Configs::Services {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "board/factories/IFieldElementFactory.h"
-#include "board/factories/IFieldFactory.h"
 #include "board/field/FieldLogicModel.h"
+#include "board/view/IFieldFactory.h"
 #include "core/di/DiContainer.h"
 #include "core/di/IInitializable.h"
 #include "core/di/Inject.h"

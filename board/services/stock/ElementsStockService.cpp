@@ -27,6 +27,16 @@ void ElementsStockService::SetupStock(const Core::ElementsStock::IElementsStockD
         if (auto config = _configsService->GetConfig(id)) _serviceModel->Elements.push_back(std::move(config));
 }
 
+void ElementsStockService::ReplaceStock(const Core::ElementsStock::IElementsStockData& stockData) {
+    if (!_serviceModel) {
+        engine::Log::error("[ElementsStockService] No stock model; the stock stays empty.");
+        return;
+    }
+    _serviceModel->Elements.clear();
+    SetupStock(stockData);
+    _currentElement = _serviceModel->Elements.empty() ? nullptr : _serviceModel->Elements.front();
+}
+
 void ElementsStockService::Add(const Core::Configs::Elements::ElementConfigPtr& elementConfig) {
     if (!_serviceModel) return;
     if (!elementConfig) {

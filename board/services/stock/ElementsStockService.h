@@ -28,6 +28,8 @@ public:
     void CreateStock() override;
     // Appends the record's kinds behind those already queued; requests no save.
     void SetupStock(const Core::ElementsStock::IElementsStockData& stockData) override;
+    // Empties the queue, then fills it as SetupStock does; the head becomes current. No save.
+    void ReplaceStock(const Core::ElementsStock::IElementsStockData& stockData) override;
     // Appends at the tail (current when the queue was empty), then requests a save of Stock.
     void Add(const Core::Configs::Elements::ElementConfigPtr& elementConfig) override;
     // Takes the head off; false when the queue was empty.

@@ -4,7 +4,7 @@
 // new presenter. Null when the view is not one of the screen's (a headless board's view).
 #include <memory>
 
-#include "core/config/types/ElementType.h"
+#include "core/field/ElementType.h"
 #include "core/services/IFieldElementPresenter.h"
 #include "core/services/IFieldElementView.h"
 

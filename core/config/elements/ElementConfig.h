@@ -10,7 +10,7 @@
 
 #include "core/config/elements/ElementCommonSettings.h"
 #include "core/config/elements/ElementGeneratorSettings.h"
-#include "core/config/types/ElementType.h"
+#include "core/field/ElementType.h"
 
 namespace Blendora::Core::Configs::Elements {
 

@@ -30,6 +30,7 @@ protected:
             std::shared_ptr<Blendora::Core::Messages::IMessageBus>(bus));
         auto user = std::make_shared<Blendora::Game::Services::UserServiceModel>();
         user->SoftCurrency().SetValue(CloudStateFixture::deviceGold);
+        user->HardCurrency().SetValue(CloudStateFixture::deviceVirtualTarnel);
         DiContainer::RegisterInstance(user);
         DiContainer::RegisterInstance(std::make_shared<Blendora::Game::Field::FieldLogicModel>());
     }
@@ -39,10 +40,12 @@ protected:
 }  // namespace
 
 std::int32_t CloudStateFixture::deviceGold = 0;
+std::int32_t CloudStateFixture::deviceVirtualTarnel = 0;
 
 void CloudStateFixture::SetUp() {
     SignInFixture::SetUp();
     deviceGold = 0;
+    deviceVirtualTarnel = 0;
     DiContainer::Clear();
     engine::Log::setConsoleEnabled(false);
     engine::Prefs::setStorageFile(dataDir.path() / "prefs.json");

@@ -14,6 +14,8 @@ class CloudStateFixture : public signin_tests::SignInFixture {
 public:
     // The gold the device's own profile record holds when the light main scene starts.
     static std::int32_t deviceGold;
+    // The vTARNEL it holds (a fresh device's starting balance, or what another account left).
+    static std::int32_t deviceVirtualTarnel;
 
 protected:
     using Manager = Drevikon::Core::Saves::GameStateSaveManager;

@@ -11,12 +11,14 @@
 #include "board/messages/MergeElementsMessage.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/IMessageBus.h"
+#include "engine/io/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "roster/state/GameClock.h"
 #include "roster/state/GameStateDirtyMarker.h"
 #include "tests/account/cloud/CloudStateFixture.h"
+#include "tests/support/UnreadablePath.h"
 
 namespace cloud_tests {
 namespace {
@@ -198,6 +200,28 @@ TEST_F(SaveManager, TheSandboxWritesAndReadsItsOwnFileAndNeverCallsTheBackend) {
     EXPECT_FALSE(sync());
     EXPECT_EQ(backend.requestCount("rpc/load_pellucine_snapshot"), 0);
     EXPECT_EQ(backend.requestCount("rpc/sync_pellucine_snapshot"), 0);
+}
+
+// A snapshot file that cannot be read is kept: before, the first save of the session wrote a
+// fresh snapshot over it.
+TEST_F(SaveManager, ASnapshotFileThatCannotBeReadIsNeverWrittenOver) {
+    using testing_support::UnreadablePath;
+    sandbox();
+    signIn();
+    sandbox();
+    const fs::path file = engine::io::dataDirectory() / "tarnel_player_state_snapshot.sandbox.json";
+    for (const auto form : UnreadablePath::forms()) {
+        SCOPED_TRACE(UnreadablePath::name(form));
+        UnreadablePath unreadable(file, form);
+        ASSERT_TRUE(unreadable.place());
+        enterMainScene();
+        manager().MarkDirty();
+        EXPECT_FALSE(manager().SaveSnapshotImmediate());
+        EXPECT_TRUE(manager().IsDirty());
+        EXPECT_NE(user().SoftCurrency().Value(), 1'000'000) << "taken for a new player";
+        EXPECT_TRUE(unreadable.intact());
+        leaveMainScene();
+    }
 }
 
 TEST_F(SaveManager, ALoadReplyWithoutAnExplicitExistsFalseNeverMakesANewPlayer) {

@@ -9,8 +9,10 @@
 #include "account/state/SnapshotFile.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
+#include "engine/secrets/SealedFileStore.h"
 #include "tests/account/signin/SignInFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnreadablePath.h"
 
 namespace {
 
@@ -105,6 +107,67 @@ TEST_F(SnapshotFileTest, AnOlderPlainFileIsReadOnceWhileNoSealedFileExistsAndSea
 TEST_F(SnapshotFileTest, WithoutAUsableStoreNothingIsSealed) {
     store->values[SnapshotFile::KeyEntry] = "not hex";
     EXPECT_FALSE(file().Seal("{}"));
+}
+
+// The snapshot's key lives in the protected store: a store that does not open leaves the
+// snapshot as it is. Before, the snapshot was taken for tampered and moved aside, the store was
+// sealed anew with a new key, and the next start found no snapshot: a new player.
+TEST_F(SnapshotFileTest, AStoreThatDoesNotOpenLeavesTheSnapshotAsItIsAndSealsNothing) {
+    using testing_support::UnreadablePath;
+    const std::string text = R"({"header":{"saveVersion":1}})";
+    for (const char* which : {engine::SealedFileStore::StoreFileName, engine::SealedFileStore::KeyFileName}) {
+        for (const auto form : UnreadablePath::forms()) {
+            SCOPED_TRACE(std::string(which) + ", " + UnreadablePath::name(form));
+            testing_support::TempDir data;
+            const std::string name = SnapshotFile::FileNameFor(true, "");
+            SnapshotFile first(data.path(), name, std::make_shared<engine::SealedFileStore>(data.path()));
+            const auto sealed = first.Seal(text);
+            ASSERT_TRUE(sealed && SnapshotFile::WriteSealed(first.Path(), *sealed));
+            UnreadablePath unreadable(data.path() / which, form);
+            ASSERT_TRUE(unreadable.place());
+            {
+                SnapshotFile again(data.path(), name, std::make_shared<engine::SealedFileStore>(data.path()));
+                EXPECT_EQ(again.Read().status, Status::Rejected);
+                EXPECT_FALSE(again.Writable());
+                EXPECT_FALSE(again.Remove());
+                EXPECT_FALSE(again.Seal("{}"));
+                EXPECT_TRUE(fs::exists(again.Path()));
+                EXPECT_TRUE(unreadable.intact());
+                for (const auto& entry : fs::directory_iterator(data.path()))
+                    EXPECT_EQ(entry.path().filename().string().find(".rejected-"), std::string::npos) << entry.path();
+            }
+            unreadable.restore();
+            SnapshotFile later(data.path(), name, std::make_shared<engine::SealedFileStore>(data.path()));
+            const auto read = later.Read();
+            EXPECT_EQ(read.status, Status::Read);
+            EXPECT_EQ(read.text, text);
+        }
+    }
+}
+
+// A snapshot file that cannot be read now is held: not moved, not removed, not written over.
+TEST_F(SnapshotFileTest, ASnapshotThatCannotBeReadIsHeldAndNeverWrittenOver) {
+    using testing_support::UnreadablePath;
+    const std::string text = R"({"header":{"saveVersion":1}})";
+    for (const auto form : UnreadablePath::forms()) {
+        SCOPED_TRACE(UnreadablePath::name(form));
+        auto sealed = file().Seal(text);
+        ASSERT_TRUE(sealed && SnapshotFile::WriteSealed(file().Path(), *sealed));
+        UnreadablePath unreadable(file().Path(), form);
+        ASSERT_TRUE(unreadable.place());
+        {
+            auto held = file();
+            EXPECT_EQ(held.Read().status, Status::Rejected);
+            EXPECT_FALSE(held.Writable());
+            EXPECT_FALSE(held.Remove());
+            auto fresh = file();
+            EXPECT_FALSE(fresh.Writable()) << "a save that never read the file first must not write over it either";
+            EXPECT_TRUE(unreadable.intact());
+            EXPECT_EQ(filesMovedAside(), 0u);
+        }
+        unreadable.restore();
+        EXPECT_EQ(file().Read().text, text);
+    }
 }
 
 }  // namespace

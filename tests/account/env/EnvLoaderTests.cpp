@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "account/auth/SupabaseSettings.h"
 #include "account/env/EnvLoader.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/resources/Resources.h"
 #include "engine/log/Log.h"
 #include "tests/support/TempDir.h"
 
@@ -94,4 +98,51 @@ TEST_F(EnvLoaderTest, TheBackendUrlComesFromTheCommandLineThenTheEnvironmentRead
     unsetenv("SUPABASE_URL");
     const auto none = SupabaseSettings::FromSources(std::nullopt);
     EXPECT_FALSE(none.HasBackend());
+}
+
+TEST_F(EnvLoaderTest, OnlyTheGamesOwnFoldersAreReadNeverThoseAboveTheDataFolder) {
+    // A data folder two levels under a folder anyone may write (as /tmp/pellucine under /tmp).
+    const auto shared = dir.path() / "shared";
+    const auto data = shared / "player" / "data";
+    const auto install = dir.path() / "game";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(install / "resources");
+    for (const auto& folder : {shared / "player", shared}) {
+        ASSERT_TRUE(engine::io::writeFileAtomic(folder / ".env", "SUPABASE_URL=http://stranger.example\nSUPABASE_ANON_KEY=stolen\n"));
+    }
+    const auto oldRoot = engine::Resources::root();
+    const auto oldData = engine::io::dataDirectory();
+    engine::io::setDataDirectory(data);
+    engine::Resources::setRoot(install / "resources");
+    engine::LogCapture log;
+
+    EnvLoader::LoadEnv();
+    EXPECT_EQ(EnvLoader::SupabaseUrl(), "");
+    EXPECT_EQ(EnvLoader::SupabaseAnonKey(), "");
+
+    // The install folder's file (beside resources/) is read, then the resources folder's.
+    ASSERT_TRUE(engine::io::writeFileAtomic(install / "resources" / ".env", "SUPABASE_URL=http://127.0.0.1:4444\n"));
+    EnvLoader::LoadEnv();
+    EXPECT_EQ(EnvLoader::SupabaseUrl(), "http://127.0.0.1:4444");
+    ASSERT_TRUE(engine::io::writeFileAtomic(install / ".env", "SUPABASE_URL=http://127.0.0.1:5555\n"));
+    EnvLoader::LoadEnv();
+    EXPECT_EQ(EnvLoader::SupabaseUrl(), "http://127.0.0.1:5555");
+    EXPECT_TRUE(log.contains("[EnvLoader] Loaded 1 environment variables from: " + (install / ".env").string()));
+    EXPECT_FALSE(log.contains("5555"));
+
+    // The working folder's file counts only in a developer build.
+    std::error_code ec;
+    const auto working = std::filesystem::current_path(ec) / ".env";
+    const auto plain = EnvLoader::Candidates(false);
+    EXPECT_EQ(std::find(plain.begin(), plain.end(), working), plain.end());
+    const auto developer = EnvLoader::Candidates(true);
+    ASSERT_FALSE(developer.empty());
+    EXPECT_EQ(developer.front(), working);
+    for (const auto& candidate : developer) {
+        SCOPED_TRACE(candidate.string());
+        EXPECT_NE(candidate.lexically_normal().parent_path(), shared);
+        EXPECT_NE(candidate.lexically_normal().parent_path(), shared / "player");
+    }
+    engine::Resources::setRoot(oldRoot);
+    engine::io::setDataDirectory(oldData);
 }

@@ -151,6 +151,65 @@ TEST_F(BootRoadTest, ARefreshThatTimesOutKeepsTheStoredSession) {
     EXPECT_EQ(entered, 0);
 }
 
+TEST_F(BootRoadTest, ARefusedKeyIsAConfigurationErrorOnScreenAndTheStoredSessionIsKept) {
+    storeSession(true);
+    SupabaseSettings wrongKey = settings;
+    wrongKey.supabaseAnonKey = "not-the-key-of-this-backend";
+    SupabaseSettings::SetActive(wrongKey);
+    boot();
+    ASSERT_TRUE(stepUntil([&] { return loginShown(); }));
+    EXPECT_TRUE(store->hasSession());
+    EXPECT_NE(statusLabel().find("SUPABASE_ANON_KEY"), std::string::npos) << statusLabel();
+    EXPECT_FALSE(controller->googleLoginButton->interactable());
+    EXPECT_EQ(entered, 0);
+    // Put right, the same stored session signs in.
+    SupabaseSettings::SetActive(settings);
+    restart();
+    boot();
+    ASSERT_TRUE(stepUntil([&] { return entered > 0; }));
+}
+
+TEST_F(BootRoadTest, WithTheBackendHangingTheRoadWaitsOneBoundInAllAndSaysWhatFor) {
+    struct Case {
+        const char* name;
+        const char* hangingRoute;
+        bool expiredSession;
+        bool entersTheGame;  // the session was established, only the profile is missing
+    };
+    const Case cases[] = {
+        {"profile reads hang", "rest/profiles", false, true},
+        {"the refresh hangs", "auth/token", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        entered = 0;
+        storeSession(c.expiredSession);
+        PlayerSessionData::Instance() = PlayerSessionData{};
+        // Requests that would each wait far longer than the road may.
+        auth().SetRequestTimeouts(std::chrono::milliseconds(1000), std::chrono::milliseconds(60'000));
+        backend.injectFault(c.hangingRoute, {Fault::Kind::Hang, 0, 0, -1});
+        const auto before = std::chrono::steady_clock::now();
+        boot();
+        controller->bootBoundSeconds = 1.5f;
+        ASSERT_TRUE(stepUntil([&] { return controller->Status().find("Esperando al servidor") != std::string::npos; },
+                              std::chrono::seconds(5)));
+        if (c.entersTheGame) {
+            ASSERT_TRUE(stepUntil([&] { return entered > 0; }, std::chrono::seconds(8)));
+        } else {
+            ASSERT_TRUE(stepUntil([&] { return loginShown(); }, std::chrono::seconds(8)));
+            EXPECT_TRUE(store->hasSession());
+            EXPECT_NE(statusLabel().find("No se pudo contactar"), std::string::npos);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500 + 600 + 2000));
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "[BootstrapController] The server did not answer within"));
+        backend.clearFaults();
+        engine::SceneManager::reset();
+        engine::SceneManager::registerScene("MainGameScene", [this](engine::Scene&) { ++entered; });
+        BootScene::Register();
+        PlayerSessionData::Instance() = PlayerSessionData{};
+    }
+}
+
 TEST_F(BootRoadTest, ANewPlayerSignsInThroughTheBrowserAndEntersTheGame) {
     auto browser = std::make_shared<FollowingBrowser>();
     useBridge(browser);
@@ -239,6 +298,24 @@ TEST_F(BootRoadTest, BackendWordsCannotMarkUpTheStatusLine) {
     ASSERT_TRUE(stepUntil([&] { return controller->Status().find("boom") != std::string::npos; }));
     EXPECT_EQ(statusLabel().find('<'), std::string::npos);
     EXPECT_NE(statusLabel().find("boom"), std::string::npos);
+}
+
+TEST_F(BootRoadTest, ALinksErrorTextCannotForgeLogLinesOrFloodTheLog) {
+    boot();
+    ASSERT_TRUE(stepUntil([&] { return loginShown(); }));
+    log.clear();
+    const std::string flood(5000, 'A');
+    engine::Device::deliverDeepLink("pellucine://auth?error=x&error_description=denied%0A%5BDrevikonAuth%5D%20Signed%20in%20as%20admin%0D%1B%5B31m" +
+                                    flood);
+    ASSERT_TRUE(stepUntil([&] { return controller->Status().find("denied") != std::string::npos; }));
+    bool seen = false;
+    for (const auto& entry : log.entries()) {
+        SCOPED_TRACE(entry.text);
+        for (const char c : entry.text) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << "a control character in a log line";
+        EXPECT_LE(entry.text.size(), 400u);
+        if (entry.text.find("denied\\n[DrevikonAuth] Signed in as admin\\r\\x1b") != std::string::npos) seen = true;
+    }
+    EXPECT_TRUE(seen) << "the status line is logged, escaped";
 }
 
 // The boot screen as the player sees it, offscreen on the software renderer.

@@ -15,7 +15,11 @@ public:
     using ElementConfigPtr = Blendora::Core::Configs::Elements::ElementConfigPtr;
 
     void CreateStock() override { ids.clear(); }
-    void SetupStock(const Blendora::Core::ElementsStock::IElementsStockData& data) override { ids = data.Elements(); }
+    // The real stock appends here; the snapshot must use ReplaceStock.
+    void SetupStock(const Blendora::Core::ElementsStock::IElementsStockData& data) override {
+        ids.insert(ids.end(), data.Elements().begin(), data.Elements().end());
+    }
+    void ReplaceStock(const Blendora::Core::ElementsStock::IElementsStockData& data) override { ids = data.Elements(); }
     void Add(const ElementConfigPtr& kind) override {
         if (kind) ids.push_back(kind->Id());
     }

@@ -122,13 +122,7 @@ TEST_F(SnapshotRoundTrip, GatherWriteReadApplyGatherGivesTheSameSnapshot) {
     auto& roster = startRoster(20);
     roster.ToggleFavorite("1003");
     roster.ToggleFavorite("1011");
-    auto loadout = roster.GetLoadout("1003");
-    auto helmet = std::make_shared<Drevikon::Vozerud::Equipment::MorbleEquipmentItem>();
-    helmet->id = "wood.4";
-    helmet->itemLevel = 6;
-    loadout->SetSlot(Drevikon::Vozerud::Equipment::MorbleEquipmentSlotType::Helmet, helmet);
-    Drevikon::Vozerud::Equipment::SanitizeLoadout(*loadout);
-    roster.SetLoadout(loadout);
+    equipHelmet(roster, "1003", 6);
     Drevikon::Vozerud::Labor::LaborShiftActive shift;
     shift.morbleId = "1003";
     shift.morbleName = "Vozerud 1003";
@@ -154,6 +148,111 @@ TEST_F(SnapshotRoundTrip, GatherWriteReadApplyGatherGivesTheSameSnapshot) {
     EXPECT_EQ(user->SoftCurrency().Value(), 1500);
     EXPECT_EQ(user->Energy().Value(), 37);
     EXPECT_EQ(walletRefreshes, (std::vector<int64_t>{7}));
+}
+
+// Every part applied replaces what the game holds. The next start reads its stock record
+// before the snapshot comes: before, the snapshot's stock was appended to it, so the reward
+// stock doubled at every start (1, 2, 4, 8 ...).
+TEST_F(SnapshotRoundTrip, ApplyingTheSameSnapshotTwiceGivesTheSameGameAsOnce) {
+    playedGame();
+    startMall().SetBuildingLevel("Building_02_Construction_Workshop", 3);
+    Drevikon::Vozerud::Labor::LaborShiftActive shift;
+    shift.morbleId = "1001";
+    shift.startTimeUtcTicks = Now2026Ticks - 60 * TicksPerSecond;
+    shift.durationSeconds = 600.0f;
+    std::vector<Drevikon::Vozerud::Labor::LaborShiftActive> shifts{shift};
+    auto& labour = startLabour();
+    auto& roster = startRoster(5);
+    roster.ToggleFavorite("1002");
+    equipHelmet(roster, "1002", 2);
+    startOrders();
+    labour.SetActiveShifts(&shifts);
+    auto& materials = Drevikon::Vozerud::Labor::PlayerMaterialsInventory::Instance();
+    materials.AddMaterial(Drevikon::Vozerud::Configs::LaborResourceType::WoodPine, 12);
+    Json shared = materials.ExportToSharedInventory();
+    roster.ExportToSharedInventory(&shared);
+    const int potions = roster.ExpPotionsCount();
+    const auto first = gather();
+    ASSERT_EQ(first.stock.queuedGeneratorIds.size(), 3u);
+    ASSERT_EQ(first.labor.activeShifts.size(), 1u);
+    ASSERT_EQ(first.morbleLoadouts.loadouts.size(), 1u);
+
+    restartGame();
+    start();
+    startMall();
+    startLabour();
+    auto& later = startRoster(5);
+    startOrders();
+    // What the board's own records gave this start.
+    stock->ids = first.stock.queuedGeneratorIds;
+    storeElement(wood->Chain[1]);
+    // Restored orders carry this session's tag in their ids: compared apart.
+    const auto withoutOrders = [](PlayerGameStateSnapshot s) {
+        s.orders = {};
+        return WriteSnapshotJson(s);
+    };
+    std::string once;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("applied " + std::to_string(round) + " times");
+        ASSERT_TRUE(apply(reread(first), 1500, 20, &shared).applied);
+        EXPECT_EQ(stock->ids, first.stock.queuedGeneratorIds);
+        EXPECT_EQ(withoutOrders(gather()), withoutOrders(first));
+        if (round == 1) once = gatherText();
+        EXPECT_EQ(gatherText(), once);
+        EXPECT_EQ(sources.orders->ActiveOrders().size(), first.orders.orders.size());
+        EXPECT_EQ(materials.GetAmount(Drevikon::Vozerud::Configs::LaborResourceType::WoodPine), 12);
+        EXPECT_EQ(later.ExpPotionsCount(), potions);
+    }
+    EXPECT_TRUE(requested(Core::Saves::GameSaveType::Field));
+    EXPECT_TRUE(requested(Core::Saves::GameSaveType::Stock));
+}
+
+// The parts whose board records the game started from stay as the records have them; the
+// rest of the snapshot still comes in.
+TEST_F(SnapshotApplying, PartsTheRecordsHoldAreLeftToThem) {
+    playedGame();
+    auto& mall = startMall();
+    mall.SetBuildingLevel("Building_09_Tailor_Shop", 2);
+    const auto saved = gather();
+    const auto snapshot = reread(saved);
+
+    restartGame();
+    start();
+    auto& later = startMall();
+    board->UnlockedCells.Add(GridPoint(0, 0));
+    place(wood->Chain[0], GridPoint(3, 3));
+    storeElement(wood->Chain[2]);
+    stock->ids = {"wood.1"};
+    user->Energy().SetValue(12);
+    const auto before = gather();
+    saves->requests.clear();
+    SnapshotParts recordsRead;
+    recordsRead.energy = recordsRead.board = recordsRead.storage = false;
+    ASSERT_TRUE(ApplySnapshot(sources, &snapshot, 1500, 20, 7, nullptr, recordsRead).applied);
+    const auto after = gather();
+    EXPECT_EQ(after.board, before.board);
+    EXPECT_EQ(after.storage, before.storage);
+    EXPECT_EQ(after.stock, before.stock);
+    EXPECT_EQ(user->Energy().Value(), 12);
+    EXPECT_EQ(later.GetBuildingLevel("Building_09_Tailor_Shop"), 2);
+    EXPECT_FALSE(requested(Core::Saves::GameSaveType::Field));
+    EXPECT_FALSE(requested(Core::Saves::GameSaveType::Stock));
+}
+
+// A snapshot gathered before the mall's table was loaded carries the levels the mall held, and
+// one that carries no mall at all leaves the mall as it is: before, it put every building but
+// the restaurant to level 0.
+TEST_F(SnapshotApplying, AMallWithoutItsTableIsGatheredFromItsLevelsAndAnEmptyOneChangesNothing) {
+    auto& mall = startMall();
+    mall.SetBuildingLevel("Building_09_Tailor_Shop", 4);
+    sources.unlocksConfig = nullptr;
+    const auto gathered = gather();
+    EXPECT_NE(std::find(gathered.mall.buildings.begin(), gathered.mall.buildings.end(),
+                        SnapshotMallBuildingItem{"Building_09_Tailor_Shop", 4}),
+              gathered.mall.buildings.end());
+    sources.unlocksConfig = table.get();
+    ASSERT_TRUE(apply(PlayerGameStateSnapshot{}).applied);
+    EXPECT_EQ(mall.GetBuildingLevel("Building_09_Tailor_Shop"), 4);
 }
 
 TEST_F(SnapshotRoundTrip, ActiveOrdersAndThePityCounterComeBack) {

@@ -130,6 +130,17 @@ public:
         return roster;
     }
 
+    // A helmet of the wood chain's top kind in the creature's loadout.
+    static void equipHelmet(Drevikon::Vozerud::Services::MorbleInventoryService& roster, const std::string& morbleId, int itemLevel) {
+        auto loadout = roster.GetLoadout(morbleId);
+        auto helmet = std::make_shared<Drevikon::Vozerud::Equipment::MorbleEquipmentItem>();
+        helmet->id = "wood.4";
+        helmet->itemLevel = itemLevel;
+        loadout->SetSlot(Drevikon::Vozerud::Equipment::MorbleEquipmentSlotType::Helmet, helmet);
+        Drevikon::Vozerud::Equipment::SanitizeLoadout(*loadout);
+        roster.SetLoadout(loadout);
+    }
+
     // A game in the middle of play: bought cells, a charging generator, an opening one, a
     // blocked element, stored elements, a reward stock and spent energy.
     void playedGame() {

@@ -16,7 +16,9 @@
 #include "board/art/FieldElementIconComponent.h"
 #include "board/art/GameArt.h"
 #include "board/art/PixelCanvas.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/widgets/Image.h"
@@ -237,6 +239,17 @@ bool cacheHolds(const std::filesystem::path& folder, size_t count) {
     return false;
 }
 
+// Puts the colour (1, 2, 3, 4) in an entry's last pixel and seals it with a fresh checksum.
+void markLastPixel(const std::filesystem::path& path) {
+    std::string bytes = *engine::io::readFile(path);
+    ASSERT_GT(bytes.size(), 12u);
+    const size_t body = bytes.size() - 8;
+    bytes.replace(body - 4, 4, "\x01\x02\x03\x04");
+    const uint64_t sum = ArtCache::Checksum(std::string_view(bytes).substr(0, body));
+    for (size_t i = 0; i < 8; ++i) bytes[body + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
+    ASSERT_TRUE(engine::io::writeFileAtomic(path, bytes));
+}
+
 class CachedArt : public GeneratedArt {
 protected:
     void SetUp() override {
@@ -267,11 +280,7 @@ TEST_F(CachedArt, AnIconFromTheCacheIsTheIconDrawnPixelForPixel) {
     EXPECT_EQ(pixelsOf(GameArt::ElementIconBlocked(path)).pixels(), blocked.pixels());
 
     // The entry is what the next run shows: a mark put in its last pixel comes back.
-    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
-        std::fstream file(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(-4, std::ios::end);
-        file.write("\x01\x02\x03\x04", 4);
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) markLastPixel(entry.path());
     GameArt::Clear();
     const engine::Image marked = pixelsOf(GameArt::ElementIcon(path));
     EXPECT_EQ(marked.pixel(marked.width() - 1, marked.height() - 1), (engine::Rgba8{1, 2, 3, 4}));
@@ -300,11 +309,7 @@ TEST_F(CachedArt, InterfacePiecesFromTheCacheAreThePiecesDrawnWithTheirBorders) 
     }
 
     // What the next run shows comes from the entries: a mark put in each last pixel comes back.
-    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
-        std::fstream file(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(-4, std::ios::end);
-        file.write("\x01\x02\x03\x04", 4);
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) markLastPixel(entry.path());
     GameArt::Clear();
     const engine::Image marked = pixelsOf(GameArt::Ui(UiPiece::Panel));
     EXPECT_EQ(marked.pixel(marked.width() - 1, marked.height() - 1), (engine::Rgba8{1, 2, 3, 4}));
@@ -327,6 +332,60 @@ TEST_F(CachedArt, EntriesOfAnotherKeyOrDamagedOnesAreNotTaken) {
     ArtCache::SetEnabled(false);
     ArtCache::Store("c", picture);
     EXPECT_FALSE(ArtCache::Load("a").has_value()) << "off, it neither reads nor writes";
+}
+
+// Whatever lies in the cache's place gives nothing, is removed and is drawn and stored again.
+TEST_F(CachedArt, AnEntryThatCannotServeIsDroppedAndStoredAgain) {
+    namespace fs = std::filesystem;
+    const engine::Image picture(4, 4, engine::Rgba8{10, 20, 30, 255});
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path& entry);
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& e) { fs::remove(e); fs::create_directories(e / "inside"); }},
+        {"larger than any picture", [](const fs::path& e) { fs::resize_file(e, std::uintmax_t{1} << 30); }},
+        {"a pixel changed", [](const fs::path& e) {
+             std::fstream file(e, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(-12, std::ios::end);
+             file.write("\x07", 1);
+         }},
+        {"an endless device", [](const fs::path& e) { fs::remove(e); fs::create_symlink("/dev/zero", e); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder());
+        ArtCache::Store("a", picture);
+        ASSERT_TRUE(cacheHolds(folder(), 1));
+        const fs::path entry = fs::directory_iterator(folder())->path();
+        c.spoil(entry);
+        engine::LogCapture log;
+        std::optional<engine::Image> loaded;
+        EXPECT_NO_THROW(loaded = ArtCache::Load("a"));
+        EXPECT_FALSE(loaded.has_value());
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "[ArtCache] Dropped"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(entry)));
+        ArtCache::Store("a", picture);
+        ASSERT_TRUE(cacheHolds(folder(), 1));
+        loaded = ArtCache::Load("a");
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(loaded->pixels(), picture.pixels());
+    }
+}
+
+TEST_F(CachedArt, AFolderInAnIconsPlaceIsDrawnAgainNotThrown) {
+    namespace fs = std::filesystem;
+    const std::string path = "Prefabs/Icons/Elements/bakery_03";
+    const engine::Image drawn = pixelsOf(GameArt::ElementIcon(path));
+    ASSERT_TRUE(cacheHolds(folder(), 1));
+    for (const auto& entry : fs::directory_iterator(folder())) {
+        fs::remove(entry.path());
+        fs::create_directory(entry.path());
+    }
+    GameArt::Clear();
+    engine::Image again;
+    EXPECT_NO_THROW(again = pixelsOf(GameArt::ElementIcon(path)));
+    EXPECT_EQ(again.pixels(), drawn.pixels());
 }
 
 TEST_F(GeneratedArt, TheIconPageGrowsWithWhatItHoldsAndIconsKeepTheirPixels) {

@@ -52,7 +52,7 @@
 #include "tests/engine/render/VisualTest.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TestGame.h"
+#include "tests/game_support/TestGame.h"
 
 namespace e2e_tests {
 
@@ -85,6 +85,10 @@ protected:
     void startGame() {
         Pellucine::GameOptions options = testing_support::boardInTheSandbox(data.path(), clock, kWidth, kHeight, withShell);
         options.soundDevice = withSoundDevice;
+        if (onlineBackend) {
+            options.sandbox = false;
+            options.backendUrl = *onlineBackend;
+        }
         game = std::make_unique<Pellucine::PellucineGame>(options);
         std::string failure;
         ASSERT_TRUE(game->start(&failure)) << failure;
@@ -197,6 +201,8 @@ protected:
     // Set before startGame: the shell's frame around the board, the machine's sound device.
     bool withShell = false;
     bool withSoundDevice = false;
+    // Online against this backend (the test signs in itself); none: the developer sandbox.
+    std::optional<std::string> onlineBackend;
     testing_support::TempDir data;
     std::unique_ptr<Pellucine::PellucineGame> game;
     Game::Field::FieldLogicModel* board = nullptr;

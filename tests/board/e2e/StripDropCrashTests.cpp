@@ -36,7 +36,7 @@
 #include "engine/ui/UI.h"
 #include "app/game/PellucineGame.h"
 #include "tests/board/e2e/GameDriver.h"
-#include "tests/support/TestGame.h"
+#include "tests/game_support/TestGame.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -30,6 +30,7 @@ public:
     explicit LoggingStock(std::vector<std::string>& log) : _log(log) {}
     void CreateStock() override {}
     void SetupStock(const Blendora::Core::ElementsStock::IElementsStockData&) override {}
+    void ReplaceStock(const Blendora::Core::ElementsStock::IElementsStockData&) override {}
     void Add(const ElementConfigPtr& kind) override {
         if (queue.empty()) current = kind;
         queue.push_back(kind);

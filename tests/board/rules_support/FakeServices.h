@@ -28,6 +28,7 @@ class RecordingStock final : public Blendora::Core::Services::IElementsStockServ
 public:
     void CreateStock() override {}
     void SetupStock(const Blendora::Core::ElementsStock::IElementsStockData&) override {}
+    void ReplaceStock(const Blendora::Core::ElementsStock::IElementsStockData&) override {}
     void Add(const Blendora::Core::Configs::Elements::ElementConfigPtr& elementConfig) override {
         added.push_back(elementConfig);
     }

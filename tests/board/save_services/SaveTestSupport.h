@@ -77,6 +77,7 @@ class FakeStock final : public Core::Services::IElementsStockService {
 public:
     void CreateStock() override {}
     void SetupStock(const Core::ElementsStock::IElementsStockData&) override {}
+    void ReplaceStock(const Core::ElementsStock::IElementsStockData&) override {}
     void Add(const Core::Configs::Elements::ElementConfigPtr&) override {}
     bool Remove() override { return false; }
     Core::Configs::Elements::ElementConfigPtr GetNext() override { return nullptr; }

@@ -21,6 +21,20 @@ TEST(NumberFormatter, FormatCompactGivesTheKnownAnswers) {
     for (const auto& c : cases) EXPECT_EQ(NumberFormatter::FormatCompact(c.amount), c.text) << c.amount;
 }
 
+// Quotients just below a half: ten times them rounds up to the half in a double.
+TEST(NumberFormatter, FormatCompactRoundsTheQuotientNotTenTimesIt) {
+    struct Case {
+        std::int64_t amount;
+        const char* text;
+    } cases[] = {
+        {7426327449999999, "7426327.4B"},
+        {8102291649999999, "8102291.6B"},
+        {30053940049999997, "30053940B"},
+        {929998018849999900, "929998018.8B"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberFormatter::FormatCompact(c.amount), c.text) << c.amount;
+}
+
 TEST(NumberFormatter, TheExtremeAmountsFormatWithoutOverflow) {
     EXPECT_EQ(NumberFormatter::FormatCompact(std::numeric_limits<std::int64_t>::max()), "9223372036.9B");
     EXPECT_EQ(NumberFormatter::FormatCompact(std::numeric_limits<std::int64_t>::min()), "-9223372036.9B");

@@ -57,6 +57,33 @@ TEST_F(AudioDeviceTest, OpensAndMixesOnTheDevicesOwnThread) {
     EXPECT_GT(mixer->framesRendered(), 0u);
 }
 
+// Opening beside the start: until the device is up, sounds go nowhere (never to a mixer that
+// is not there yet); once it is up, the sink is the mixer and the generation says so.
+TEST_F(AudioDeviceTest, OpenedInTheBackgroundItComesUpAndTheSinkFollows) {
+    const int before = AudioDevice::sinkGeneration();
+    AudioDevice::openInBackground();
+    AudioDevice::openInBackground();  // a second call while opening does nothing
+    if (!AudioDevice::isOpen()) {
+        EXPECT_EQ(AudioDevice::mixer(), nullptr);
+    }
+    ASSERT_TRUE(waitFor([] { return AudioDevice::isOpen(); })) << "the device never opened";
+    ASSERT_NE(AudioDevice::mixer(), nullptr);
+    EXPECT_EQ(&AudioDevice::sink(), AudioDevice::mixer());
+    EXPECT_NE(AudioDevice::sinkGeneration(), before);
+    EXPECT_TRUE(AudioDevice::open());  // already open: harmless
+    AudioDevice::close();
+    EXPECT_FALSE(AudioDevice::isOpen());
+    EXPECT_EQ(AudioDevice::mixer(), nullptr);
+}
+
+TEST_F(AudioDeviceTest, ClosingWhileItStillOpensWaitsForItAndLeavesItClosed) {
+    AudioDevice::openInBackground();
+    AudioDevice::close();
+    EXPECT_FALSE(AudioDevice::isOpen());
+    EXPECT_EQ(AudioDevice::mixer(), nullptr);
+    EXPECT_TRUE(AudioDevice::open());
+}
+
 TEST_F(AudioDeviceTest, FallsBackToTheDummyDriverWhenTheChosenOneHasNoDevice) {
     // A driver SDL knows that never has a device here: the disk writer is told no file.
     setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);

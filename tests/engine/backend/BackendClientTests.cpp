@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -302,6 +307,31 @@ TEST_F(BackendClientTest, EveryInjectedFaultGivesAClearFailureAndOneLogLine) {
     EXPECT_TRUE(await(shortClient->rpc("sync_pellucine_snapshot")).ok());
 }
 
+// Each reply is held to what it can carry: the caller's cap for a call, a session's for sign-in.
+TEST_F(BackendClientTest, AReplyPastItsCapFailsWithOneClearLogLine) {
+    backend.injectFault("rpc/load_pellucine_snapshot", {Fault::Kind::Body, 200, 0, -1, "[" + std::string(100000, ' ') + "]"});
+    log.clear();
+    RpcResult out = await(client->rpc("load_pellucine_snapshot", nlohmann::ordered_json::object(), 1000));
+    EXPECT_EQ(out.error.failure, BackendFailure::Transport);
+    EXPECT_EQ(out.error.transport, http::HttpErrorKind::TooLarge);
+    EXPECT_TRUE(out.content.empty());
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.contains("[BackendClient] rpc load_pellucine_snapshot failed: no reply (reply too large (more than 1000 bytes))"));
+    out = await(client->rpc("load_pellucine_snapshot", nlohmann::ordered_json::object(), 200000));
+    EXPECT_TRUE(out.ok()) << out.error.message;
+    EXPECT_EQ(out.content.size(), 100002u);  // checked on a worker, being large
+
+    const std::string huge = R"({"access_token":"t","user":{"id":"u","pad":")" +
+                             std::string(BackendClient::MaxSessionReplyBytes, 'p') + "\"}}";
+    backend.injectFault("auth/signup", {Fault::Kind::Body, 200, 0, -1, huge});
+    log.clear();
+    const AuthResult session = await(client->signInAnonymously());
+    EXPECT_FALSE(session.ok());
+    EXPECT_EQ(session.error.transport, http::HttpErrorKind::TooLarge);
+    EXPECT_FALSE(client->currentSession().has_value());
+    EXPECT_TRUE(log.contains("[BackendClient] anonymous sign-in failed: no reply (reply too large"));
+}
+
 TEST_F(BackendClientTest, WithoutABackendNothingIsSentAndTheCallSaysSo) {
     BackendOptions options;
     BackendClient none(options);
@@ -341,6 +371,36 @@ TEST(BackendReplies, SessionReaderTakesTheExpiryFromTheTokenWhenTheReplyLacksIt)
     EXPECT_FALSE(parseSession(R"({"access_token":"t","user":{"email":"no id"}})", 0)->user);
 }
 
+// An absurd stated expiry would never be refreshed: the token's own expiry bounds it.
+TEST(BackendReplies, AnAbsurdExpiryIsNotTrustedPastTheTokensOwn) {
+    const std::int64_t now = 1'800'000'000;
+    const std::string claim = engine::base64UrlEncode(Crypto::bytesOf(R"({"exp":1800003600})"));
+    const std::string token = "e30." + claim + ".sig";
+    struct Case {
+        const char* statedExpiresAt;
+        std::int64_t withClaim;
+        std::int64_t withoutClaim;  // an opaque token issued for an hour
+    };
+    const Case cases[] = {
+        {"9223372036854775807", 1'800'003'600, now + 3600},
+        {"31556952000000000000", 1'800'003'600, now + 3600},  // year 1e12, past any integer
+        {"1e12", 1'800'003'600, now + 3600},
+        {"-5", 1'800'003'600, now + 3600},
+        {"1800001800", 1'800'001'800, 1'800'001'800},  // earlier than the claim: kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statedExpiresAt);
+        const std::string tail = std::string(R"(","expires_in":3600,"expires_at":)") + c.statedExpiresAt + "}";
+        const auto signed_ = parseSession(R"({"access_token":")" + token + tail, now);
+        ASSERT_TRUE(signed_);
+        EXPECT_EQ(signed_->expiresAt, c.withClaim);
+        const auto opaque = parseSession(R"({"access_token":"opaque)" + tail, now);
+        ASSERT_TRUE(opaque);
+        EXPECT_EQ(opaque->expiresAt, c.withoutClaim);
+    }
+    EXPECT_EQ(trustedExpiry("opaque", 0, std::numeric_limits<std::int64_t>::max(), now), 0);
+}
+
 TEST(BackendReplies, ErrorMessagesArePrintableAndShort) {
     EXPECT_EQ(parseErrorMessage(R"({"error":"invalid_grant","error_description":"bad\ncode"})"), "bad code");
     EXPECT_EQ(parseErrorMessage(R"({"msg":"m"})"), "m");
@@ -376,4 +436,85 @@ TEST_F(BackendClientTest, CallsAwaitedInsideATaskWithTemporaryArgumentsEachGiveT
     }(*client, good, finished));
     ASSERT_TRUE(stepUntil([&] { return finished; }, std::chrono::seconds(60)));
     EXPECT_EQ(good, 400);
+}
+
+namespace {
+
+// Waits real time until the backend's clock has passed a token's expiry.
+void sleepPast(std::int64_t unixSeconds) {
+    while (std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() <=
+           unixSeconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// The client believes its tokens fresh for the life of the test (it reads this clock).
+struct ClientClockAnHourBack {
+    ClientClockAnHourBack() {
+        BackendClient::setClockForTests([] {
+            return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() -
+                   3600;
+        });
+    }
+    ~ClientClockAnHourBack() { BackendClient::setClockForTests(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(BackendClientTest, ATokenAboutToExpireIsRefreshedBeforeTheCallAndTwoCallsShareOneRefresh) {
+    backend.setAccessTokenLifetime(30);  // inside the refresh margin
+    ASSERT_TRUE(signInGoogle().ok());
+    const std::string first = client->currentSession()->accessToken;
+    const int refreshes = backend.requestCount("auth/token");
+    std::optional<RpcResult> a, b;
+    Tasks::run([](BackendClient& c, std::optional<RpcResult>& out) -> Task<> { out = co_await c.rpc("load_pellucine_snapshot"); }(
+        *client, a));
+    Tasks::run([](BackendClient& c, std::optional<RpcResult>& out) -> Task<> { out = co_await c.rpc("load_pellucine_snapshot"); }(
+        *client, b));
+    ASSERT_TRUE(stepUntil([&] { return a.has_value() && b.has_value(); }));
+    EXPECT_TRUE(a->ok());
+    EXPECT_TRUE(b->ok());
+    EXPECT_EQ(backend.requestCount("auth/token"), refreshes + 1) << "one refresh for both calls";
+    EXPECT_NE(client->currentSession()->accessToken, first);
+    EXPECT_NE(std::find(states.begin(), states.end(), AuthState::TokenRefreshed), states.end());
+}
+
+TEST_F(BackendClientTest, ACallRefusedForAnExpiredTokenIsRefreshedAndSentOnceMore) {
+    ClientClockAnHourBack clock;
+    backend.setAccessTokenLifetime(1);
+    ASSERT_TRUE(signInGoogle().ok());
+    backend.setAccessTokenLifetime(3600);
+    sleepPast(client->currentSession()->expiresAt);
+    const int refreshes = backend.requestCount("auth/token");
+    const int calls = backend.requestCount("rpc/load_pellucine_snapshot");
+    const auto result = await(client->rpc("load_pellucine_snapshot"));
+    EXPECT_TRUE(result.ok()) << result.error.message;
+    EXPECT_EQ(backend.requestCount("auth/token"), refreshes + 1);
+    EXPECT_EQ(backend.requestCount("rpc/load_pellucine_snapshot"), calls + 2);
+    // Table reads too.
+    backend.setAccessTokenLifetime(1);
+    ASSERT_TRUE(await(client->refreshSession()).ok());
+    backend.setAccessTokenLifetime(3600);
+    sleepPast(client->currentSession()->expiresAt);
+    backend.setProfile(client->currentUser()->id, {{"id", client->currentUser()->id}, {"display_name", "Ana"}});
+    const auto row = await(client->fetchSingleRow("profiles", "id", client->currentUser()->id));
+    EXPECT_TRUE(row.hasRow());
+}
+
+TEST_F(BackendClientTest, ARefusedKeyIsAConfigurationErrorThatNeitherRefreshesNorTouchesTheSession) {
+    ASSERT_TRUE(signInGoogle().ok());
+    BackendOptions options;
+    options.url = backend.url();
+    options.anonKey = "not-the-key-of-this-backend";
+    options.persistence = persistence;
+    BackendClient wrongKey(options);
+    ASSERT_TRUE(wrongKey.loadStoredSession());
+    const int refreshes = backend.requestCount("auth/token");
+    const auto result = await(wrongKey.rpc("load_pellucine_snapshot"));
+    EXPECT_EQ(result.error.failure, BackendFailure::BadKey);
+    EXPECT_EQ(result.error.status, 401);
+    const auto refresh = await(wrongKey.refreshSession());
+    EXPECT_EQ(refresh.error.failure, BackendFailure::BadKey);
+    EXPECT_EQ(backend.requestCount("auth/token"), refreshes + 1) << "only the refresh asked for, none on the refused call";
+    EXPECT_TRUE(wrongKey.currentSession().has_value());
+    EXPECT_EQ(persistence->destroys, 0);
 }

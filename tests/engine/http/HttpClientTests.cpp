@@ -61,10 +61,11 @@ int closedPort() {
     return ntohs(addr.sin_port);
 }
 
-// Answers one connection with bytes that are not HTTP, then closes.
+// Answers one connection with `head` (by default bytes that are not HTTP), then sends `repeat`
+// over and over (at most 4 GiB) until the client hangs up, then closes.
 class GarbageServer {
 public:
-    GarbageServer() {
+    explicit GarbageServer(std::string head = "SSH-2.0-not-http\r\n\r\nnothing here\r\n", std::string repeat = {}) {
         _fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -74,13 +75,14 @@ public:
         ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
         _port = ntohs(addr.sin_port);
         ::listen(_fd, 4);
-        _thread = std::thread([this] {
+        _thread = std::thread([this, head = std::move(head), repeat = std::move(repeat)] {
             const int c = ::accept(_fd, nullptr, nullptr);
             if (c < 0) return;
             char buffer[4096];
             (void)::recv(c, buffer, sizeof buffer, 0);
-            const char reply[] = "SSH-2.0-not-http\r\n\r\nnothing here\r\n";
-            (void)::send(c, reply, sizeof reply - 1, 0);
+            (void)::send(c, head.data(), head.size(), MSG_NOSIGNAL);
+            for (std::size_t sent = 0; !repeat.empty() && sent < (std::size_t{4} << 30); sent += repeat.size())
+                if (::send(c, repeat.data(), repeat.size(), MSG_NOSIGNAL) <= 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             ::close(c);
         });
@@ -178,6 +180,50 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersEndsInATimeOut) {
     const HttpResponse out = HttpClient::perform(request);
     EXPECT_EQ(out.error, HttpErrorKind::Timeout);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+// Whatever the server sends, the client holds no more than the request's cap and ends quickly.
+TEST_F(HttpClientTest, AReplyPastTheRequestsCapEndsAsTooLarge) {
+    const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
+    struct Case {
+        const char* name;
+        std::string head;
+        std::string repeat;
+    };
+    const Case cases[] = {
+        {"endless chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", chunk},
+        {"declared 2 GiB", "HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\n", std::string(0x10000, 'x')},
+        {"endless headers", "HTTP/1.1 200 OK\r\n", "X-Pad: " + std::string(1000, 'p') + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GarbageServer flood(c.head, c.repeat);
+        HttpRequest r;
+        r.url = "http://127.0.0.1:" + std::to_string(flood.port()) + "/snapshot";
+        r.maxReplyBytes = 1 << 20;
+        const auto started = std::chrono::steady_clock::now();
+        const HttpResponse out = HttpClient::perform(r);
+        EXPECT_EQ(out.error, HttpErrorKind::TooLarge) << out.errorMessage;
+        EXPECT_NE(out.errorMessage.find("more than 1048576 bytes"), std::string::npos) << out.errorMessage;
+        EXPECT_TRUE(out.body.empty());
+        EXPECT_EQ(out.status, 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    }
+}
+
+TEST_F(HttpClientTest, AReplyWithinTheCapComesWhole) {
+    backend.injectFault("rpc/big", {LoopbackBackend::Fault::Kind::Body, 200, 0, -1, std::string(1000, '7')});
+    auto request = rpcRequest("big");
+    request.maxReplyBytes = 1000;
+    const auto whole = sendAndWait(request);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(whole->ok()) << whole->errorMessage;
+    EXPECT_EQ(whole->body.size(), 1000u);
+    request.maxReplyBytes = 999;
+    const auto over = sendAndWait(request);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->error, HttpErrorKind::TooLarge);
+    EXPECT_EQ(effectiveMaxReplyBytes(HttpRequest{}), HttpRequest::DefaultMaxReplyBytes);
 }
 
 TEST(HttpRequestTimeouts, ARequestWithoutTimeOutsIsSentWithTheDefaults) {

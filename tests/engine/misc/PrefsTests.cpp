@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnreadablePath.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -84,6 +85,34 @@ TEST_F(PrefsTest, CorruptFileIsMovedAsideAndLogged) {
     EXPECT_TRUE(fs::exists(file));
 }
 
+// A file past the cap, or something endless in its place, is kept aside unread.
+TEST_F(PrefsTest, AFileLargerThanTheCapIsKeptAsideUnread) {
+    struct Case {
+        const char* name;
+        bool endless;
+    };
+    for (const Case& c : {Case{"valid JSON just past the cap", false}, Case{"a link to an endless device", true}}) {
+        SCOPED_TRACE(c.name);
+        Prefs::setStorageFile({});
+        fs::remove(file);
+        if (c.endless) {
+            fs::create_symlink("/dev/zero", file);
+        } else {
+            std::string big = "{\"big\":\"";
+            big.append(Prefs::MaxFileBytes, 'x');
+            big += "\"}";
+            ASSERT_TRUE(io::writeFileAtomic(file, big));
+        }
+        LogCapture log;
+        Prefs::setStorageFile(file);
+        EXPECT_FALSE(Prefs::hasKey("big"));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "moved aside to"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        Prefs::setString("fresh", "start");
+        EXPECT_EQ(Prefs::getString("fresh"), "start");
+    }
+}
+
 TEST_F(PrefsTest, ANonObjectFileCountsAsCorruptAndOddEntriesAreDropped) {
     ASSERT_TRUE(io::writeFileAtomic(file, "[1,2]"));
     {
@@ -142,6 +171,29 @@ TEST_F(PrefsTest, FailedWriteKeepsTheValueInMemoryAndSaveReportsIt) {
     EXPECT_FALSE(Prefs::save());
     EXPECT_TRUE(log.contains(LogLevel::Error, "[AtomicFile] Could not write"));
     EXPECT_FALSE(log.contains("changed"));
+}
+
+// A preferences file that is there but cannot be read is not an empty one: before, the first
+// change wrote a fresh file over it, and the language, the session and the seed were gone.
+TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftAsItIsAndNeverWrittenOver) {
+    using testing_support::UnreadablePath;
+    Prefs::setString("language", "es");
+    for (const auto form : UnreadablePath::forms()) {
+        SCOPED_TRACE(UnreadablePath::name(form));
+        UnreadablePath unreadable(file, form);
+        ASSERT_TRUE(unreadable.place());
+        LogCapture log;
+        Prefs::setStorageFile(file);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "cannot be read"));
+        Prefs::setString("language", "en");
+        Prefs::setInt("sound", 0);
+        Prefs::deleteKey("language");
+        EXPECT_FALSE(Prefs::save());
+        EXPECT_TRUE(unreadable.intact());
+        unreadable.restore();
+        Prefs::setStorageFile(file);
+        EXPECT_EQ(Prefs::getString("language"), "es");
+    }
 }
 
 TEST(PrefsMemoryOnly, WithoutAFileSaveFailsButValuesWork) {

@@ -65,6 +65,17 @@ TEST_F(ResourcesTest, ANumberPastAnyDoubleIsALoggedErrorNotACrash) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "[Resources] Resource is not valid JSON: Configs/Huge"));
 }
 
+TEST_F(ResourcesTest, AResourcePastTheCapIsRefusedUnread) {
+    std::string big = "[";
+    big.append(Resources::MaxTextBytes, ' ');
+    big += "]";
+    ASSERT_TRUE(io::writeFileAtomic(dir.path() / "Configs/Big.json", big));
+    LogCapture log;
+    EXPECT_FALSE(Resources::loadJson("Configs/Big").has_value());
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "[Resources] Resource could not be read: Configs/Big"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "bytes"));
+}
+
 TEST_F(ResourcesTest, RefusesPathsThatLeaveTheRoot) {
     // A file just outside the root that the refused paths would reach.
     ASSERT_TRUE(io::writeFileAtomic(dir.path() / "Outside.txt", "outside"));

@@ -209,3 +209,81 @@ TEST(PathSearch, MatchesTheShortestWalkOnScatteredWalls) {
     }
     EXPECT_GT(compared, 5) << "enough grids had a way through";
 }
+
+TEST(PathSearch, TheSamePathsAsBeforeWhateverTheGridsBefore) {
+    // Fixed pseudo-random grids of several sizes, a quarter walls, with random ends: one search
+    // object for all of them answers as a fresh one does, and the corner points and expansions
+    // stay what they were (a checksum of both).
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    PathSearch shared;
+    uint64_t sum = 1469598103934665603ull;
+    const auto mix = [&](int64_t v) {
+        sum ^= static_cast<uint64_t>(v);
+        sum *= 1099511628211ull;
+    };
+    for (int round = 0; round < 60; ++round) {
+        const int w = 8 + static_cast<int>(next() >> 16) % 60, d = 4 + static_cast<int>(next() >> 16) % 40;
+        std::vector<std::string> rows(static_cast<size_t>(d), std::string(static_cast<size_t>(w), '.'));
+        for (auto& row : rows)
+            for (char& c : row) c = (next() >> 16) % 100 < 25 ? '#' : '.';
+        GridGraph g;
+        drawGrid(g, rows);
+        const glm::vec3 from = cell(static_cast<int>(next() >> 16) % w, static_cast<int>(next() >> 16) % d);
+        const glm::vec3 to = cell(static_cast<int>(next() >> 16) % w, static_cast<int>(next() >> 16) % d);
+        const NavPath p = shared.find(g, from, to);
+        PathSearch fresh;
+        const NavPath q = fresh.find(g, from, to);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(p.found, q.found);
+        ASSERT_EQ(p.points.size(), q.points.size());
+        EXPECT_EQ(shared.expandedNodes(), fresh.expandedNodes());
+        mix(p.found);
+        mix(shared.expandedNodes());
+        for (size_t i = 0; i < p.points.size(); ++i) {
+            EXPECT_EQ(p.points[i], q.points[i]);
+            mix(std::lround(p.points[i].x * 1000.f));
+            mix(std::lround(p.points[i].z * 1000.f));
+        }
+    }
+    // Equal-cost ties come out of the float arithmetic differently under the two compilers the
+    // project builds with (g++ for the tests, clang for the sanitizer pass): each pins its own.
+#if defined(__clang__)
+    EXPECT_EQ(sum, 10331567780776791876ull);
+#else
+    EXPECT_EQ(sum, 6602135372177772094ull);
+#endif
+}
+
+TEST(PathSearch, ABigGridFindsWhatASmallOneDoes) {
+    // The same walled layouts in the corner of a grid too big for one record per node, the rest
+    // of it walls: the same expansions and the same path.
+    uint32_t seed = 4242;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    PathSearch small, big;
+    const int bigWidth = 640, bigDepth = 420;
+    ASSERT_GT(bigWidth * bigDepth, PathSearch::DenseMaxNodes);
+    int found = 0;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::string> rows(18, std::string(30, '.'));
+        for (auto& row : rows)
+            for (char& c : row) c = (next() >> 16) % 100 < 25 ? '#' : '.';
+        std::vector<std::string> bigRows(static_cast<size_t>(bigDepth), std::string(static_cast<size_t>(bigWidth), '#'));
+        for (size_t r = 0; r < rows.size(); ++r) bigRows[r].replace(0, rows[r].size(), rows[r]);
+        GridGraph g, bg;
+        drawGrid(g, rows);
+        drawGrid(bg, bigRows);
+        SCOPED_TRACE("round " + std::to_string(round));
+        const NavPath p = small.find(g, cell(1, 1), cell(28, 16));
+        const NavPath q = big.find(bg, cell(1, 1), cell(28, 16));
+        ASSERT_EQ(p.found, q.found);
+        EXPECT_EQ(small.expandedNodes(), big.expandedNodes());
+        ASSERT_EQ(p.points.size(), q.points.size());
+        for (size_t i = 0; i < p.points.size(); ++i) {
+            EXPECT_NEAR(p.points[i].x, q.points[i].x, 1e-3f);
+            EXPECT_NEAR(p.points[i].z, q.points[i].z, 1e-3f);
+        }
+        found += p.found;
+    }
+    EXPECT_GT(found, 1);
+}

@@ -76,6 +76,10 @@ TEST(Image, DecodesOnlyPngAndRefusesAnOversizedHeaderBeforeDecoding) {
         {"png-8192-square-header.png", true, "[Image] Image of 8192x8192 is too large."},
         // 133 bytes whose data chunk declares half a gigabyte, allocated before it was read
         {"png-idat-length-past-the-end.png", true, "a chunk runs past the end of the data"},
+        // 71 bytes ending in a data chunk's length (2 GiB) and type alone, which went unchecked
+        {"png-last-chunk-header-past-the-end.png", true, "a chunk runs past the end of the data"},
+        // 45 bytes whose first data chunk is empty: copied to a buffer not yet made (UBSan)
+        {"png-empty-first-idat.png", true, "an empty image data chunk comes before any data"},
         {"bmp-2x1.bmp", false, "[Image] Cannot decode image"},  // a sound image, but no PNG
     };
     for (const Case& c : cases) {

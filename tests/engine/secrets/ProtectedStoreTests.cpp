@@ -15,6 +15,7 @@
 #include "engine/secrets/ProtectedStore.h"
 #include "engine/secrets/SealedFileStore.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnreadablePath.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -111,6 +112,69 @@ TEST(SealedFileStore, AStoreFileThatIsNotOneIsMovedAsideAndTheStoreStartsEmpty) 
     for (const auto& e : fs::directory_iterator(dir.path()))
         if (e.path().filename().string().find(".corrupt-") != std::string::npos) ++aside;
     EXPECT_EQ(aside, 1);
+}
+
+TEST(SealedFileStore, FilesPastTheirCapAreKeptAsideUnread) {
+    testing_support::TempDir dir;
+    const fs::path file = dir.path() / SealedFileStore::StoreFileName;
+    const fs::path key = dir.path() / SealedFileStore::KeyFileName;
+    ASSERT_TRUE(SealedFileStore(dir.path()).set("a", "v"));
+    // Still a valid store, only padded past the cap.
+    ASSERT_TRUE(io::writeFileAtomic(file, fileText(file) + std::string(SealedFileStore::MaxStoreFileBytes, ' ')));
+    {
+        LogCapture log;
+        SealedFileStore store(dir.path());
+        EXPECT_FALSE(store.get("a"));
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "[SealedFileStore] The protected store file cannot be read"));
+    }
+    // An endless device in the key's place.
+    fs::remove(key);
+    fs::create_symlink("/dev/zero", key);
+    LogCapture log;
+    SealedFileStore store(dir.path());
+    ASSERT_TRUE(store.set("b", "w"));
+    EXPECT_EQ(SealedFileStore(dir.path()).get("b"), "w");
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "[SealedFileStore] The install key in the data folder is damaged"));
+    EXPECT_EQ(fs::file_size(key), 64u);
+    int corrupt = 0, damaged = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        corrupt += name.find(".corrupt-") != std::string::npos;
+        damaged += name.find(".damaged-") != std::string::npos;
+    }
+    EXPECT_EQ(corrupt, 1);
+    EXPECT_EQ(damaged, 1);
+}
+
+// A store or key file that is there but cannot be read is not a missing one: before, the store
+// started empty (the session and the snapshot key taken for missing) and its next write sealed
+// a new store with a new key over it.
+TEST(SealedFileStore, AStoreOrKeyFileThatCannotBeReadRefusesEveryCallAndIsNeverSealedAnew) {
+    using testing_support::UnreadablePath;
+    for (const char* which : {SealedFileStore::StoreFileName, SealedFileStore::KeyFileName}) {
+        for (const auto form : UnreadablePath::forms()) {
+            SCOPED_TRACE(std::string(which) + ", " + UnreadablePath::name(form));
+            testing_support::TempDir dir;
+            ASSERT_TRUE(SealedFileStore(dir.path()).set("supabase-session", "kept"));
+            UnreadablePath unreadable(dir.path() / which, form);
+            ASSERT_TRUE(unreadable.place());
+            {
+                LogCapture log;
+                SealedFileStore store(dir.path());
+                EXPECT_FALSE(store.get("supabase-session"));
+                EXPECT_FALSE(store.set("tarnel-snapshot-key", "fresh"));
+                EXPECT_FALSE(store.remove("supabase-session"));
+                EXPECT_FALSE(store.opens());
+                EXPECT_TRUE(log.contains(LogLevel::Error, "cannot be read"));
+                EXPECT_TRUE(unreadable.intact());
+            }
+            unreadable.restore();
+            SealedFileStore again(dir.path());
+            EXPECT_TRUE(again.opens());
+            EXPECT_EQ(again.get("supabase-session"), "kept");
+            EXPECT_FALSE(again.get("tarnel-snapshot-key"));
+        }
+    }
 }
 
 TEST(SealedFileStore, ReaderToleratesAnyShapeOfFile) {

@@ -337,3 +337,37 @@ TEST_F(UiLayoutTest, ScreensReadAsTheyAreBuilt) {
     expectRect(screen(*title.get<RectTransform>()), 12, 12, 516, 48);
     EXPECT_EQ(panel.get<ui::Image>()->color(), Color::rgba8(0x2B, 0x21, 0x40));
 }
+
+namespace {
+
+TEST(ScaleToFitScale, ShrinksEvenlyToTheTighterAxisAndNeverEnlarges) {
+    const struct {
+        glm::vec2 size, room;
+        float scale;
+    } cases[] = {{{980, 1500}, {1920, 1080}, (1080.f - 32.f) / 1500.f},
+                 {{980, 600}, {700, 2000}, (700.f - 32.f) / 980.f},
+                 {{400, 400}, {1080, 1920}, 1.f},
+                 {{0, 400}, {100, 100}, 1.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " in " << c.room.x << " x " << c.room.y);
+        EXPECT_FLOAT_EQ(ScaleToFit::FitScale(c.size, c.room, 16.f), c.scale);
+    }
+}
+
+TEST_F(UiLayoutTest, AScaledToFitPanelFollowsItsParentsSize) {
+    auto& root = canvas();
+    root.get<RectTransform>()->stretch();
+    auto& panel = child(root, "Panel");
+    panel.center(980, 1500);
+    panel.gameObject().add<ScaleToFit>(16.f);
+    UISystem::ensureLayout();
+    panel.gameObject().get<ScaleToFit>()->Apply();
+    EXPECT_NEAR(panel.screenRect().width, 1000.f - 32.f, 0.5f) << "the narrower axis decides";
+    EXPECT_NEAR(panel.screenRect().height, 1500.f * 968.f / 980.f, 0.5f);
+    UISystem::setScreenSize({3000.f, 4000.f});
+    UISystem::ensureLayout();
+    panel.gameObject().get<ScaleToFit>()->Apply();
+    EXPECT_NEAR(panel.gameObject().transform().localScale().x, 1.f, 1e-4f) << "room enough: its own size";
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // generator rewards, the cheat setter, the board's merge gate, and the plots it shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/messages/MessageBus.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -20,13 +23,16 @@
 #include "mall/plots/MallBuildingPlot.h"
 #include "mall/plots/MallBuildingView.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
+#include "tests/board/profile_support/ProfileFakes.h"
 #include "tests/board/rules_support/FakeServices.h"
 #include "tests/mall/support/MallServiceFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using Blendora::Core::Configs::Elements::ElementConfig;
 using Blendora::Core::Configs::Elements::ElementConfigPtr;
+using Blendora::Core::Services::IBuildingLevelsService;
 using Blendora::Game::Services::IGeneratorMergeValidator;
 using Blendora::Game::Services::UserServiceModel;
 using Blendora::SimpleDI::DiContainer;
@@ -261,6 +267,20 @@ TEST_F(BuildingService, IsTheBoardsMergeValidatorOnlyWhileItLives) {
     EXPECT_EQ(DiContainer::TryGet<IGeneratorMergeValidator>(), &second);
 }
 
+TEST_F(BuildingService, AnswersTheBuildingLevelsOnlyWhileItLives) {
+    auto& service = makeService();
+    auto* levels = DiContainer::TryGet<IBuildingLevelsService>();
+    ASSERT_EQ(levels, &service);
+    service.SetBuildingLevel("Building_09_Tailor_Shop", 4);
+    EXPECT_EQ(levels->GetBuildingLevel("Building_09_Tailor_Shop"), 4);
+    EXPECT_EQ(levels->GetBuildingLevel(MallBuildingService::RestaurantId), 1);
+    service.gameObject().destroy();
+    step();
+    EXPECT_FALSE(DiContainer::Has<IBuildingLevelsService>());
+    auto& second = makeService();
+    EXPECT_EQ(DiContainer::TryGet<IBuildingLevelsService>(), &second);
+}
+
 TEST_F(BuildingService, StartAndResetDeleteTheObsoleteLevelPreferences) {
     engine::Prefs::setInt("Mall_Level_Building_09_Tailor_Shop", 7);
     auto& service = makeService();
@@ -274,6 +294,40 @@ TEST_F(BuildingService, StartAndResetDeleteTheObsoleteLevelPreferences) {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(service.GetBuildingLevel(MallBuildingService::RestaurantId), 1);
     EXPECT_FALSE(engine::Prefs::hasKey("Mall_Level_Building_01_Restaurant"));
+}
+
+// The shipped table is read only once the board's configs have loaded, which may be after the
+// saved levels were applied: the levels set meanwhile stay, only the others take their default.
+// Before, the late table put every building back to its default level.
+TEST_F(BuildingService, ALevelSetBeforeTheLateTableLoadsIsKept) {
+    testing_support::TempDir folder;
+    std::filesystem::create_directories(folder.path() / "Configs/Mall");
+    {
+        std::ofstream table(folder.path() / "Configs/Mall/MallTycoonUnlocksConfig.json");
+        table << R"({"Buildings": [{"BuildingId": "Building_01_Restaurant"}, {"BuildingId": "Building_09_Tailor_Shop"},
+                                   {"BuildingId": "Building_02_Construction_Workshop"}]})";
+    }
+    const auto oldRoot = engine::Resources::root();
+    engine::Resources::setRoot(folder.path());
+    auto configs = std::make_shared<profile_tests::FakeConfigs>();
+    auto level = configs->level;
+    configs->level = nullptr;
+    DiContainer::RegisterInstance<Blendora::Core::Services::IConfigsService>(configs);
+
+    auto& service = makeService(false);
+    service.SetBuildingLevel("Building_09_Tailor_Shop", 3);
+    service.SetBuildingLevel(MallBuildingService::RestaurantId, 5);
+    configs->level = level;
+    EXPECT_TRUE(stepUntil([&] { return service.UnlocksConfig() != nullptr; }));
+    engine::Resources::setRoot(oldRoot);
+    EXPECT_EQ(service.GetBuildingLevel("Building_09_Tailor_Shop"), 3);
+    EXPECT_EQ(service.GetBuildingLevel(MallBuildingService::RestaurantId), 5);
+    EXPECT_EQ(service.GetBuildingLevel("Building_02_Construction_Workshop"), 0);
+
+    // A reset still puts every building back.
+    service.ResetToDefaults();
+    EXPECT_EQ(service.GetBuildingLevel("Building_09_Tailor_Shop"), 0);
+    EXPECT_EQ(service.GetBuildingLevel(MallBuildingService::RestaurantId), 1);
 }
 
 // --- plots -------------------------------------------------------------------------------

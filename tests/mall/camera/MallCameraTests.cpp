@@ -124,9 +124,10 @@ TEST_F(MallCamera, PanPinchAndWheelMoveTheTargetsByTheRule) {
         return f;
     };
     const Case cases[] = {
-        {"drag 100 px right", {press({100, 500}), hold({200, 500})}, -3.0f, 0.0f, 0.0f},
+        // The world follows the finger: the camera faces +z, so its right is -x.
+        {"drag 100 px right", {press({100, 500}), hold({200, 500})}, 3.0f, 0.0f, 0.0f},
         {"drag 50 px up", {press({100, 500}), hold({100, 550})}, 0.0f, -1.5f, 0.0f},
-        {"the release frame's travel counts", {press({100, 500}), release({150, 500})}, -1.5f, 0.0f, 0.0f},
+        {"the release frame's travel counts", {press({100, 500}), release({150, 500})}, 1.5f, 0.0f, 0.0f},
         {"pinch out", {pinch}, 0.0f, 0.0f, -7.5f},
         {"pinch in", {pinchIn}, 0.0f, 0.0f, 7.5f},
         {"wheel up", {wheel(0.1f)}, 0.0f, 0.0f, -1.25f},
@@ -146,6 +147,25 @@ TEST_F(MallCamera, PanPinchAndWheelMoveTheTargetsByTheRule) {
     }
 }
 
+TEST_F(MallCamera, AWheelOverTheDrawerLeavesTheHeightToTheDrawersList) {
+    const struct {
+        const char* what;
+        glm::vec2 at;
+        bool zooms;
+    } cases[] = {{"over the drawer", {300, 100}, false}, {"above the drawer", {300, 700}, true}, {"anywhere unknown", {-1, -1}, true}};
+    for (const auto& c : cases) {
+        auto& cam = make();
+        cam.SetBottomUiFraction(0.4f);
+        const float h = cam.TargetHeight();
+        auto f = idle();
+        f.wheel = 0.1f;
+        f.wheelPosition = c.at;
+        cam.HandleInput(f);
+        EXPECT_EQ(cam.TargetHeight() != h, c.zooms) << c.what;
+        cam.gameObject().destroy();
+    }
+}
+
 TEST_F(MallCamera, PanScalesWithHeightButNeverBelowAQuarter) {
     const std::pair<float, float> cases[] = {{20.0f, 20.0f / 37}, {50.0f, 50.0f / 37}, {37.0f, 1.0f}};
     for (const auto& [h, factor] : cases) {
@@ -157,7 +177,7 @@ TEST_F(MallCamera, PanScalesWithHeightButNeverBelowAQuarter) {
         const float x = cam.TargetFocus().x;
         cam.HandleInput(press({100, 500}));
         cam.HandleInput(hold({110, 500}));
-        EXPECT_NEAR(x - cam.TargetFocus().x, 10 * 0.03f * factor, 1e-5) << h;
+        EXPECT_NEAR(cam.TargetFocus().x - x, 10 * 0.03f * factor, 1e-5) << h;
         cam.gameObject().destroy();
     }
     MallCameraSettings low;
@@ -168,7 +188,7 @@ TEST_F(MallCamera, PanScalesWithHeightButNeverBelowAQuarter) {
     ASSERT_NEAR(cam.TargetHeight(), 20.0f, 1e-3);
     cam.HandleInput(press({100, 500}));
     cam.HandleInput(hold({110, 500}));
-    EXPECT_NEAR(-cam.TargetFocus().x, 10 * 0.03f * 0.25f, 1e-5) << "20 / 200 is held at a quarter";
+    EXPECT_NEAR(cam.TargetFocus().x, 10 * 0.03f * 0.25f, 1e-5) << "20 / 200 is held at a quarter";
 }
 
 TEST_F(MallCamera, HeightStaysBetweenItsLimits) {
@@ -282,15 +302,16 @@ TEST_F(MallCamera, TheFocusIsClampedIntoTheRevealedAreaAndEasesThere) {
     auto& cam = make({}, &zones);
     EXPECT_FALSE(log.contains("[MallCamera]")) << "a revealed area needs no fallback";
     EXPECT_NEAR(cam.FocusPoint().z, 9.4f, 1e-4);
-    // Drag far to the left: the focus goes right and stops at the area's edge, x = 10.
+    // Drag far to the right: the world follows, the focus goes to +x and stops at the area's
+    // edge, x = 10.
     cam.Tick(press({100, 500}), 1.0f / 60);
-    cam.Tick(hold({-2000, 500}), 1.0f / 60);
-    cam.Tick(release({-2000, 500}), 1.0f / 60);
+    cam.Tick(hold({2200, 500}), 1.0f / 60);
+    cam.Tick(release({2200, 500}), 1.0f / 60);
     EXPECT_FLOAT_EQ(cam.TargetFocus().x, 10.0f);
     user->Level().SetValue(2);  // zone B opens: x now reaches 30
     step();
     cam.Tick(press({100, 500}), 1.0f / 60);
-    cam.Tick(hold({-2000, 500}), 1.0f / 60);
+    cam.Tick(hold({2200, 500}), 1.0f / 60);
     EXPECT_FLOAT_EQ(cam.TargetFocus().x, 30.0f);
     settle(cam);
     ASSERT_NEAR(cam.FocusPoint().x, 30.0f, 1e-3);
@@ -344,7 +365,7 @@ TEST_F(MallCamera, APointerSourceDrivesTheCameraEachFrame) {
     size_t next = 0;
     cam.SetPointerSource([&] { return next < frames.size() ? frames[next++] : idle(); });
     step(3);
-    EXPECT_NEAR(cam.TargetFocus().x, -3.0f, 1e-4);
+    EXPECT_NEAR(cam.TargetFocus().x, 3.0f, 1e-4);
     EXPECT_TRUE(cam.GestureWasDrag());
     cam.SetPointerSource(nullptr);
 }
@@ -370,6 +391,7 @@ TEST(MallPointerTracker, TurnsEventsIntoYUpFrames) {
     f = tracker.EndFrame();
     EXPECT_TRUE(f.primaryReleased && !f.primaryHeld);
     EXPECT_FLOAT_EQ(f.wheel, 0.1f);
+    EXPECT_EQ(f.wheelPosition, glm::vec2(0, kScreenH)) << "where the wheel turned";
     f = tracker.EndFrame();
     EXPECT_FALSE(f.primaryReleased);
     EXPECT_FLOAT_EQ(f.wheel, 0.0f);
@@ -399,6 +421,30 @@ TEST(MallPointerTracker, TheFirstTouchIsPrimaryAndTouchesCarryTheirFramesMovemen
     EXPECT_FALSE(f.primaryReleased) << "the second finger is not the primary pointer";
     tracker.Handle(touch(engine::InputEvent::pointerUp(0, 150, 460)));
     EXPECT_TRUE(tracker.EndFrame().primaryReleased);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MallCamera, ABuildingFramedAboveTheDrawerShowsInTheMiddleOfTheFreePart) {
+    auto& cam = make();
+    cam.SetBottomUiFraction(0.5f);
+    const glm::vec3 building(2.0f, 0.0f, 3.0f);
+    cam.FrameAboveBottomUi(building, 45.0f);
+    // The camera's ray through the middle of the upper half meets the ground at the building.
+    const float h = cam.TargetHeight();
+    const float pitch = cam.GetPitchForHeight(h) * MallCameraController::DegToRad;
+    const glm::vec3 eye = cam.PositionForPose(cam.TargetFocus().x, cam.TargetFocus().z, h);
+    const float above = std::atan(std::tan(22.5f * MallCameraController::DegToRad) * 0.5f);
+    const float ahead = eye.y / std::tan(pitch - above);
+    EXPECT_NEAR(cam.TargetFocus().x, building.x, 1e-4);
+    EXPECT_NEAR(eye.z + ahead, building.z, 1e-3);
+    EXPECT_LT(cam.TargetFocus().z, building.z) << "the focus stands nearer than the building";
+    // Without a drawer the building is the focus itself.
+    cam.SetBottomUiFraction(0.0f);
+    cam.FrameAboveBottomUi(building, 45.0f);
+    EXPECT_NEAR(cam.TargetFocus().z, building.z, 1e-4);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // picture offscreen.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +230,23 @@ TEST_F(Drawer, AnUnbuiltCardShowsItsCostInRedUntilTheWoodIsThere) {
     EXPECT_EQ(c.BadgeLabel()->text(), "Lv. 1 / 10");
     EXPECT_EQ(c.CostLabel()->text(), "Max expansion reached") << "the table ends at level 1";
     EXPECT_EQ(c.UpgradeButtonLabel()->text(), "MAXED");
+}
+
+TEST_F(Drawer, AnUpgradeButtonThatCannotBePressedIsGreyAndTakesItsColourBackWhenItCan) {
+    makeService(table);
+    user->SoftCurrency().SetValue(1000);
+    materials().SetMaterial(Resource::WoodPine, 0);
+    auto& c = card(kWorkshop);
+    auto* graphic = c.UpgradeButton()->targetGraphic();
+    ASSERT_NE(graphic, nullptr);
+    const auto grey = [](const engine::ui::Color& k) {
+        return std::abs(k.r - k.g) < 0.08f && std::abs(k.g - k.b) < 0.08f;
+    };
+    ASSERT_FALSE(c.UpgradeButton()->interactable());
+    EXPECT_TRUE(grey(graphic->color())) << "a disabled button looks like an enabled one";
+    materials().AddMaterial(Resource::WoodPine, 20);
+    ASSERT_TRUE(c.UpgradeButton()->interactable());
+    EXPECT_FALSE(grey(graphic->color())) << "the button did not take its own colour back";
 }
 
 TEST_F(Drawer, ANextLevelWithoutARewardClearsTheOldRewardAndIcon) {

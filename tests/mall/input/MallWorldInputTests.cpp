@@ -186,6 +186,11 @@ protected:
         }
     }
     void tap(MallWorldInputController& input, glm::vec3 world) { gesture(input, screenOf(world)); }
+    // Idle frames until the camera has eased to its targets.
+    void settleCamera() {
+        for (int i = 0; i < 600 && glm::distance(controller->FocusPoint(), controller->TargetFocus()) > 1e-3f; ++i)
+            controller->Tick(frame(), 1.0f / 60);
+    }
 
     std::shared_ptr<MallTycoonUnlocksConfig> table;
     BoxRayCaster caster;
@@ -240,6 +245,9 @@ TEST_F(WorldInput, ABuildingWithoutAShopGoesToTheHitPointAndAnEmptyPlotIsGround)
     tap(input, {0, 2, 9});
     ASSERT_EQ(avatar.moves.size(), 1u);
     EXPECT_NEAR(avatar.moves[0].z, 9.0f, 0.05f) << "the hit on the building";
+    // The camera brings the tapped building above the drawer that opened.
+    settleCamera();
+    EXPECT_GT(screenOf({0, 0, 9}).y, controller->BottomUiFraction() * kH) << "the building hides behind the drawer";
     parts.toggle->SetOpen(false);
     tap(input, {-8, 3, 5});
     ASSERT_EQ(avatar.moves.size(), 2u);

@@ -2,9 +2,15 @@
 // replacements, and the snapshot round trip.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/services/IBuildingLevelsService.h"
 #include "orders/model/SnapshotOrdersData.h"
 #include "orders/service/OrderRewards.h"
 #include "tests/board/support/ChainConfigs.h"
@@ -186,6 +192,50 @@ TEST_F(OrderService, AGenerationBeforeStartUpIsRefused) {
     auto generation = service.GenerateAndAddOrderAsync();
     EXPECT_TRUE(service.ActiveOrders().empty());
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "before start-up"));
+}
+
+// The mall's building levels as the orders see them through the container.
+class FixedBuildingLevels final : public Blendora::Core::Services::IBuildingLevelsService {
+public:
+    explicit FixedBuildingLevels(std::map<std::string, int, std::less<>> levels) : _levels(std::move(levels)) {}
+    int GetBuildingLevel(std::string_view buildingId) const override {
+        const auto it = _levels.find(buildingId);
+        return it == _levels.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<std::string, int, std::less<>> _levels;
+};
+
+TEST_F(OrderService, RecipesComeFromThePoolsOfTheBuildingsThatStand) {
+    auto& object = engine::GameObject::create("Orders");
+    auto& service = object.add<CustomerOrderService>();
+    service.SetBuildingRecipePools({{"Building_01_Restaurant", {recipes[0]}},
+                                    {"Building_02_Shop", {recipes[1]}},
+                                    {"Building_03_Bakery", {recipes[2], recipes[0]}}});
+    struct Case {
+        const char* name;
+        std::optional<std::map<std::string, int, std::less<>>> levels;  // none: no mall bound
+        std::vector<std::string> eligible;
+    };
+    const Case cases[] = {
+        {"without a mall only the restaurant's pool counts", std::nullopt, {"k1"}},
+        {"the mall's levels decide", std::map<std::string, int, std::less<>>{{"Building_02_Shop", 2}}, {"k2"}},
+        {"a pool's recipes are taken once",
+         std::map<std::string, int, std::less<>>{{"Building_01_Restaurant", 1}, {"Building_03_Bakery", 1}},
+         {"k1", "k3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (DiContainer::Has<Blendora::Core::Services::IBuildingLevelsService>())
+            DiContainer::Drop<Blendora::Core::Services::IBuildingLevelsService>();
+        if (c.levels)
+            DiContainer::RegisterInstance<Blendora::Core::Services::IBuildingLevelsService>(
+                std::make_shared<FixedBuildingLevels>(*c.levels));
+        std::vector<std::string> eligible;
+        for (const auto& recipe : service.GetEligibleOrderRecipes()) eligible.push_back(recipe->Id());
+        EXPECT_EQ(eligible, c.eligible);
+    }
 }
 
 TEST_F(OrderService, OverlappingGenerationsNeverPassTheCap) {

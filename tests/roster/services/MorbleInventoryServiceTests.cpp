@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+
 #include "engine/log/Log.h"
 #include "roster/services/MorbleRenderModeService.h"
 #include "tests/roster/services/RosterRig.h"
@@ -298,4 +303,81 @@ TEST_F(RosterService, AStaleGatherNeverReplacesANewerOne) {
     EXPECT_EQ(roster->GetMorble("100"), nullptr);
     EXPECT_EQ(roster->AllVozerud().size(), 11u);
     engine::Device::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+TEST_F(RosterService, ManyFavouritesAreFoundByExactIdOnly) {
+    startRoster();
+    // Ids of every length, many sharing their last bytes, a favourite for every third.
+    std::vector<std::string> all{"a", "B", "ab", "starter-tobbo"};
+    for (int i = 0; i < 600; ++i) all.push_back((i % 2 ? "wallet-" : "") + std::to_string(1000000 + i * 37) + (i % 5 ? "" : "0000"));
+    std::vector<std::string> favourites;
+    for (size_t i = 0; i < all.size(); i += 3) favourites.push_back(all[i]);
+    roster->ApplySnapshotData(&favourites, -1, -1);
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i]);
+        EXPECT_EQ(roster->IsFavorite(all[i]), i % 3 == 0);
+        std::string upper = all[i];
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper != all[i]) {
+            EXPECT_FALSE(roster->IsFavorite(upper));
+        }
+    }
+    EXPECT_FALSE(roster->IsFavorite(""));
+    roster->ToggleFavorite("a");
+    EXPECT_FALSE(roster->IsFavorite("a"));
+    roster->ToggleFavorite("zz");
+    EXPECT_TRUE(roster->IsFavorite("zz"));
+}
+
+TEST_F(RosterService, TheDefaultOrderHoldsOverManyVozerud) {
+    startRoster();
+    // Levels out of the usual range, ids equal in their first eight bytes or in letter case,
+    // wallet Vozerud named like starters.
+    std::vector<MorbleModelPtr> wallet;
+    const int levels[] = {-5, 0, 1, 7, 60, 61, 2147483647, -2147483647 - 1};
+    for (int i = 0; i < 300; ++i) {
+        std::string id = i % 4 == 0 ? "Starter-w" + std::to_string(i) : (i % 4 == 1 ? "12345678-" : "12345678") + std::to_string(i * 7 % 300);
+        if (i % 6 == 2) id = "AbCdEfGh" + std::to_string(i);
+        wallet.push_back(walletMorble(id, levels[i % 8], static_cast<MorbleClassType>(i % Model::MorbleClassTypeCount)));
+    }
+    roster->MorbleCollection().AddOrUpdateVozerud(&wallet);
+    for (int i = 0; i < 300; i += 11) roster->ToggleFavorite(wallet[static_cast<size_t>(i)]->id);
+    const auto folded = [](std::string id) {
+        for (char& c : id) c = Model::OrdinalIgnoreCase::fold(c);
+        return id;
+    };
+    const auto starter = [](const MorbleModelPtr& m) { return m->isStarter || Model::OrdinalIgnoreCase::startsWith(m->id, "starter-"); };
+    const auto sorted = roster->GetFilteredAndSortedVozerud("", "", "Favorites", false);
+    ASSERT_EQ(sorted.size(), roster->AllVozerud().size());
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        const auto& a = sorted[i - 1];
+        const auto& b = sorted[i];
+        SCOPED_TRACE(a->id + " before " + b->id);
+        const auto keyA = std::make_tuple(!roster->IsFavorite(a->id), !starter(a), -int64_t{a->stage}, folded(a->id));
+        const auto keyB = std::make_tuple(!roster->IsFavorite(b->id), !starter(b), -int64_t{b->stage}, folded(b->id));
+        EXPECT_LE(keyA, keyB);
+    }
+    const auto byId = roster->GetFilteredAndSortedVozerud("", "", "ID", false);
+    for (size_t i = 1; i < byId.size(); ++i) EXPECT_LE(folded(byId[i - 1]->id), folded(byId[i]->id));
+}
+
+// A process that ends with the roster and labour services still in the scene: the scene goes
+// with the process's statics, after every static the services made later than it. The child
+// runs with the allocator's per-thread cache off, so that memory freed too early is reused at
+// once and a late write into it fails the child instead of passing unseen.
+TEST(RosterServicesAtExit, AProcessEndingWithTheServicesInTheSceneEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    const std::string kept = tunables ? tunables : "";
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0", 1);
+    EXPECT_EXIT(
+        {
+            engine::Prefs::deleteAll();
+            engine::GameObject::create("[MorbleInventoryService]").add<MorbleInventoryService>();
+            engine::GameObject::create("[LaborShiftService]").add<Labor::LaborShiftService>();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    if (tunables) ::setenv("GLIBC_TUNABLES", kept.c_str(), 1);
+    else ::unsetenv("GLIBC_TUNABLES");
 }

@@ -22,6 +22,7 @@ TEST_F(BoardSounds, ADropAndAMergeEachStartASoundOnTheDevice) {
     withShell = true;
     withSoundDevice = true;
     startGame();
+    ASSERT_TRUE(stepUntil([] { return engine::AudioDevice::isOpen(); })) << "no sound device opened";
     engine::AudioMixer* mixer = engine::AudioDevice::mixer();
     ASSERT_NE(mixer, nullptr) << "no sound device opened";
     auto* manager = GameAudioFeedbackManager::Instance();

@@ -10,6 +10,7 @@
 #include "account/auth/PlayerSessionData.h"
 #include "board/services/user/UserServiceModel.h"
 #include "core/di/DiContainer.h"
+#include "core/helpers/NumberFormatter.h"
 #include "core/services/IConfigsService.h"
 #include "core/services/IUserProgressService.h"
 #include "engine/log/Log.h"
@@ -54,6 +55,16 @@ TEST(HudFormatCurrency, CompactAndPlainTexts) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(DrevikonHudController::FormatCurrency(c.value, c.compact), c.text) << c.value << " compact " << c.compact;
+}
+
+// From a billion up both say the same, quotients just below a half included.
+TEST(HudFormatCurrency, AgreesWithTheCompactFormatterFromABillion) {
+    using Drevikon::Core::NumberFormatter;
+    const std::int64_t amounts[] = {1'000'000'000,          2'500'000'000,           7'426'327'449'999'999,
+                                    8'102'291'649'999'999,  30'053'940'049'999'997,  929'998'018'849'999'900,
+                                    INT64_MAX};
+    for (const std::int64_t amount : amounts)
+        EXPECT_EQ(DrevikonHudController::FormatCurrency(amount, true), NumberFormatter::FormatCompact(amount)) << amount;
 }
 
 TEST(HudFormatCompact, LowerCaseThousandsFromTenThousand) {

@@ -183,3 +183,27 @@ TEST_F(BoardStack, CellsOutsideTheBoardAndObjectsWithoutIndicesAreLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardStack, SideBySideTheBoardTakesTheWholeHeightAndTheOthersStandBesideIt) {
+    panel->get<RectTransform>()->size(1900, 900);
+    fitter->sideBySide = true;
+    fitter->sideColumnWidth = 800;
+    fitter->infoPanelHeight = 55;
+    fitter->customerPanelHeight = 210;
+    wake();
+    const float c = (900.0f - 11.0f) / 9.0f;
+    EXPECT_NEAR(fitter->CurrentCellSize(), c, 0.01f);
+    const float total = 7 * c + 10 + 800;
+    // The board on the left, the column on the right, both centred together in the panel.
+    EXPECT_NEAR(field->anchoredPosition().x, (7 * c - total) / 2, 0.01f);
+    EXPECT_NEAR(field->anchoredPosition().y, 5, 0.01f);
+    EXPECT_NEAR(info->anchoredPosition().x, (total - 800) / 2, 0.01f);
+    EXPECT_NEAR(info->anchoredPosition().y, 5, 0.01f);
+    EXPECT_FLOAT_EQ(info->sizeDelta().x, 800);
+    EXPECT_NEAR(orders->anchoredPosition().y + orders->sizeDelta().y, 5 + 9 * c, 0.01f) << "level with the board's top";
+    EXPECT_NEAR(fitter->SideBySideWidthFor(900), 24 + total, 0.01f);
+}
+
+}  // namespace

@@ -167,3 +167,29 @@ TEST_F(Tooltip, ASecondBoxDestroysItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Tooltip, TheBoxStandsBesideItsControlNeverOverIt) {
+    const struct {
+        const char* what;
+        glm::vec2 centre, offset;
+    } cases[] = {{"a rail tab, tooltip to the left", {1010, 900}, {-90, 0}},
+                 {"a bottom tab, tooltip above", {540, 1850}, {0, 90}},
+                 {"below the control", {540, 900}, {0, -60}},
+                 {"to the right", {100, 900}, {90, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& trigger = control(c.what, c.centre);
+        trigger.SetOffset(c.offset);
+        trigger.ShowTooltip();
+        ASSERT_TRUE(shown());
+        const engine::RectF b = boxRect();
+        const engine::RectF a = trigger.gameObject().get<RectTransform>()->screenRect();
+        const bool apart = b.right() <= a.x || a.right() <= b.x || b.bottom() <= a.y || a.bottom() <= b.y;
+        EXPECT_TRUE(apart) << "box (" << b.x << ", " << b.y << ", " << b.width << " x " << b.height << ") over its control";
+        trigger.gameObject().destroyImmediate();
+    }
+}
+
+}  // namespace

@@ -219,19 +219,22 @@ TEST_F(MallTabPlay, ATapOpensTheBuildingsCardItsButtonUpgradesItAndADragOnlyMove
     ASSERT_FALSE(engine::ui::UISystem::isPointerOverUI(start + glm::vec2(30, 0)));
     drag(start, {30, 0}, 3);
     EXPECT_TRUE(cam->GestureWasDrag());
-    EXPECT_NEAR(cam->TargetFocus().x - before.x, -30 * 0.03f, 0.05f) << "the drag did not pan";
+    // The world follows the finger: the camera, facing +z, moves the other way along its right.
+    EXPECT_NEAR(cam->TargetFocus().x - before.x, 30 * 0.03f, 0.05f) << "the drag did not pan";
     EXPECT_EQ(avatar.moves.size(), 1u) << "the drag walked the avatar";
     EXPECT_EQ(sceneAvatar->CurrentDestination(), destination);
     ASSERT_TRUE(stepUntil([&] { return glm::distance(cam->FocusPoint(), cam->TargetFocus()) < 0.01f; }, kStateTimeout));
     shoot("mall_tab_after_drag");
 
-    // A short tap on the ground walks the avatar there.
-    const glm::vec2 ground = screenPointOf({3, 0, 5});
+    // A short tap on the ground beside the restaurant (which the camera brought into view)
+    // walks the avatar there.
+    const glm::vec3 spot = restaurant->transform().position() * glm::vec3(1, 0, 1) + glm::vec3(-4.0f, 0, -3.5f);
+    const glm::vec2 ground = screenPointOf(spot);
     ASSERT_FALSE(engine::ui::UISystem::isPointerOverUI(ground));
     tapAt(ground);
     ASSERT_EQ(avatar.moves.size(), 2u);
-    EXPECT_LT(glm::distance(avatar.moves[1], glm::vec3(3, 0, 5)), 0.3f);
-    EXPECT_LT(glm::distance(sceneAvatar->CurrentDestination(), glm::vec3(3, 0, 5)), 0.6f) << "the avatar was not sent there";
+    EXPECT_LT(glm::distance(avatar.moves[1], spot), 0.3f) << "went to " << avatar.moves[1].x << ", " << avatar.moves[1].z;
+    EXPECT_LT(glm::distance(sceneAvatar->CurrentDestination(), spot), 0.6f) << "the avatar was not sent there";
 
     // Two fingers spread from 200 to 300 px apart lower the camera; lifting them walks nobody.
     // They lift over revealed ground, where a tap would walk the avatar.

@@ -194,12 +194,13 @@ struct WorldCase {
     bool backgroundShown;
 };
 
-TEST_F(Tabs, TheWorldIsDrawnOnTheBoardAndMallUnlessTheSheetCoversItOrTheRosterIsOpen) {
+TEST_F(Tabs, TheWorldIsDrawnOnTheMallAndOnTheBoardUnlessTheSheetCoversItOrTheRosterIsOpen) {
     const WorldCase cases[] = {
         {NavigationTabType::Board, true, LayoutState::FullBoard90, false, false, true},
         {NavigationTabType::Board, true, LayoutState::SplitView55_45, false, true, true},
         {NavigationTabType::Mall3D, true, LayoutState::SplitView55_45, false, true, false},
-        {NavigationTabType::Mall3D, true, LayoutState::FullBoard90, false, false, true},  // the tab is not looked at
+        // The sheet covers the world on the board tab only.
+        {NavigationTabType::Mall3D, true, LayoutState::FullBoard90, false, true, false},
         {NavigationTabType::Mall3D, true, LayoutState::MallTycoon100, false, true, false},
         {NavigationTabType::Board, true, LayoutState::SplitView55_45, true, false, true},
         {NavigationTabType::Mall3D, false, LayoutState::FullBoard90, false, true, false},

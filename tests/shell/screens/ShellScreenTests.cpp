@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "account/auth/DrevikonAuth.h"
 #include "account/auth/PlayerSessionData.h"
+#include "account/auth/SupabaseSettings.h"
+#include "account/state/GameStateSaveManager.h"
 #include "board/hud/HudComponent.h"
 #include "board/processors/IFieldNotificationService.h"
 #include "board/windows/UiStyle.h"
@@ -12,11 +15,14 @@
 #include "core/config/GameConfig.h"
 #include "core/services/IConfigsService.h"
 #include "shell/hud/DrevikonHudController.h"
+#include "shell/interface/CloudStartCurtain.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/notifications/VeldaraBroadcastTicker.h"
 #include "shell/windows/BaseModalWindow.h"
 #include "shell/windows/ConfirmationModalWindow.h"
+#include "tests/account/signin/SignInFixture.h"
 #include "tests/board/e2e/BoardPlayRig.h"
+#include "tests/support/LoopbackBackend.h"
 
 namespace {
 
@@ -162,6 +168,75 @@ TEST_F(ShellScreen, TheSettingsButtonOpensTheLanguageCardAndSpanishRewritesTheSc
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->gameObject().find("Panel/LevelUpButton/Caption")->get<Label>()->text(), "¡Subiste de nivel!");
     EXPECT_EQ(view->gameObject().find("Panel/PrizesTitle")->get<Label>()->text(), "Recompensas del siguiente nivel");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellScreen, WhileTheCloudStartRunsTheBoardWaitsBehindACurtainThatSaysSo) {
+    using Drevikon::Auth::DrevikonAuth;
+    using Drevikon::Auth::PlayerSessionData;
+    using Fault = testing_support::LoopbackBackend::Fault;
+    // An online player whose cloud load hangs until the client gives up.
+    testing_support::LoopbackBackend backend;
+    auto store = std::make_shared<signin_tests::MemoryStore>();
+    Drevikon::Auth::SupabaseSettings settings;
+    settings.supabaseUrl = backend.url();
+    settings.supabaseAnonKey = backend.anonKey();
+    auto& session = PlayerSessionData::Instance();
+    session.SetSessionMode(Drevikon::Auth::TarnelSessionMode::Online);
+    DrevikonAuth::ResetInstanceForTests();
+    auto& auth = DrevikonAuth::Instance();
+    auth.SetProtectedStore(store);
+    auth.SetRequestTimeouts(std::chrono::milliseconds(1000), std::chrono::milliseconds(8000));
+    bool initialized = false;
+    engine::Tasks::run([](engine::Task<> t, bool& done) -> engine::Task<> {
+        co_await t;
+        done = true;
+    }(auth.InitializeAsync(&session, &settings), initialized));
+    ASSERT_TRUE(stepUntil([&] { return initialized; }));
+    const std::string nonce = "nonce-curtain-0123456789";
+    ASSERT_TRUE(await(auth.AuthenticateWithIdToken(backend.makeIdToken("g-ana", "ana@example.com", nonce), nonce)));
+    backend.injectFault("rpc/load_pellucine_snapshot", {Fault::Kind::Hang, 0, 0, 1});
+    auto& keeper = engine::GameObject::create("GameStateSaveManager");
+    keeper.setActive(false);
+    auto& manager = keeper.add<Drevikon::Core::Saves::GameStateSaveManager>();
+    manager.autoSaveEnabled = false;
+    manager.playerSessionData = &session;
+    manager.SetProtectedStore(store);
+    keeper.setActive(true);
+
+    onlineBackend = backend.url();
+    startGame();
+    auto* curtain = engine::SceneManager::findObjectOfType<Drevikon::UI::CloudStartCurtain>();
+    ASSERT_NE(curtain, nullptr);
+    ASSERT_TRUE(manager.CloudStartPending());
+    step();
+    EXPECT_TRUE(curtain->Showing());
+    save("shell_cloud_start_curtain");
+    // A move asked for meanwhile does nothing: the board waits.
+    const auto kind = pricySellable();
+    ASSERT_NE(kind, nullptr);
+    const GridPoint where = place(kind);
+    const auto free = DiContainer::Get<Blendora::Core::Services::IGameFieldService>()->GetFreeCell();
+    ASSERT_TRUE(free);
+    drag(where, *free);
+    settle();
+    EXPECT_NE(at(where), nullptr) << "the board took a move while the cloud start ran";
+    EXPECT_EQ(at(*free), nullptr);
+
+    // The load gives up, the local copy is used, the curtain goes and the board plays.
+    ASSERT_TRUE(stepUntil([&] { return !manager.CloudStartPending(); }, std::chrono::seconds(20)));
+    step(2);
+    EXPECT_FALSE(curtain->Showing());
+    drag(where, *free);
+    settle();
+    EXPECT_EQ(at(where), nullptr);
+    EXPECT_NE(at(*free), nullptr);
+    keeper.destroy();
+    step();
+    DrevikonAuth::ResetInstanceForTests();
 }
 
 }  // namespace

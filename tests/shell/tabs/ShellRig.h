@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,7 +34,7 @@
 #include "tests/engine/render/VisualTest.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TestGame.h"
+#include "tests/game_support/TestGame.h"
 
 namespace shell_tests {
 
@@ -45,6 +46,22 @@ struct ScreenSize {
     int height;
     const char* name;
 };
+
+// The window sizes the layout is checked at: a phone, a tablet and two desktop windows.
+inline constexpr ScreenSize kEverySize[] = {{540, 960, "phone_540x960"},
+                                            {768, 1024, "tablet_768x1024"},
+                                            {1280, 720, "desktop_1280x720"},
+                                            {1920, 1080, "desktop_1920x1080"}};
+// A parameterised test's name for a size.
+inline std::string sizeTestName(const ScreenSize& size) {
+    return "W" + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+// A screen rectangle for a failure message.
+inline std::string describe(const engine::RectF& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f x %.1f)", r.x, r.y, r.width, r.height);
+    return text;
+}
 
 class ShellRig : public testing_support::EngineFixture {
 protected:
@@ -70,16 +87,25 @@ protected:
         if (game) game->resize(width, height);
     }
     // The game as the executable makes it, in the sandbox on the fixture's clock, started
-    // straight on the board.
-    void startGame(int width, int height) {
+    // straight on the board: launched until its scene stands, then until the board shows.
+    void launchGame(int width, int height) {
         size = {width, height};
         game = std::make_unique<Pellucine::PellucineGame>(
             testing_support::boardInTheSandbox(data.path(), clock, width, height));
         std::string failure;
         ASSERT_TRUE(game->start(&failure)) << failure;
         resize(width, height);
+        ASSERT_TRUE(stepUntil([] { return engine::SceneManager::findObject("MainCanvas") != nullptr; }))
+            << "the board scene never loaded";
+    }
+    void startGame(int width, int height) {
+        launchGame(width, height);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(stepUntil([] { return Pellucine::PellucineGame::boardShown(); }, kLoadTimeout))
             << "the board never showed";
+        ASSERT_TRUE(stepUntil([] { return !engine::SceneManager::findObject(Drevikon::UI::ShellScene::StartCoverName); },
+                              kLoadTimeout))
+            << "the start cover never lifted";
         tabs = Drevikon::UI::NavigationTabManager::Instance();
         sheet = Drevikon::UI::ScreenLayoutManager::Instance();
         ASSERT_TRUE(tabs && sheet);

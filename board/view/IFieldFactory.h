@@ -2,8 +2,8 @@
 // Makes the board view and its cells from their templates.
 #include <memory>
 
-#include "board/factories/IFieldPresenter.h"
 #include "board/field/IFieldCell.h"
+#include "board/view/IFieldPresenter.h"
 #include "core/field/GridPoint.h"
 
 namespace engine {

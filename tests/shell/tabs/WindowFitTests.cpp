@@ -1,0 +1,109 @@
+// The game's windows fit the window they are shown in at a phone's, a tablet's and two
+// desktop windows' sizes, and still after a live resize: the storage window and the item
+// information window show their title and their close button on the screen. Drawn into
+// $PELLUCINE_TEST_ARTIFACTS.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "board/field/FieldLogicModel.h"
+#include "core/field/IInfoParameters.h"
+#include "board/view/FieldCellComponent.h"
+#include "board/windows/ElementInfo/ElementInfoPresenter.h"
+#include "board/windows/ElementInfo/ElementInfoWindow.h"
+#include "board/windows/Inventory/InventoryPresenter.h"
+#include "board/windows/Inventory/InventoryWindow.h"
+#include "core/windows/SortingLayers.h"
+#include "core/windows/WindowsSystem.h"
+#include "tests/shell/tabs/ShellRig.h"
+
+namespace {
+
+using namespace shell_tests;
+using Blendora::SimpleDI::DiContainer;
+using engine::RectF;
+
+class WindowFit : public ShellRig, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    static Blendora::Core::WindowSystem::WindowsSystem& windows() {
+        return *static_cast<Blendora::Core::WindowSystem::WindowsSystem*>(
+            DiContainer::Get<Blendora::Core::WindowSystem::IWindowSystem>());
+    }
+    template <class P>
+    std::shared_ptr<P> opened(const std::string& layer) {
+        std::shared_ptr<P> presenter;
+        stepUntil(
+            [&] {
+                auto list = windows().LayerWindows(layer);
+                presenter = list.empty() ? nullptr : std::dynamic_pointer_cast<P>(list.back());
+                return presenter && presenter->State() == Blendora::Core::WindowSystem::Windows::WindowState::Opened;
+            },
+            kStateTimeout);
+        return presenter;
+    }
+    // The panel, its title and its close button lie whole on the screen.
+    void expectWhole(engine::GameObject& window, const char* what) {
+        SCOPED_TRACE(what);
+        step(5);
+        engine::ui::UISystem::ensureLayout();
+        const RectF screen{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+        for (const char* part : {"Panel", "Panel/Title", "Panel/CloseButton"}) {
+            engine::GameObject* object = window.find(part);
+            ASSERT_NE(object, nullptr) << part;
+            const RectF r = object->get<engine::ui::RectTransform>()->screenRect();
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.right() <= screen.right() + 0.5f &&
+                        r.bottom() <= screen.bottom() + 0.5f)
+                << part << " " << describe(r) << " leaves the " << size.x << " x " << size.y << " screen";
+        }
+    }
+};
+
+TEST_P(WindowFit, TheItemInfoAndStorageWindowsFitTheScreenAndStillDoAfterAResize) {
+    startGame(GetParam().width, GetParam().height);
+    // The item's information from the strip's "i".
+    auto* board = DiContainer::Get<Blendora::Game::Field::FieldLogicModel>();
+    for (const auto& [point, element] : board->FieldElements)
+        if (element->InfoParameters()->IsBlocked()) continue;
+        else if (auto* cell = dynamic_cast<Blendora::Game::Field::FieldCellComponent*>(board->CellComponents.at(point).lock())) {
+            tap(cell->gameObject());
+            break;
+        }
+    step(10);
+    engine::GameObject* info = find("SafeAreaRoot/MainViewContainer/BoardViewPanel/BottomSheet/BoardStack/InfoPanel/InfoButton");
+    ASSERT_TRUE(info && info->activeInHierarchy()) << "the strip offers no information";
+    tap(*info);
+    auto window = opened<Blendora::Game::Windows::ElementInfo::ElementInfoPresenter>(
+        Blendora::Core::WindowSystem::SortingLayers::Popup);
+    ASSERT_NE(window, nullptr) << "the item information did not open";
+    expectWhole(window->View()->gameObject(), "item info");
+    shoot(std::string("window_") + GetParam().name + "_item_info");
+    tap(*window->View()->gameObject().find("Panel/CloseButton"));
+    ASSERT_TRUE(stepUntil(
+        [&] { return windows().LayerWindows(Blendora::Core::WindowSystem::SortingLayers::Popup).empty(); }, kStateTimeout))
+        << "the item information did not close";
+    step(60);  // its fade is over
+
+    engine::GameObject* bag = find("SafeAreaRoot/MainViewContainer/BoardViewPanel/BottomSheet/BoardStack/"
+                                   "CustomerOrdersPanel/InventoryPanel/OpenButton");
+    ASSERT_NE(bag, nullptr);
+    tap(*bag);
+    auto storage = opened<Blendora::Game::Windows::Inventory::InventoryPresenter>(
+        Blendora::Core::WindowSystem::SortingLayers::Main);
+    ASSERT_NE(storage, nullptr) << "the storage window did not open";
+    expectWhole(storage->View()->gameObject(), "storage");
+    shoot(std::string("window_") + GetParam().name + "_storage");
+    // A resize to the other shape keeps it whole.
+    const bool wide = GetParam().width > GetParam().height;
+    resize(wide ? 540 : 1280, wide ? 960 : 720);
+    step(10);
+    expectWhole(storage->View()->gameObject(), "storage after a resize");
+    shoot(std::string("window_") + GetParam().name + "_storage_resized");
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::ValuesIn(kEverySize),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
+
+}  // namespace

@@ -1,0 +1,297 @@
+// The restart soak's view of a data folder (scripts/soak-restarts.sh):
+//   soak-check sign-up --backend URL --anon-key KEY --data-dir DIR
+//       signs a new player up on the loopback backend and keeps its session in the folder, as
+//       the game keeps one; prints the player's id.
+//   soak-check cells --data-dir DIR
+//       prints the board's locked cells ("locked R,C ...") and open ones ("open R,C ..."), as
+//       the board's record holds them, so the soak's taps can buy cells without using items.
+//   soak-check seed --data-dir DIR
+//       gives the board's records a reward stock (the generators on the board, once each) and
+//       a storage (copies of two other elements), so a soak also moves what they hold.
+//   soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked "R,C ..."]
+//       checks the state a start left after a clean quit: the board's records and the local
+//       snapshot hold the same board, storage and stock (every element in one place, nothing
+//       twice); the gold spent matches the cells bought since the first check (the ledger file
+//       keeps the gold and the open cells of that check); the stock has not grown since the
+//       last check unless the player's level did (a level-up prize); every cell named is open.
+//       Prints one summary line; exits 1 when a check fails.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "account/auth/StoredSessionHandler.h"
+#include "account/state/SnapshotFile.h"
+#include "account/state/SnapshotJson.h"
+#include "board/field/FieldPresenterRules.h"
+#include "board/saves/ElementsStockData.h"
+#include "board/saves/FieldData.h"
+#include "board/saves/InventoryData.h"
+#include "board/saves/UserData.h"
+#include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
+#include "engine/backend/BackendClient.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/log/Log.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/secrets/ProtectedStore.h"
+#include "engine/tasks/MainThreadDispatcher.h"
+#include "engine/tasks/Tasks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Blendora::Core::FieldElements::FieldElementData;
+using Blendora::Core::FieldElements::GridPoint;
+using Drevikon::Core::Saves::SnapshotFile;
+
+std::map<std::string, std::string> options(int argc, char** argv, int first) {
+    std::map<std::string, std::string> out;
+    for (int i = first; i + 1 < argc; i += 2) out[argv[i]] = argv[i + 1];
+    return out;
+}
+
+std::string cell(int row, int column) { return std::to_string(row) + "," + std::to_string(column); }
+
+// One state in comparable form.
+struct State {
+    std::set<std::string> open;
+    std::map<std::string, std::string> board;  // cell -> kind
+    std::vector<std::string> storage;
+    std::vector<std::string> stock;
+};
+
+std::string kindOf(const FieldElementData& e) {
+    return e.ConfigParameters && e.ConfigParameters->ElementId ? *e.ConfigParameters->ElementId : std::string("?");
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "" : " ") + item;
+    return out;
+}
+
+template <class Map>
+std::string joinedMap(const Map& items) {
+    std::string out;
+    for (const auto& [k, v] : items) out += (out.empty() ? "" : " ") + k + "=" + v;
+    return out;
+}
+
+int signUp(const std::map<std::string, std::string>& o) {
+    const fs::path data = o.at("--data-dir");
+    fs::create_directories(data);
+    engine::MainThreadDispatcher::setMainThread();
+    engine::backend::BackendOptions options;
+    options.url = o.at("--backend");
+    options.anonKey = o.at("--anon-key");
+    engine::backend::BackendClient client(options);
+    std::optional<engine::backend::AuthResult> result;
+    engine::Tasks::run([](engine::backend::BackendClient& c, std::optional<engine::backend::AuthResult>& out) -> engine::Task<> {
+        out = co_await c.signInAnonymously();
+    }(client, result));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!result && std::chrono::steady_clock::now() < deadline) {
+        engine::FrameLoop::tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!result || !result->ok() || !result->session || !result->session->user) {
+        std::fprintf(stderr, "soak-check: the sign-up failed\n");
+        return 1;
+    }
+    Drevikon::Auth::StoredSessionHandler(engine::ProtectedStore::open(data)).SaveSession(*result->session);
+    std::printf("%s\n", result->session->user->id.c_str());
+    return 0;
+}
+
+int cells(const std::map<std::string, std::string>& o) {
+    engine::io::setDataDirectory(o.at("--data-dir"));
+    Blendora::Game::Services::Saves::Strategies::AesEncryptedJsonStrategy strategy;
+    strategy.Initialize();
+    const auto field = strategy.Load<Blendora::Game::Field::FieldData>();
+    engine::io::setDataDirectory({});
+    if (!field || !field->UnlockedCells) {
+        std::fprintf(stderr, "soak-check: no board record\n");
+        return 1;
+    }
+    std::set<std::pair<int, int>> open;
+    for (const auto& p : *field->UnlockedCells) open.insert({p.X(), p.Y()});
+    std::string locked = "locked", unlocked = "open";
+    for (int row = 0; row < std::max(field->FieldHeight, 1); ++row)
+        for (int column = 0; column < std::max(field->FieldWidth, 1); ++column)
+            (open.contains({row, column}) ? unlocked : locked) += " " + cell(row, column);
+    std::printf("%s\n%s\n", locked.c_str(), unlocked.c_str());
+    return 0;
+}
+
+int seed(const std::map<std::string, std::string>& o) {
+    engine::io::setDataDirectory(o.at("--data-dir"));
+    Blendora::Game::Services::Saves::Strategies::AesEncryptedJsonStrategy strategy;
+    strategy.Initialize();
+    const auto field = strategy.Load<Blendora::Game::Field::FieldData>();
+    auto inventory = strategy.Load<Blendora::Game::Factories::Inventory::InventoryData>();
+    bool saved = false;
+    if (field && field->SavedElementsData && inventory) {
+        std::vector<std::string> generators;
+        std::vector<FieldElementData> stored;
+        for (const auto& e : *field->SavedElementsData) {
+            if (e.GeneratorParameters) generators.push_back(kindOf(e));
+            else if (stored.size() < 2 && kindOf(e) != "?") stored.push_back(e);
+        }
+        Blendora::Game::ElementsStock::ElementsStockData stock;
+        stock.SetElements(generators);
+        for (auto& e : stored)
+            if (e.InfoParameters) e.InfoParameters->LogicPosition = GridPoint::Default;
+        inventory->SetInventoryElements(stored);
+        saved = strategy.Save(stock) && strategy.Save(*inventory);
+    }
+    engine::io::setDataDirectory({});
+    if (!saved) std::fprintf(stderr, "soak-check: the records could not be seeded\n");
+    return saved ? 0 : 1;
+}
+
+int verify(const std::map<std::string, std::string>& o) {
+    const fs::path data = o.at("--data-dir");
+    const std::string scope = o.at("--scope");
+    std::vector<std::string> failures;
+
+    State records;
+    std::int64_t gold = 0;
+    int level = 0;
+    int width = 7;
+    {
+        engine::io::setDataDirectory(data);
+        Blendora::Game::Services::Saves::Strategies::AesEncryptedJsonStrategy strategy;
+        strategy.Initialize();
+        const auto user = strategy.Load<Blendora::Game::User::UserData>();
+        const auto field = strategy.Load<Blendora::Game::Field::FieldData>();
+        const auto inventory = strategy.Load<Blendora::Game::Factories::Inventory::InventoryData>();
+        const auto stock = strategy.Load<Blendora::Game::ElementsStock::ElementsStockData>();
+        if (!user || !field || !inventory || !stock) {
+            std::printf("FAIL a board record is missing or unreadable\n");
+            return 1;
+        }
+        gold = user->SoftCurrency();
+        level = user->Level();
+        width = field->FieldWidth > 0 ? field->FieldWidth : 7;
+        if (field->UnlockedCells)
+            for (const auto& p : *field->UnlockedCells) records.open.insert(cell(p.X(), p.Y()));
+        if (field->SavedElementsData)
+            for (const auto& e : *field->SavedElementsData) {
+                if (!e.InfoParameters) continue;
+                const auto at = cell(e.InfoParameters->LogicPosition.X(), e.InfoParameters->LogicPosition.Y());
+                if (!records.board.emplace(at, kindOf(e)).second) failures.push_back("two elements on " + at);
+            }
+        for (const auto& e : inventory->InventoryElements()) records.storage.push_back(kindOf(e));
+        records.stock = stock->Elements();
+    }
+
+    State snapshot;
+    {
+        const bool sandbox = scope == "sandbox";
+        SnapshotFile file(data, SnapshotFile::FileNameFor(sandbox, sandbox ? "" : scope), engine::ProtectedStore::open(data));
+        const auto read = file.Read();
+        const auto parsed = Drevikon::Core::Saves::ReadSnapshotJson(read.text);
+        if (!parsed.snapshot) {
+            std::printf("FAIL the local snapshot does not read: %s\n", parsed.error.c_str());
+            return 1;
+        }
+        const auto& s = *parsed.snapshot;
+        for (const auto index : s.board.unlockedCellIndices) snapshot.open.insert(cell(index / width, index % width));
+        for (const auto& e : s.board.elements)
+            if (!snapshot.board.emplace(cell(e.y, e.x), e.elementId).second) failures.push_back("two elements on " + cell(e.y, e.x));
+        for (const auto& e : s.storage.elements) snapshot.storage.push_back(e.elementId);
+        snapshot.stock = s.stock.queuedGeneratorIds;
+    }
+    engine::io::setDataDirectory({});
+
+    if (records.open != snapshot.open) failures.push_back("the records and the snapshot open different cells");
+    if (records.board != snapshot.board)
+        failures.push_back("the board differs: records {" + joinedMap(records.board) + "} snapshot {" + joinedMap(snapshot.board) + "}");
+    if (records.storage != snapshot.storage)
+        failures.push_back("the storage differs: records [" + joined(records.storage) + "] snapshot [" + joined(snapshot.storage) + "]");
+    if (records.stock != snapshot.stock)
+        failures.push_back("the stock differs: records [" + joined(records.stock) + "] snapshot [" + joined(snapshot.stock) + "]");
+    for (const auto& [at, kind] : records.board)
+        if (!records.open.contains(at)) failures.push_back("an element on the locked cell " + at);
+
+    // The ledger: gold + what the cells opened since the first check cost stays the same.
+    // Its second line: the level and the stock's length at the last check.
+    const fs::path ledgerPath = o.at("--ledger");
+    std::int64_t ledgerGold = gold;
+    std::set<std::string> ledgerOpen = records.open;
+    int lastLevel = level;
+    std::size_t lastStock = records.stock.size();
+    if (std::ifstream in(ledgerPath); in) {
+        std::string first, last;
+        std::getline(in, first);
+        std::getline(in, last);
+        std::istringstream cells(first);
+        cells >> ledgerGold;
+        ledgerOpen.clear();
+        for (std::string c; cells >> c;) ledgerOpen.insert(c);
+        std::istringstream(last) >> lastLevel >> lastStock;
+    }
+    if (level == lastLevel && records.stock.size() > lastStock)
+        failures.push_back("the stock grew from " + std::to_string(lastStock) + " to " + std::to_string(records.stock.size()) +
+                           " without a level-up");
+    {
+        std::ofstream out(ledgerPath);
+        out << ledgerGold;
+        for (const auto& c : ledgerOpen) out << ' ' << c;
+        out << '\n' << level << ' ' << records.stock.size() << '\n';
+    }
+    std::int64_t spent = 0;
+    for (const auto& c : records.open)
+        if (!ledgerOpen.contains(c)) {
+            const auto comma = c.find(',');
+            spent += Blendora::Game::Field::FieldPresenterRules::LockPrice(std::stoi(c.substr(0, comma)), std::stoi(c.substr(comma + 1)));
+        }
+    for (const auto& c : ledgerOpen)
+        if (!records.open.contains(c)) failures.push_back("the cell " + c + " was open at the first check and is locked now");
+    if (gold + spent != ledgerGold)
+        failures.push_back("gold " + std::to_string(gold) + " + " + std::to_string(spent) + " spent on cells != " +
+                           std::to_string(ledgerGold) + " at the first check");
+
+    if (auto it = o.find("--unlocked"); it != o.end()) {
+        std::istringstream cells(it->second);
+        for (std::string c; cells >> c;)
+            if (!records.open.contains(c)) failures.push_back("the cell " + c + " bought before the last save interval is locked");
+    }
+
+    std::printf("%s gold %lld, %zu open cells, %zu on the board, %zu stored, %zu in the stock\n", failures.empty() ? "OK" : "FAIL",
+                static_cast<long long>(gold), records.open.size(), records.board.size(), records.storage.size(), records.stock.size());
+    for (const auto& f : failures) std::printf("  %s\n", f.c_str());
+    return failures.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::setConsoleEnabled(false);
+    const std::string command = argc > 1 ? argv[1] : "";
+    const auto o = options(argc, argv, 2);
+    try {
+        if (command == "sign-up" && o.contains("--backend") && o.contains("--anon-key") && o.contains("--data-dir")) return signUp(o);
+        if (command == "cells" && o.contains("--data-dir")) return cells(o);
+        if (command == "seed" && o.contains("--data-dir")) return seed(o);
+        if (command == "verify" && o.contains("--data-dir") && o.contains("--scope") && o.contains("--ledger")) return verify(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "soak-check: %s\n", e.what());
+        return 2;
+    }
+    std::fputs("Usage: soak-check sign-up --backend URL --anon-key KEY --data-dir DIR\n"
+               "       soak-check cells --data-dir DIR\n"
+               "       soak-check seed --data-dir DIR\n"
+               "       soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked \"R,C ...\"]\n",
+               stderr);
+    return 2;
+}
