@@ -50,41 +50,53 @@ CustomerOrderCardUI& CustomerOrderCardUI::Build(GameObject& parent, const std::s
     auto& cardButton = card.add<Button>();
     card.add<CanvasGroup>();
 
-    // The bubble: a ready border behind a panel, the panel showing through when ready.
+    // The bubble: a ready border, inside it the ready background as a glowing margin, and
+    // the light panel with the texts on top (they stay on light whatever the state).
     auto& border = createChild(card, "BubbleBorder");
     border.get<RectTransform>()->stretch();
     auto& borderImage = UiStyle::AddPanel(border, BorderNormalColor);
     borderImage.setRaycastTarget(false);
+    auto& readyBack = createChild(card, "ReadyBackground");
+    readyBack.get<RectTransform>()->stretch().inset(3);
+    auto& bubbleBg = readyBack.add<Image>(BgNormalColor);
+    bubbleBg.setRaycastTarget(false);
     auto& bubble = createChild(card, "Bubble");
-    bubble.get<RectTransform>()->stretch().inset(5);
+    bubble.get<RectTransform>()->stretch().inset(BubbleInset);
     UiStyle::AddPanel(bubble, UiStyle::CardColor()).setRaycastTarget(false);
     // A card narrower than its texts clips them rather than spilling over its neighbours.
     bubble.add<Mask>(true);
-    auto& readyBack = createChild(bubble, "ReadyBackground");
-    readyBack.get<RectTransform>()->stretch();
-    auto& bubbleBg = readyBack.add<Image>(BgNormalColor);
-    bubbleBg.setRaycastTarget(false);
 
-    auto& nameText = UiStyle::AddLabel(bubble, "CustomerName", "", 30, true, TextAnchor::MiddleCenter,
+    // Four rows from the top: name, ordered items, reward, deliver button.
+    auto& nameText = UiStyle::AddLabel(bubble, "CustomerName", "", NameFontUnits, true, TextAnchor::MiddleCenter,
                                        UiStyle::DarkTextColor());
-    nameText.rect().top(44).position(0, -6);
-    nameText.setWrapping(false).setAutoSize(16, 30).setRaycastTarget(false);
+    nameText.rect().top(NameRowHeight).position(0, -4);
+    nameText.rect().setOffsetMin({6, nameText.rect().offsetMin().y}).setOffsetMax({-6, nameText.rect().offsetMax().y});
+    nameText.setWrapping(false).setAutoSize(LeastFontUnits, NameFontUnits).setRaycastTarget(false);
 
     auto& rows = createChild(bubble, "Requirements");
-    rows.get<RectTransform>()->stretch().inset(8, 8, 52, 92);
-    rows.add<VerticalLayoutGroup>().setSpacing(4).setChildControlSize(true, true).setChildForceExpand(true, false);
+    rows.get<RectTransform>()->top(RequirementRowHeight).position(0, -(8 + NameRowHeight));
+    rows.get<RectTransform>()->setOffsetMin({6, rows.get<RectTransform>()->offsetMin().y})
+        .setOffsetMax({-6, rows.get<RectTransform>()->offsetMax().y});
+    auto& rowLayout = rows.add<HorizontalLayoutGroup>(4.0f);
+    rowLayout.setChildControlSize(true, true).setChildForceExpand(true, true);
 
     auto& reward = createChild(bubble, "Reward");
-    reward.get<RectTransform>()->bottom(40).position(0, 48);
-    auto& gold = UiStyle::AddLabel(reward, "RewardGold", "", 26, true, TextAnchor::MiddleLeft, Color::hex("#B07A00"));
-    gold.rect().setAnchors({0, 0}, {0.5f, 1}).setOffsetMin({10, 0}).setOffsetMax({0, 0});
-    gold.setWrapping(false).setAutoSize(14, 26).setRaycastTarget(false);
-    auto& exp = UiStyle::AddLabel(reward, "RewardExp", "", 26, true, TextAnchor::MiddleRight, Color::hex("#1E8C86"));
-    exp.rect().setAnchors({0.5f, 0}, {1, 1}).setOffsetMin({0, 0}).setOffsetMax({-10, 0});
-    exp.setWrapping(false).setAutoSize(14, 26).setRaycastTarget(false);
+    reward.get<RectTransform>()->top(RewardRowHeight).position(0, -(12 + NameRowHeight + RequirementRowHeight));
+    auto& gold = UiStyle::AddLabel(reward, "RewardGold", "", LeastFontUnits, true, TextAnchor::MiddleLeft,
+                                   Color::hex("#B07A00"));
+    gold.rect().setAnchors({0, 0}, {0.45f, 1}).setOffsetMin({8, 0}).setOffsetMax({0, 0});
+    gold.setWrapping(false).setRaycastTarget(false);
+    auto& exp = UiStyle::AddLabel(reward, "RewardExp", "", LeastFontUnits, true, TextAnchor::MiddleRight,
+                                  Color::hex("#1E8C86"));
+    exp.rect().setAnchors({0.45f, 0}, {1, 1}).setOffsetMin({0, 0}).setOffsetMax({-8, 0});
+    exp.setWrapping(false).setRaycastTarget(false);
 
     auto& deliver = UiStyle::AddButton(bubble, "DeliverButton", UiStyle::ButtonKind::Green, "Deliver", 26);
-    deliver.rect().setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({-16, 40}).setAnchoredPosition({0, 6});
+    UiStyle::LocalizeCaption(deliver, "ORDERS_DELIVER");
+    if (GameObject* caption = deliver.gameObject().find("Caption"))
+        if (auto* label = caption->get<Label>()) label->setAutoSize(LeastFontUnits, 26);
+    deliver.rect().setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({-12, DeliverRowHeight})
+        .setAnchoredPosition({0, 6});
     auto* deliverBg = deliver.gameObject().get<Image>();
 
     auto& component = card.add<CustomerOrderCardUI>();
@@ -133,19 +145,20 @@ void CustomerOrderCardUI::ensureRows(size_t count) {
     GameObject* container = _requirements.lock();
     if (!container) return;
     while (_rows.size() < count) {
+        // An item's icon with its check mark, and "current/required" beside it.
         auto& root = createChild(*container, "Slot_" + std::to_string(_rows.size()));
-        root.add<LayoutElement>().setPreferredHeight(44);
         auto& iconObject = createChild(root, "ItemIcon");
-        iconObject.get<RectTransform>()->setAnchors({0, 0.5f}, {0, 0.5f}).setPivot({0, 0.5f}).setSizeDelta({42, 42});
+        iconObject.get<RectTransform>()->setAnchors({0, 0.5f}, {0, 0.5f}).setPivot({0, 0.5f})
+            .setSizeDelta({RequirementRowHeight, RequirementRowHeight});
         auto& icon = iconObject.add<Image>(Color::white());
         icon.setPreserveAspect(true).setRaycastTarget(false);
-        auto& check = UiStyle::AddLabel(iconObject, "Checkmark", "\u2714", 24, true, TextAnchor::MiddleCenter,
+        auto& check = UiStyle::AddLabel(iconObject, "Checkmark", "\u2714", LeastFontUnits, true, TextAnchor::MiddleCenter,
                                         FulfilledColor);
         check.rect().setAnchors({1, 0}, {1, 0}).setPivot({1, 0}).setSizeDelta({24, 24}).setAnchoredPosition({6, -4});
         check.setRaycastTarget(false);
-        auto& count = UiStyle::AddLabel(root, "Count", "", 28, true, TextAnchor::MiddleLeft, UnfulfilledColor);
-        count.rect().stretch().inset(52, 4, 0, 0);
-        count.setWrapping(false).setAutoSize(14, 28).setRaycastTarget(false);
+        auto& count = UiStyle::AddLabel(root, "Count", "", LeastFontUnits, true, TextAnchor::MiddleLeft, UnfulfilledColor);
+        count.rect().stretch().inset(RequirementRowHeight + 4, 0, 0, 0);
+        count.setWrapping(false).setRaycastTarget(false);
         _rows.push_back({root.handle(), handleOf(icon), handleOf(count), check.gameObject().handle(), {}});
     }
 }

@@ -37,6 +37,18 @@ public:
     static constexpr engine::ui::Color ButtonReadyColor{0.18f, 0.95f, 0.35f, 1.0f};
     static constexpr engine::ui::Color ButtonDisabledColor{0.5f, 0.5f, 0.5f, 0.6f};
 
+    // Sizes in canvas units. No text under LeastFontUnits: 11 px on the smallest canvas scale
+    // the game runs at (0.5, a 540 x 960 phone). Height: the card's rows and their gaps.
+    static constexpr float LeastFontUnits = 22.0f;
+    static constexpr float NameFontUnits = 26.0f;
+    static constexpr float NameRowHeight = 30.0f;
+    static constexpr float RequirementRowHeight = 36.0f;
+    static constexpr float RewardRowHeight = 28.0f;
+    static constexpr float DeliverRowHeight = 36.0f;
+    static constexpr float BubbleInset = 7.0f;
+    static constexpr float Height = 2 * BubbleInset + 4 + NameRowHeight + 4 + RequirementRowHeight + 4 +
+                                    RewardRowHeight + 4 + DeliverRowHeight + 6;
+
     // A card under parent, filling it until placed.
     static CustomerOrderCardUI& Build(engine::GameObject& parent, const std::string& name);
 

@@ -16,7 +16,11 @@ using namespace engine::ui;
 
 CustomerOrdersPanelUI& CustomerOrdersPanelUI::Build(GameObject& parent, Arrangement arrangement) {
     auto& root = createChild(parent, "CustomerOrderCards");
-    root.get<RectTransform>()->stretch();
+    // Over the queue the cards stand in a band along the area's top, the customers under them.
+    if (arrangement == Arrangement::Row)
+        root.get<RectTransform>()->top(CustomerOrderCardUI::Height);
+    else
+        root.get<RectTransform>()->stretch();
     root.setActive(false);
     auto& container = createChild(root, "CardsContainer");
     container.get<RectTransform>()->stretch();
@@ -30,7 +34,7 @@ CustomerOrdersPanelUI& CustomerOrdersPanelUI::Build(GameObject& parent, Arrangem
     auto& panel = root.add<CustomerOrdersPanelUI>();
     for (int i = 0; i < SlotCount; ++i) {
         auto& card = CustomerOrderCardUI::Build(container, "CustomerOrderCard_Slot" + std::to_string(i));
-        if (arrangement == Arrangement::Column) card.gameObject().add<LayoutElement>().setPreferredHeight(250);
+        if (arrangement == Arrangement::Column) card.gameObject().add<LayoutElement>().setPreferredHeight(CustomerOrderCardUI::Height);
         card.gameObject().setActive(false);
         panel._slotCards[static_cast<size_t>(i)] = card.handleAs<CustomerOrderCardUI>();
     }
