@@ -328,7 +328,7 @@ void CustomerOrderService::pay(const CustomerOrderData& order, GameSaveType save
     Vozerud::GameStateDirtyMarker::MarkDirty();
 }
 
-bool CustomerOrderService::TryFulfillOrder(const CustomerOrderPtr& order) {
+bool CustomerOrderService::TryFulfillOrder(CustomerOrderPtr order) {
     if (!order || !order->IsAllFulfilled()) return false;
     auto* board = DiContainer::TryGet<FieldLogicModel>();
     auto* messages = bus();
@@ -377,7 +377,7 @@ bool CustomerOrderService::TryFulfillOrder(const CustomerOrderPtr& order) {
     return true;
 }
 
-bool CustomerOrderService::ForceFulfillOrder(const CustomerOrderPtr& order) {
+bool CustomerOrderService::ForceFulfillOrder(CustomerOrderPtr order) {
     if (!order || !isActive(order)) return false;
     pay(*order, GameSaveType::User);
     removeActive(order);

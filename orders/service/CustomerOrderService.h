@@ -51,10 +51,11 @@ public:
     int MaxActiveOrders() const { return _maxActiveOrders; }
     bool IsInitialized() const { return _isInitialized; }
 
-    // Delivers an active order whose items are all on the board.
-    bool TryFulfillOrder(const CustomerOrderPtr& order);
+    // Delivers an active order whose items are all on the board. The order is taken by value:
+    // a caller may pass an element of ActiveOrders, which the delivery removes.
+    bool TryFulfillOrder(CustomerOrderPtr order);
     // Pays an active order without taking anything from the board (developer cheat).
-    bool ForceFulfillOrder(const CustomerOrderPtr& order);
+    bool ForceFulfillOrder(CustomerOrderPtr order);
     engine::Task<> RefreshAllOrdersAsync();
     engine::Task<> GenerateAndAddOrderAsync();
     std::vector<ElementConfigPtr> GetEligibleOrderRecipes() const;

@@ -166,6 +166,26 @@ TEST_F(OrderService, ForcedDeliveryPaysWithoutTakingFromTheBoard) {
     EXPECT_FALSE(service.ForceFulfillOrder(order));
 }
 
+TEST_F(OrderService, AnOrderPassedStraightFromTheActiveListIsTheOneReportedDelivered) {
+    auto& service = startService({recipes[1]});
+    put(recipes[1], {4, 4});
+    step(2);
+    for (bool forced : {true, false}) {
+        SCOPED_TRACE(forced ? "forced" : "from the board");
+        ASSERT_GE(service.ActiveOrders().size(), 2u);
+        const CustomerOrderPtr front = service.ActiveOrders()[0];
+        std::vector<std::string> reported;
+        const auto token = service.OnOrderFulfilled.add([&](CustomerOrderPtr o) { reported.push_back(o->OrderId); });
+        // The caller hands over the list's own element, which the delivery takes out of the list.
+        ASSERT_TRUE(forced ? service.ForceFulfillOrder(service.ActiveOrders()[0]) : service.TryFulfillOrder(service.ActiveOrders()[0]));
+        service.OnOrderFulfilled.remove(token);
+        EXPECT_EQ(reported, std::vector<std::string>{front->OrderId});
+        if (!forced) break;
+        put(recipes[1], {4, 5});
+        step(2);
+    }
+}
+
 class OrderServiceWithoutProfile : public OrderService {
 protected:
     void SetUp() override {
