@@ -32,6 +32,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render3d/Renderer3D.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Layers.h"
@@ -42,6 +43,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
 #include "orders/pool/CustomerPoolManager.h"
+#include "orders/queue/CustomerOrderQueue3DController.h"
 #include "orders/scene/CustomerOrdersScene.h"
 #include "orders/service/CustomerOrderService.h"
 #include "roster/services/HalvaneGraphQLClient.h"
@@ -149,6 +151,13 @@ void PellucineGame::bindCustomers(bool sandbox) {
     Drevikon::Orders::CustomerPoolManager::SetSandboxSession(sandbox);
     Drevikon::Orders::CustomerPoolManager::SetClientSource([] { return Auth::DrevikonAuth::Instance().Client(); });
     if (!_options.shell) return;
+    // The queue's picture is drawn by the game's renderer, once its context is this thread's
+    // (the first frames run while it is made elsewhere); until then the queue asks again.
+    Drevikon::Orders::CustomerOrderQueue3DController::SetRenderTargetSource(
+        [this](int width, int height) -> std::shared_ptr<engine::RenderTarget> {
+            if (!_world || !_renderer) return nullptr;
+            return _renderer->createRenderTarget(width, height);
+        });
     Drevikon::Orders::CustomerOrderService::SetDeliveryFeedback([](const Drevikon::Orders::CustomerOrderData&) {
         if (auto* sound = Drevikon::Audio::GameAudioFeedbackManager::Instance()) {
             sound->PlayOrderFulfilled();
@@ -311,6 +320,9 @@ void PellucineGame::leaveNoGlobalBehind() {
     Drevikon::Core::Saves::GameStateSaveManager::SetWalletDisplay({});
     Drevikon::Vozerud::Services::HalvaneGraphQLClient::SetEndpointSource({});
     Drevikon::Orders::CustomerOrderService::SetDeliveryFeedback({});
+    Drevikon::Orders::CustomerOrderQueue3DController::SetRenderTargetSource({});
+    Drevikon::Orders::CustomerOrderQueue3DController::SetPixelsPerMeter(
+        Drevikon::Orders::CustomerOrderQueue3DController::FallbackPixelsPerMeter);
     Drevikon::Orders::CustomerPoolManager::SetClientSource({});
     Drevikon::Orders::CustomerPoolManager::SetSandboxSession(false);
     Drevikon::Orders::CustomerPoolManager::Instance().ResetForTests();

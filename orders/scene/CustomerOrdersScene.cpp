@@ -5,6 +5,7 @@
 #include "engine/ui/UI.h"
 #include "orders/cards/CustomerOrdersPanelUI.h"
 #include "orders/cards/CustomerTooltipPopover.h"
+#include "orders/queue/CustomerOrderQueue3DController.h"
 #include "orders/service/CustomerOrderService.h"
 
 namespace Drevikon::Orders {
@@ -21,6 +22,9 @@ bool CustomerOrdersScene::ExtendScene(const std::string& sceneName) {
 }
 
 void CustomerOrdersScene::BuildCards(GameObject& mainCanvas) {
+    // The queue's picture first: the cards stand over it.
+    if (GameObject* view = mainCanvas.findDeep(QueueViewName))
+        CustomerOrderQueue3DController::Build(view->get<engine::ui::RectTransform>());
     if (GameObject* area = mainCanvas.findDeep(CustomerAreaName)) {
         // Under whatever else the area holds, so what was placed there keeps its taps.
         auto& panel = CustomerOrdersPanelUI::Build(*area, CustomerOrdersPanelUI::Arrangement::Row);

@@ -19,9 +19,12 @@
 #include "board/windows/UserProgress/UserInfoPresenter.h"
 #include "core/windows/SortingLayers.h"
 #include "engine/random/Random.h"
+#include "engine/scene/Layers.h"
 #include "engine/ui/UI.h"
 #include "orders/cards/CustomerOrderCardUI.h"
 #include "orders/cards/CustomerOrdersPanelUI.h"
+#include "orders/queue/CustomerOrderQueue3DController.h"
+#include "orders/queue/MixerMorbleVisual.h"
 #include "orders/scene/CustomerOrdersScene.h"
 #include "orders/service/CustomerOrderService.h"
 #include "shell/hud/DrevikonHudController.h"
@@ -33,6 +36,7 @@ namespace Game = Blendora::Game;
 using Blendora::Core::FieldElements::GridPoint;
 using Blendora::SimpleDI::DiContainer;
 using Drevikon::Orders::CustomerOrderPtr;
+using Drevikon::Orders::CustomerOrderQueue3DController;
 using Drevikon::Orders::CustomerOrderService;
 using Drevikon::Orders::CustomerOrdersScene;
 using Drevikon::Orders::UI::CustomerOrderCardUI;
@@ -97,6 +101,16 @@ protected:
     static CustomerOrdersPanelUI* boardCards() { return panelIn(CustomerOrdersScene::CustomerAreaName); }
     static CustomerOrdersPanelUI* tabCards() { return panelIn(CustomerOrdersScene::OrdersTabName); }
     static const std::vector<CustomerOrderPtr>& orders() { return CustomerOrderService::Instance()->ActiveOrders(); }
+    // Every active order's customer stands at its slot of the 3D queue, built from its genes.
+    static bool queueStandsForTheOrders() {
+        auto* queue = CustomerOrderQueue3DController::Instance();
+        if (!queue || queue->IsShiftingQueue()) return false;
+        for (size_t i = 0; i < orders().size(); ++i)
+            if (!queue->IsSlotOccupied(static_cast<int>(i)) || queue->GetOrderAtSlot(static_cast<int>(i)) != orders()[i] ||
+                !dynamic_cast<Drevikon::Orders::MixerMorbleVisual*>(queue->VisualAt(static_cast<int>(i))))
+                return false;
+        return true;
+    }
 
     using Kind = Blendora::Core::Configs::Elements::ElementConfigPtr;
     static Blendora::Core::Configs::Data::EvolutionDataPtr chainOf(const Kind& kind) {
@@ -240,6 +254,14 @@ TEST_P(CustomersInTheGame, DeliveriesPayOnceBringTheNextCustomerAndALevelAndARes
         EXPECT_EQ(card->Order(), orders()[static_cast<size_t>(i)]);
         EXPECT_EQ(card->NameText()->text(), Drevikon::Orders::EscapeRichText(card->Order()->Customer->TruncatedName()));
     }
+    // Three customers stand in the queue, drawn by its own camera into the customer area.
+    ASSERT_TRUE(stepUntil(queueStandsForTheOrders, e2e_tests::kWindowTimeout)) << "the customers never stood in the queue";
+    auto* queue = CustomerOrderQueue3DController::Instance();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(queue->GetMorbleTransformAtSlot(i)->gameObject().layer(),
+                  engine::Layers::nameToLayer(CustomerOrderQueue3DController::LayerName));
+    EXPECT_GT(CustomerOrderQueue3DController::PixelsPerMeter(), 0.0f);
+    settle();
     shoot("three_orders");
 
     // A card's items are made from the shipped generators: the card turns ready.
@@ -281,10 +303,14 @@ TEST_P(CustomersInTheGame, DeliveriesPayOnceBringTheNextCustomerAndALevelAndARes
     step();
     EXPECT_EQ(user->SoftCurrency().Value(), goldPaid);
 
-    // The next customer comes 3 s after the delivery.
-    step(150);  // 2.5 s
+    // The served customer leaves the queue and those behind move up.
+    step(20);
+    shoot("customer_leaving");
+    // The next customer comes 3 s after the delivery and walks in.
+    step(130);  // 2.5 s in all
     EXPECT_EQ(orders().size(), 2u);
     EXPECT_TRUE(stepUntil([] { return orders().size() == 3; }, e2e_tests::kWindowTimeout));
+    EXPECT_TRUE(stepUntil(queueStandsForTheOrders, e2e_tests::kWindowTimeout)) << "the next customer never stood in the queue";
     step();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(cards->CardAt(i)->gameObject().activeInHierarchy()) << i;
 
@@ -333,6 +359,8 @@ TEST_P(CustomersInTheGame, DeliveriesPayOnceBringTheNextCustomerAndALevelAndARes
     std::vector<OrderLook> after;
     for (const auto& order : orders()) after.push_back(lookOf(order));
     EXPECT_EQ(after, before);
+    EXPECT_TRUE(stepUntil(queueStandsForTheOrders, e2e_tests::kWindowTimeout)) << "the restored customers never stood in the queue";
+    settle();
     EXPECT_EQ(user->Level().Value(), levelReached);
     shoot("after_restart");
 }
