@@ -57,6 +57,9 @@ constexpr float CameraOrthographicSize = 1.6f;
 constexpr float CameraHeight = 1.45f;
 constexpr float CameraDistance = 10.0f;
 constexpr float ArriveDistance = 0.05f;
+// World height a standing customer needs, with a margin, and the margin under its feet.
+constexpr float FigureBand = 1.4f;
+constexpr float FootMargin = 0.1f;
 constexpr int MaxPictureSide = 4096;
 
 glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
@@ -555,6 +558,11 @@ void CustomerOrderQueue3DController::SyncViewportAspect() {
     if (tooClose(w, _lastViewportWidth) && tooClose(h, _lastViewportHeight)) return;
     _lastViewportWidth = w;
     _lastViewportHeight = h;
+    if (coveredTopUnits > 0.0f && h > coveredTopUnits + 1.0f) {
+        // The band under the cards shows the customers whole, feet near its bottom edge.
+        camera->orthographicSize = std::max(CameraOrthographicSize, FigureBand * h / (2.0f * (h - coveredTopUnits)));
+        camera->transform().setLocalPosition({0, camera->orthographicSize - FootMargin, CameraDistance});
+    }
     // The picture's aspect is the viewport's: the camera reads it from its target.
     SetPixelsPerMeter(camera->orthographicSize > 0.01f ? h / (2.0f * camera->orthographicSize) : FallbackPixelsPerMeter);
     if (anchorsFollowViewport) PlaceAnchorsForWidth(w);

@@ -107,6 +107,9 @@ public:
     // The slot anchors stand under the thirds of the viewport's width, so each customer stands
     // under its card.
     bool anchorsFollowViewport = false;
+    // Interface units along the viewport's top that the cards cover: the camera then frames the
+    // customers whole in the band under them, however low the viewport is.
+    float coveredTopUnits = 0.0f;
 
     Blendora::Core::Utils::Event<int, CustomerOrderPtr> OnCustomerArrivedAtSlot;
     Blendora::Core::Utils::Event<int, int, CustomerOrderPtr> OnCustomerShiftedSlot;

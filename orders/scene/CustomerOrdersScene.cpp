@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UI.h"
+#include "orders/cards/CustomerOrderCardUI.h"
 #include "orders/cards/CustomerOrdersPanelUI.h"
 #include "orders/cards/CustomerTooltipPopover.h"
 #include "orders/queue/CustomerOrderQueue3DController.h"
@@ -23,8 +24,10 @@ bool CustomerOrdersScene::ExtendScene(const std::string& sceneName) {
 
 void CustomerOrdersScene::BuildCards(GameObject& mainCanvas) {
     // The queue's picture first: the cards stand over it.
-    if (GameObject* view = mainCanvas.findDeep(QueueViewName))
-        CustomerOrderQueue3DController::Build(view->get<engine::ui::RectTransform>());
+    if (GameObject* view = mainCanvas.findDeep(QueueViewName)) {
+        auto& queue = CustomerOrderQueue3DController::Build(view->get<engine::ui::RectTransform>());
+        queue.coveredTopUnits = UI::CustomerOrderCardUI::Height;
+    }
     if (GameObject* area = mainCanvas.findDeep(CustomerAreaName)) {
         // Under whatever else the area holds, so what was placed there keeps its taps.
         auto& panel = CustomerOrdersPanelUI::Build(*area, CustomerOrdersPanelUI::Arrangement::Row);

@@ -199,6 +199,21 @@ TEST_F(CustomerQueue, PixelsPerMeterIsTheViewportsHeightOverTheCamerasViewHeight
     EXPECT_FLOAT_EQ(Queue::PixelsPerMeter(), 50.0f) << "400 / (2 x 4)";
 }
 
+TEST_F(CustomerQueue, UnderCardsCoveringMostOfALowViewportTheCustomersStillShowWhole) {
+    auto& canvas = engine::ui::createCanvas("QueueCanvas");
+    auto& view = engine::ui::createChild(canvas, "View");
+    view.get<engine::ui::RectTransform>()->center(480, 220);
+    Queue& q = Queue::Build(view.get<engine::ui::RectTransform>());
+    q.coveredTopUnits = 166.0f;
+    step();
+    auto* camera = q.queueCamera.lock();
+    // The 54 units under the cards hold 1.4 world units: the view is 5.7 high.
+    EXPECT_NEAR(camera->orthographicSize, 1.4f * 220.0f / (2.0f * 54.0f), 1e-4f);
+    const float bottom = camera->transform().localPosition().y - camera->orthographicSize;
+    EXPECT_NEAR(bottom, -0.1f, 1e-4f) << "the feet stand at the picture's lower edge";
+    EXPECT_NEAR(Queue::PixelsPerMeter(), 220.0f / (2.0f * camera->orthographicSize), 1e-3f);
+}
+
 TEST(CustomerQueueTemplates, ACustomerIdPicksTheTemplateOfItsRemaindersSize) {
     const struct {
         std::int64_t id;
