@@ -35,6 +35,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render3d/Renderer3D.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Layers.h"
@@ -46,6 +47,10 @@
 #include "engine/ui/events/EventSystem.h"
 #include "mixer/factory/OutlinePostProcessRendererFeature.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
+#include "orders/pool/CustomerPoolManager.h"
+#include "orders/queue/CustomerOrderQueue3DController.h"
+#include "orders/scene/CustomerOrdersScene.h"
+#include "orders/service/CustomerOrderService.h"
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "roster/services/MorbleInventoryService.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
@@ -136,6 +141,7 @@ void PellucineGame::prepareProcess() {
         engine::Log::info("[Boot] Opened with a link to " + engine::http::withoutQuery(_options.openUrl));
         engine::Device::setLaunchUrl(_options.openUrl);
     }
+    bindCustomers(sandbox);
     Auth::DrevikonAuth::Instance().SetGoogleBridge(
         std::make_shared<Auth::DesktopGoogleBridge>(std::make_shared<Auth::SystemBrowserOpener>()));
     Blendora::Game::Art::ArtCache::SetEnabled(_options.artCache);
@@ -144,6 +150,27 @@ void PellucineGame::prepareProcess() {
     // Opened here, before the window: SDL's initialisation is not safe from two threads at
     // once, so the device cannot open beside the window's own SDL start.
     if (_options.soundDevice) _soundOpened = engine::AudioDevice::open();
+}
+
+void PellucineGame::bindCustomers(bool sandbox) {
+    // The sandbox's customers are the shipped roster and the built-ins; online they come from
+    // the backend through the account's client.
+    Drevikon::Orders::CustomerPoolManager::SetSandboxSession(sandbox);
+    Drevikon::Orders::CustomerPoolManager::SetClientSource([] { return Auth::DrevikonAuth::Instance().Client(); });
+    if (!_options.shell) return;
+    // The queue's picture is drawn by the game's renderer, once its context is this thread's
+    // (the first frames run while it is made elsewhere); until then the queue asks again.
+    Drevikon::Orders::CustomerOrderQueue3DController::SetRenderTargetSource(
+        [this](int width, int height) -> std::shared_ptr<engine::RenderTarget> {
+            if (!_world || !_renderer) return nullptr;
+            return _renderer->createRenderTarget(width, height);
+        });
+    Drevikon::Orders::CustomerOrderService::SetDeliveryFeedback([](const Drevikon::Orders::CustomerOrderData&) {
+        if (auto* sound = Drevikon::Audio::GameAudioFeedbackManager::Instance()) {
+            sound->PlayOrderFulfilled();
+            sound->PlayCoinEarned();
+        }
+    });
 }
 
 void PellucineGame::registerScenes() {
@@ -162,6 +189,9 @@ void PellucineGame::registerScenes() {
     Blendora::Game::GameRoot::RegisterScene();
     // The board's sounds: the feedback manager lives and dies with the board scene.
     if (_options.shell) Drevikon::Audio::GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName);
+    // The customers and their orders live with the board scene; their cards go where the
+    // scene has room for them.
+    Drevikon::Orders::CustomerOrdersScene::ExtendScene(Blendora::Game::GameRoot::SceneName);
     Auth::BootScene::Register();
     bindDevTools();
 }
@@ -352,6 +382,13 @@ void PellucineGame::leaveNoGlobalBehind() {
     Drevikon::Vozerud::UI::CreatureScreens::Reset();
     Drevikon::Vozerud::Services::MorbleInventoryService::SetAccountLink({});
     Drevikon::Vozerud::Labor::PlayerMaterialsInventory::Instance().ResetForNewGame();
+    Drevikon::Orders::CustomerOrderService::SetDeliveryFeedback({});
+    Drevikon::Orders::CustomerOrderQueue3DController::SetRenderTargetSource({});
+    Drevikon::Orders::CustomerOrderQueue3DController::SetPixelsPerMeter(
+        Drevikon::Orders::CustomerOrderQueue3DController::FallbackPixelsPerMeter);
+    Drevikon::Orders::CustomerPoolManager::SetClientSource({});
+    Drevikon::Orders::CustomerPoolManager::SetSandboxSession(false);
+    Drevikon::Orders::CustomerPoolManager::Instance().ResetForTests();
     Auth::DrevikonAuth::ResetInstanceForTests();
     Auth::PlayerSessionData::Instance().Clear();
     Auth::SupabaseSettings::SetActive({});

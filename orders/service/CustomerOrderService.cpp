@@ -48,6 +48,11 @@ CustomerOrderService*& liveInstance() {
     return instance;
 }
 
+std::function<void(const CustomerOrderData&)>& deliveryFeedback() {
+    static std::function<void(const CustomerOrderData&)> feedback;
+    return feedback;
+}
+
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -120,6 +125,10 @@ void CustomerOrderService::onDestroy() {
     }
     _subscribedBus = nullptr;
     if (liveInstance() == this) liveInstance() = nullptr;
+}
+
+void CustomerOrderService::SetDeliveryFeedback(std::function<void(const CustomerOrderData&)> feedback) {
+    deliveryFeedback() = std::move(feedback);
 }
 
 IMessageBus* CustomerOrderService::bus() const { return DiContainer::TryGet<IMessageBus>(); }
@@ -312,13 +321,14 @@ void CustomerOrderService::pay(const CustomerOrderData& order, GameSaveType save
     if (!user) return;
     user->SoftCurrency().SetValue(saturatedInt(std::int64_t{user->SoftCurrency().Value()} + order.RewardGold));
     user->Experience().SetValue(saturatedInt(std::int64_t{user->Experience().Value()} + order.RewardExp));
+    if (const auto& feedback = deliveryFeedback()) feedback(order);
     if (auto* progress = DiContainer::TryGet<Blendora::Core::Services::IUserProgressService>(); progress && progress->CanLevelUp())
         if (auto* messages = bus()) messages->Fire(Messages::LevelUpMessage{});
     if (auto* save = DiContainer::TryGet<Blendora::Core::Services::IGameSaveService>()) engine::Tasks::run(save->Save(saveType));
     Vozerud::GameStateDirtyMarker::MarkDirty();
 }
 
-bool CustomerOrderService::TryFulfillOrder(const CustomerOrderPtr& order) {
+bool CustomerOrderService::TryFulfillOrder(CustomerOrderPtr order) {
     if (!order || !order->IsAllFulfilled()) return false;
     auto* board = DiContainer::TryGet<FieldLogicModel>();
     auto* messages = bus();
@@ -367,7 +377,7 @@ bool CustomerOrderService::TryFulfillOrder(const CustomerOrderPtr& order) {
     return true;
 }
 
-bool CustomerOrderService::ForceFulfillOrder(const CustomerOrderPtr& order) {
+bool CustomerOrderService::ForceFulfillOrder(CustomerOrderPtr order) {
     if (!order || !isActive(order)) return false;
     pay(*order, GameSaveType::User);
     removeActive(order);
@@ -421,6 +431,8 @@ Core::Saves::SnapshotOrdersData CustomerOrderService::GetActiveOrdersSnapshot() 
 
 void CustomerOrderService::ApplyOrdersSnapshot(const Core::Saves::SnapshotOrdersData* data) {
     if (!data || data->orders.empty()) return;
+    // A snapshot may come before start-up read the shipped recipes: they name what is asked.
+    loadRecipeContent();
     if (_allowedOrderRecipes.empty()) LoadInitialRecipes();
     std::unordered_map<std::string, ElementConfigPtr> byId;
     for (const auto& recipe : _allowedOrderRecipes)

@@ -43,15 +43,19 @@ public:
 
     // The live service, or null.
     static CustomerOrderService* Instance();
+    // What a paid order plays (the shell binds its sounds here; the orders know no screens).
+    // None: silent. For the whole process.
+    static void SetDeliveryFeedback(std::function<void(const CustomerOrderData&)> feedback);
 
     const std::vector<CustomerOrderPtr>& ActiveOrders() const { return _activeOrders; }
     int MaxActiveOrders() const { return _maxActiveOrders; }
     bool IsInitialized() const { return _isInitialized; }
 
-    // Delivers an active order whose items are all on the board.
-    bool TryFulfillOrder(const CustomerOrderPtr& order);
+    // Delivers an active order whose items are all on the board. The order is taken by value:
+    // a caller may pass an element of ActiveOrders, which the delivery removes.
+    bool TryFulfillOrder(CustomerOrderPtr order);
     // Pays an active order without taking anything from the board (developer cheat).
-    bool ForceFulfillOrder(const CustomerOrderPtr& order);
+    bool ForceFulfillOrder(CustomerOrderPtr order);
     engine::Task<> RefreshAllOrdersAsync();
     engine::Task<> GenerateAndAddOrderAsync();
     std::vector<ElementConfigPtr> GetEligibleOrderRecipes() const;

@@ -47,7 +47,10 @@ void BoardSheetShaper::Apply() {
     if (!sheetRect || !layout) return;
     auto* roomRect = sheetRect->parentRect();
     if (!roomRect) return;
-    const glm::vec2 room = roomRect->rectSize() - glm::vec2(0, topReserve);
+    const glm::vec2 whole = roomRect->rectSize() - glm::vec2(0, topReserve);
+    // Beside the mall the strip stands in the board's column, so the column keeps the height.
+    const float reserve = whole.x > whole.y ? 0.0f : bottomReserve;
+    const glm::vec2 room = whole - glm::vec2(0, reserve);
     if (room.x <= 0.0f || room.y <= 0.0f) return;
     auto* stackFitter = fitter.lock();
     const float columnWidth = stackFitter ? stackFitter->SideBySideWidthFor(room.y - handleHeight) : room.x;
@@ -61,7 +64,7 @@ void BoardSheetShaper::Apply() {
         sheetRect->setAnchors({0, 0}, anchorMax);
     if (differs(sheetRect->pivot(), pivot)) sheetRect->setPivot(pivot);
     if (differs(sheetRect->sizeDelta(), size)) sheetRect->setSizeDelta(size);
-    if (differs(sheetRect->anchoredPosition(), {0, 0})) sheetRect->setAnchoredPosition({0, 0});
+    if (differs(sheetRect->anchoredPosition(), {0, reserve})) sheetRect->setAnchoredPosition({0, reserve});
 
     if (auto* stackRect = stack.lock()) {
         const glm::vec2 min(0, -handleHeight - shape.stackHeight), max(0, -handleHeight);
@@ -75,6 +78,29 @@ void BoardSheetShaper::Apply() {
         stackFitter->sideBySide = shape.landscape;
         stackFitter->ApplyStackLayout();
     }
+    PlaceBottomStrip(shape.landscape);
+}
+
+void BoardSheetShaper::PlaceBottomStrip(bool landscape) {
+    auto* strip = bottomStrip.lock();
+    auto* sheetRect = sheet.lock();
+    auto* stackRect = stack.lock();
+    if (!strip || !sheetRect || !stackRect || !sheetRect->parentRect()) return;
+    engine::GameObject* home = landscape ? &stackRect->gameObject() : &sheetRect->parentRect()->gameObject();
+    if (strip->gameObject().parent() == home) return;
+    strip->gameObject().setParent(home);
+    if (auto* stackFitter = fitter.lock()) {
+        stackFitter->sideStrip = strip->handleAs<engine::ui::RectTransform>();
+        stackFitter->sideStripHeight = bottomReserve;
+    }
+    if (landscape) {
+        if (auto* stackFitter = fitter.lock()) stackFitter->ApplyStackLayout();
+        return;
+    }
+    strip->setAnchors({0, 0}, {1, 0});
+    strip->setPivot({0.5f, 0});
+    strip->setSizeDelta({0, bottomReserve});
+    strip->setAnchoredPosition({0, 0});
 }
 
 }  // namespace Drevikon::UI

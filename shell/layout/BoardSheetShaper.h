@@ -39,10 +39,18 @@ public:
     engine::Handle<ResponsiveBoardStackFitter> fitter;
     engine::Handle<ScreenLayoutManager> manager;
     float handleHeight = 36.0f;
-    // What stands at the top of the room over the sheet (the board's energy strip).
+    // What stands at the top of the room over the sheet (the board's energy strip), and at
+    // its foot under the sheet (the storage strip's row): the sheet stands on the latter.
     float topReserve = 0.0f;
+    float bottomReserve = 0.0f;
+    // The strip that stands in the bottom reserve when the board is over the mall, and in the
+    // column beside the board (under the stack) when it stands beside the mall.
+    engine::Handle<engine::ui::RectTransform> bottomStrip;
 
     void Apply();
+
+private:
+    void PlaceBottomStrip(bool landscape);
 
 protected:
     void lateUpdate() override { Apply(); }

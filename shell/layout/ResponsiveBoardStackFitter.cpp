@@ -173,10 +173,15 @@ void ResponsiveBoardStackFitter::ApplyStackLayout() {
             placeAtBottomCentre(*info, y, sideColumnWidth, infoPanelHeight);
             info->setAnchoredPosition({sideX, y});
         }
-        const float y3 = y + boardHeight - customerPanelHeight;
+        if (auto* strip = sideStrip.lock(); strip && strip->gameObject().parent() == &gameObject()) {
+            placeAtBottomCentre(*strip, y + infoPanelHeight + gapInfoToBoard, sideColumnWidth, sideStripHeight);
+            strip->setAnchoredPosition({sideX, y + infoPanelHeight + gapInfoToBoard});
+        }
+        const float customerHeight = std::max(customerPanelHeight, sideCustomerPanelHeight);
+        const float y3 = y + boardHeight - customerHeight;
         for (auto* area : {customerOrdersPanel.lock(), customerQueue3DView.lock()})
             if (area) {
-                placeAtBottomCentre(*area, y3, sideColumnWidth, customerPanelHeight);
+                placeAtBottomCentre(*area, y3, sideColumnWidth, customerHeight);
                 area->setAnchoredPosition({sideX, y3});
             }
         return;
@@ -203,7 +208,8 @@ void ResponsiveBoardStackFitter::ApplyStackLayout() {
         PlaceCells(*field, c);
     }
 
-    const float customerWidth = std::max(boardWidth, std::min(W - 20.0f, boardWidth + 40.0f));
+    const float customerWidth =
+        std::max(boardWidth, customerAreaFullWidth ? W - 20.0f : std::min(W - 20.0f, boardWidth + 40.0f));
     const float y3 = y2 + boardHeight + gapBoardToCustomers + (1.0f - freeSpaceBottomShare) * S;
     if (auto* orders = customerOrdersPanel.lock()) placeAtBottomCentre(*orders, y3, customerWidth, customerPanelHeight);
     if (auto* queue = customerQueue3DView.lock()) placeAtBottomCentre(*queue, y3, customerWidth, customerPanelHeight);

@@ -34,6 +34,9 @@ public:
     engine::Handle<engine::ui::RectTransform> customerOrdersPanel;
     engine::Handle<engine::ui::RectTransform> customerQueue3DView;
     engine::Handle<engine::GameObject> cellsRoot;
+    // Beside the board only: a strip the column holds over the info panel (the storage strip).
+    engine::Handle<engine::ui::RectTransform> sideStrip;
+    float sideStripHeight = 0.0f;
     // Settings, in interface units.
     float infoPanelHeight = 75.0f;
     float customerPanelHeight = 340.0f;
@@ -49,6 +52,11 @@ public:
     // The least size of the cells' auto-sized texts (their prices) on this screen; 0 leaves them.
     float leastTextUnits = 0.0f;
     float sideColumnWidth = 800.0f;
+    // The customer area over the whole panel's width (less a margin) rather than the board's
+    // and 40 more: three order cards side by side need it on a phone to show readable texts.
+    bool customerAreaFullWidth = false;
+    // Beside the board the column has room: the customer area takes at least this height there.
+    float sideCustomerPanelHeight = 0.0f;
 
     void ApplyStackLayout();
     // Phone 75 / 340, tablet 55 / 280, then lays out.

@@ -35,7 +35,15 @@ using namespace engine::ui;
 
 namespace {
 
-constexpr float StorageStripHeight = Blendora::Game::UI::BoardInterface::InventoryStripHeight;
+// The storage strip's own row along the foot of the board tab, under the sheet: low enough
+// that the board keeps its cells in every shape, high enough for items a finger can take.
+constexpr float StorageRowHeight = 96.0f;
+// The customer area (the queue and its cards) per layout. Lower than the 340 / 280 presets:
+// with those the board's cells drop under what a phone and a portrait tablet can play.
+constexpr float CustomerAreaHeightPhone = 300.0f;
+constexpr float CustomerAreaHeightTablet = 220.0f;
+// Beside the board the column has the room for the customers under their cards.
+constexpr float CustomerAreaHeightBeside = 360.0f;
 
 template <class T>
 engine::Handle<T> handleOf(T* component) {
@@ -78,6 +86,20 @@ private:
     engine::Handle<RectTransform> _slot;
     engine::Handle<ResponsiveBoardStackFitter> _fitter;
 };
+
+// The first release's storage strip as one low row: the bag on the left, the items as
+// squares of the row's height beside it.
+void CompactStorageStrip(GameObject& strip) {
+    strip.get<RectTransform>()->setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({0, StorageRowHeight});
+    strip.get<RectTransform>()->setAnchoredPosition({0, 0});
+    if (GameObject* open = strip.find("OpenButton")) {
+        open->get<RectTransform>()->setAnchors({0, 0.5f}, {0, 0.5f}).setPivot({0, 0.5f}).setSizeDelta({150, 80});
+        open->get<RectTransform>()->setAnchoredPosition({12, 0});
+        if (GameObject* caption = open->find("Caption"))
+            if (auto* label = caption->get<Label>()) label->setWrapping(false).setAutoSize(22, 32);
+    }
+    if (GameObject* items = strip.find("Items")) items->get<RectTransform>()->stretch().inset(174, 12, 8, 8);
+}
 
 // The board's info panel in a strip one row high: the hint or the element's name on the
 // left, the offered actions filling the height on the right.
@@ -279,20 +301,19 @@ void ShellScene::Build(GameObject& mainCanvas) {
     auto& stack = createChild(sheetObject, StackName);
     stack.get<RectTransform>()->stretch().inset(0, 0, 36, 0);  // the handle's strip on top
     auto& infoSlot = createChild(stack, "ElementInfoPanel");
-    auto& ordersSlot = createChild(stack, "CustomerOrdersPanel");
     auto& queueSlot = createChild(stack, "CustomerQueue3DView");
+    auto& ordersSlot = createChild(stack, "CustomerOrdersPanel");
     // The first release's info panel describes the selection in the strip under the board,
-    // as wide as the sheet; its inventory strip waits in the customer area until the order
-    // panel takes it.
+    // as wide as the sheet; its storage strip takes the row under the sheet, so the customer
+    // area is the customers' alone.
     if (GameObject* info = safeArea.find("InfoPanel")) {
         info->setParent(&stack);
         info->setSiblingIndex(0);
         CompactInfoPanel(*info);
     }
     if (GameObject* strip = safeArea.find("InventoryPanel")) {
-        strip->setParent(&ordersSlot);
-        strip->get<RectTransform>()->setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({0, StorageStripHeight});
-        strip->get<RectTransform>()->setAnchoredPosition({0, 0});
+        strip->setParent(&boardPanel);
+        CompactStorageStrip(*strip);
     }
     if (engine::Templates::has(Blendora::Game::Factories::Field::FieldFactory::FieldViewPath))
         engine::Templates::instantiate(Blendora::Game::Factories::Field::FieldFactory::FieldViewPath, &stack);
@@ -302,6 +323,8 @@ void ShellScene::Build(GameObject& mainCanvas) {
 
     stack.setActive(false);
     auto& fitter = stack.add<ResponsiveBoardStackFitter>();
+    fitter.customerAreaFullWidth = true;
+    fitter.sideCustomerPanelHeight = CustomerAreaHeightBeside;
     fitter.elementInfoPanel = handleOf(infoSlot.get<RectTransform>());
     fitter.customerOrdersPanel = handleOf(ordersSlot.get<RectTransform>());
     fitter.customerQueue3DView = handleOf(queueSlot.get<RectTransform>());
@@ -345,6 +368,10 @@ void ShellScene::Build(GameObject& mainCanvas) {
     shaper.fitter = handleOf(fitter);
     shaper.manager = handleOf(sheet);
     shaper.topReserve = ShellInterface::BoardStripHeight + 12.0f;
+    if (GameObject* strip = boardPanel.find("InventoryPanel")) {
+        shaper.bottomReserve = StorageRowHeight;
+        shaper.bottomStrip = handleOf(strip->get<RectTransform>());
+    }
 
     // The tab bar.
     auto& bar = createChild(safeArea, TabBarName);
@@ -387,8 +414,8 @@ void ShellScene::Build(GameObject& mainCanvas) {
     layout.mainViewContainer = handleOf(mainView.get<RectTransform>());
     layout.navigationManager = tabBar.handle();
     layout.stackFitter = handleOf(fitter);
-    // No order panel is built: the customer area holds the storage strip alone.
-    layout.customerPanelHeightPhone = layout.customerPanelHeightTablet = StorageStripHeight;
+    layout.customerPanelHeightPhone = CustomerAreaHeightPhone;
+    layout.customerPanelHeightTablet = CustomerAreaHeightTablet;
 
     // The HUD and the news line, laid out per device.
     if (GameObject* hud = safeArea.find(ShellInterface::HudName)) {

@@ -13,6 +13,7 @@
 #include "core/services/IBuildingLevelsService.h"
 #include "orders/model/SnapshotOrdersData.h"
 #include "orders/service/OrderRewards.h"
+#include "tests/board/support/ChainConfigs.h"
 #include "tests/orders/support/OrdersRig.h"
 
 namespace orders_tests {
@@ -163,6 +164,26 @@ TEST_F(OrderService, ForcedDeliveryPaysWithoutTakingFromTheBoard) {
     EXPECT_TRUE(board->FieldElements.contains({4, 4}));
     EXPECT_EQ(saves->requests.back(), Blendora::Core::Saves::GameSaveType::User);
     EXPECT_FALSE(service.ForceFulfillOrder(order));
+}
+
+TEST_F(OrderService, AnOrderPassedStraightFromTheActiveListIsTheOneReportedDelivered) {
+    auto& service = startService({recipes[1]});
+    put(recipes[1], {4, 4});
+    step(2);
+    for (bool forced : {true, false}) {
+        SCOPED_TRACE(forced ? "forced" : "from the board");
+        ASSERT_GE(service.ActiveOrders().size(), 2u);
+        const CustomerOrderPtr front = service.ActiveOrders()[0];
+        std::vector<std::string> reported;
+        const auto token = service.OnOrderFulfilled.add([&](CustomerOrderPtr o) { reported.push_back(o->OrderId); });
+        // The caller hands over the list's own element, which the delivery takes out of the list.
+        ASSERT_TRUE(forced ? service.ForceFulfillOrder(service.ActiveOrders()[0]) : service.TryFulfillOrder(service.ActiveOrders()[0]));
+        service.OnOrderFulfilled.remove(token);
+        EXPECT_EQ(reported, std::vector<std::string>{front->OrderId});
+        if (!forced) break;
+        put(recipes[1], {4, 5});
+        step(2);
+    }
 }
 
 class OrderServiceWithoutProfile : public OrderService {
@@ -347,6 +368,32 @@ TEST_F(OrderService, WithoutRecipesNoOrderIsMadeAndTheMissingListIsLogged) {
     auto& service = startService({});
     EXPECT_TRUE(service.ActiveOrders().empty());
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "'allowedOrderRecipes' esta vacia"));
+}
+
+// The board's configs knowing the first kind the shipped order pool names.
+class ShippedRecipeConfigs final : public board_test::ChainConfigs {
+public:
+    static constexpr const char* FirstShippedRecipe = "a90b3fcf-f41c-5393-8146-29b53c0b3081";
+    ShippedRecipeConfigs() {
+        auto kind = board_test::makeKind(FirstShippedRecipe);
+        kind->AssetName = "05_Shipped_Recipe";  // out of the tiers the fallback list takes
+        addChain("shipped", {kind});
+    }
+};
+
+TEST_F(OrderService, ASnapshotAppliedBeforeStartUpReadTheRecipesKeepsWhatItsOrdersAsk) {
+    const auto configs = std::make_shared<ShippedRecipeConfigs>();
+    DiContainer::RegisterInstance<Blendora::Core::Services::IConfigsService>(configs);
+    auto& service = engine::GameObject::create("Orders").add<CustomerOrderService>();
+    SnapshotOrdersData data;
+    data.orders.push_back({"ord_5_1001", 0, {1001, "Tobbo Guard", "", "Beast", ""}, true,
+                           {{ShippedRecipeConfigs::FirstShippedRecipe, 1}}, 30, 14, false});
+    service.ApplyOrdersSnapshot(&data);
+    ASSERT_EQ(service.ActiveOrders().size(), 1u);
+    const auto& order = *service.ActiveOrders()[0];
+    ASSERT_EQ(order.Requirements.size(), 1u);
+    EXPECT_EQ(order.Requirements[0].RequiredElement->Id(), ShippedRecipeConfigs::FirstShippedRecipe);
+    EXPECT_EQ(order.RewardGold, 240);  // tier 5
 }
 
 }  // namespace

@@ -220,6 +220,57 @@ TEST_P(BoardSheet, TheMallTabShowsItsMallWhenTheSheetWasLeftFull) {
     EXPECT_EQ(camera->cullingMask, 0u) << "back on the board the full sheet covers the world again";
 }
 
+TEST_P(BoardSheet, TheStorageStripHasARowOfItsOwnAndTheOrderCardsTakeTheirTaps) {
+    const SheetCase& c = GetParam();
+    startGame(c.size.width, c.size.height);
+    const std::string board = "SafeAreaRoot/MainViewContainer/BoardViewPanel";
+    engine::GameObject* panel = find(board);
+    // Under the sheet, or in the column beside the board when the board stands beside the mall.
+    engine::GameObject* strip = panel ? panel->findDeep("InventoryPanel") : nullptr;
+    engine::GameObject* area = find(board + "/" + Drevikon::UI::ShellScene::SheetName + "/" + Drevikon::UI::ShellScene::StackName +
+                                    "/CustomerOrdersPanel");
+    engine::GameObject* bar = find(std::string("SafeAreaRoot/") + Drevikon::UI::ShellScene::TabBarName);
+    ASSERT_TRUE(strip && area && bar);
+    const RectF screen{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+    const RectF stripRect = rectOf(*strip), areaRect = rectOf(*area), barRect = rectOf(*bar);
+    const auto apart = [](const RectF& a, const RectF& b) {
+        return a.right() <= b.x + 0.5f || b.right() <= a.x + 0.5f || a.bottom() <= b.y + 0.5f || b.bottom() <= a.y + 0.5f;
+    };
+    EXPECT_TRUE(apart(stripRect, areaRect)) << "the strip " << describe(stripRect) << " lies in the customer area "
+                                            << describe(areaRect);
+    EXPECT_TRUE(apart(stripRect, barRect)) << "the strip " << describe(stripRect) << " lies under the tab bar";
+    EXPECT_TRUE(stripRect.x >= -0.5f && stripRect.right() <= screen.right() + 0.5f && stripRect.y >= -0.5f &&
+                stripRect.bottom() <= screen.bottom() + 0.5f)
+        << "the strip " << describe(stripRect) << " leaves the screen";
+    EXPECT_GE(stripRect.height, 40.0f) << "a strip too low for a finger";
+    for (const RectF& cell : cells()) EXPECT_TRUE(apart(stripRect, cell)) << "the strip covers a cell " << describe(cell);
+
+    // The customers' cards stand in their area, and a finger on a card reaches the card.
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            int shown = 0;
+            for (const auto& card : area->findDeep("CardsContainer")->children()) shown += card->activeInHierarchy() ? 1 : 0;
+            return shown == 3;
+        },
+        kLoadTimeout))
+        << "the three cards never showed";
+    step(10);
+    for (const auto& card : area->findDeep("CardsContainer")->children()) {
+        SCOPED_TRACE(card->name());
+        const RectF r = rectOf(*card);
+        EXPECT_GE(r.x, areaRect.x - 0.5f);
+        EXPECT_LE(r.right(), areaRect.right() + 0.5f);
+        EXPECT_GE(r.y, areaRect.y - 0.5f);
+        EXPECT_LE(r.bottom(), areaRect.bottom() + 0.5f);
+        const auto hits = engine::ui::UISystem::raycastAll({r.x + r.width / 2, r.y + r.height / 2});
+        ASSERT_FALSE(hits.empty());
+        bool onCard = false;
+        for (engine::GameObject* o = hits.front().object(); o; o = o->parent()) onCard = onCard || o == card.get();
+        EXPECT_TRUE(onCard) << "a tap on the card lands on " << (hits.front().object() ? hits.front().object()->name() : "");
+    }
+    shoot(shotName("customers"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardSheet, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SheetCase>& info) { return sizeTestName(info.param.size); });
 

@@ -85,8 +85,10 @@ TEST_P(WindowFit, TheItemInfoAndStorageWindowsFitTheScreenAndStillDoAfterAResize
         << "the item information did not close";
     step(60);  // its fade is over
 
-    engine::GameObject* bag = find("SafeAreaRoot/MainViewContainer/BoardViewPanel/BottomSheet/BoardStack/"
-                                   "CustomerOrdersPanel/InventoryPanel/OpenButton");
+    // The storage strip stands under the sheet, or in the board's column beside the mall.
+    engine::GameObject* boardPanel = find("SafeAreaRoot/MainViewContainer/BoardViewPanel");
+    engine::GameObject* strip = boardPanel ? boardPanel->findDeep("InventoryPanel") : nullptr;
+    engine::GameObject* bag = strip ? strip->find("OpenButton") : nullptr;
     ASSERT_NE(bag, nullptr);
     tap(*bag);
     auto storage = opened<Blendora::Game::Windows::Inventory::InventoryPresenter>(
