@@ -44,6 +44,7 @@
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
 #include "shell/hud/DrevikonHudController.h"
+#include "shell/hub/HubWindows.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/navigation/ShellScene.h"
 
@@ -150,6 +151,7 @@ void PellucineGame::registerScenes() {
             if (auto* hud = Drevikon::UI::DrevikonHudController::Instance()) hud->RefreshWalletDisplay(tarnelBalance);
         });
         Drevikon::UI::ShellScene::Register();
+        Drevikon::UI::HubWindows::Register();
     }
     Blendora::Game::GameRoot::RegisterScene();
     // The board's sounds: the feedback manager lives and dies with the board scene.
