@@ -26,14 +26,15 @@ HudLayoutMetrics HudLayoutMetrics::For(bool tablet, float parentWidth, float rig
     if (!tablet) {
         m.height = 240;
         m.profileWidth = std::clamp(0.315f * W, 320.0f, 330.0f);
-        m.actionsWidth = 312;
-        m.actionButton = 96;
+        // A wide window gives the action buttons the room their one-word captions need.
+        m.actionsWidth = std::clamp(W - m.profileWidth - 2 * s - 378.0f, 312.0f, 460.0f);
+        m.actionButton = m.actionsWidth <= 312.0f ? 96.0f : std::floor((m.actionsWidth - 20.0f) / 3.0f);
         m.currenciesWidth = std::max(240.0f, W - m.actionsWidth - m.profileWidth - 2 * s);
         m.innerWidth = std::max(270.0f, m.profileWidth - 24);
     } else {
         m.height = 115;
         m.profileWidth = std::clamp(0.25f * W, 290.0f, 310.0f);
-        m.actionsWidth = 308;
+        m.actionsWidth = std::clamp(W - m.profileWidth - 120 - 3 * s - 406.0f, 308.0f, 380.0f);
         m.actionButton = 94;
         m.currenciesWidth = std::max(240.0f, W - m.actionsWidth - m.profileWidth - 120 - 3 * s);
         m.innerWidth = std::max(270.0f, m.profileWidth - 16);
