@@ -1,16 +1,12 @@
 #include "shell/hub/SignOutRoad.h"
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "account/auth/DrevikonAuth.h"
 #include "account/boot/BootScene.h"
 #include "account/state/GameStateSaveManager.h"
-#include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Tasks.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "shell/windows/BaseModalWindow.h"
@@ -28,17 +24,6 @@ struct RunningFlag {
     RunningFlag(const RunningFlag&) = delete;
     RunningFlag& operator=(const RunningFlag&) = delete;
 };
-
-// The board's five records of the account that left.
-void removeBoardRecords(const std::string& who) {
-    static const char* names[] = {"user.dat", "field.dat", "inventory.dat", "stock.dat", "evoprogress.dat"};
-    const std::filesystem::path folder = engine::io::dataDirectory() / "Saves";
-    for (const char* name : names) {
-        std::error_code ec;
-        std::filesystem::remove(folder / name, ec);
-        if (ec) engine::Log::warning("[" + who + "] Could not remove the board record " + name + ": " + ec.message());
-    }
-}
 
 }  // namespace
 
@@ -60,10 +45,9 @@ engine::Task<> SignOutRoad::Run(std::string who, engine::Handle<BaseModalWindow>
     engine::Log::info(tag + "Signing out and saving game state...");
     auto& auth = Auth::DrevikonAuth::Instance();
     const bool signedIn = auth.IsSignedIn();
-    bool savedToOwnFile = false;
     if (auto* keeper = Core::Saves::GameStateSaveManager::Instance()) {
         try {
-            savedToOwnFile = keeper->SaveSnapshotImmediate();
+            keeper->SaveSnapshotImmediate();
         } catch (const std::exception& e) {
             engine::Log::error(tag + "Saving the snapshot failed: " + e.what());
         }
@@ -86,14 +70,7 @@ engine::Task<> SignOutRoad::Run(std::string who, engine::Handle<BaseModalWindow>
     Vozerud::Labor::PlayerMaterialsInventory::Instance().ResetToZero();
 
     if (auto* open = window.lock()) open->Close();
-    if (!engine::SceneManager::loadScene(Auth::BootScene::SceneName)) co_return;
-    if (!signedIn || !savedToOwnFile) co_return;
-    // Once the main scene is gone nothing of it writes the records again.
-    auto booted = engine::waitUntil([] {
-        return !engine::SceneManager::loadPending() && engine::SceneManager::activeScene().name() == Auth::BootScene::SceneName;
-    });
-    co_await booted;
-    removeBoardRecords(who);
+    engine::SceneManager::loadScene(Auth::BootScene::SceneName);
 }
 
 }  // namespace Drevikon::UI

@@ -5,10 +5,9 @@
 // a step that fails is logged and passed: the boot scene always loads, so the player is never
 // left in a game whose account has gone.
 //
-// What the next account must not see goes with the road: the materials counted for this
-// account and, when this account's snapshot was written to its own file, the board's record
-// files (the next start of this account takes its state from the cloud or that file; another
-// account starts a board of its own).
+// What the next account must not see goes with the road: the account service forgets the
+// account's profile, and the materials counted for it are set back to none (the next account's
+// cloud brings its own).
 #include <string>
 
 #include "engine/scene/Handle.h"

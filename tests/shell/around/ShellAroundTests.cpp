@@ -20,6 +20,7 @@
 #include "shell/hub/SettingsModalWindow.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/notifications/FeatureSoonBadge.h"
+#include "shell/windows/ShellOverlay.h"
 #include "tests/board/e2e/BoardPlayRig.h"
 
 namespace {
@@ -76,7 +77,12 @@ protected:
         return *found;
     }
     static std::string bar(const std::string& rest) { return std::string("SafeAreaRoot/") + Drevikon::UI::ShellInterface::HudName + "/MasterRow/" + rest; }
-    std::string toastText() { return engine::SceneManager::findObject(Drevikon::UI::ShellInterface::ToastName)->find("Text")->get<Label>()->text(); }
+    // The line the toast shows now; empty while it is hidden.
+    static std::string toastText() {
+        engine::GameObject* toast = Drevikon::UI::ShellOverlay::Canvas().find(Drevikon::UI::ShellInterface::ToastName);
+        if (!toast || !toast->activeInHierarchy()) return "";
+        return toast->find("Text")->get<Label>()->text();
+    }
     static glm::vec2 centreOfObject(engine::GameObject& object) {
         engine::ui::UISystem::ensureLayout();
         const engine::RectF r = object.get<engine::ui::RectTransform>()->screenRect();

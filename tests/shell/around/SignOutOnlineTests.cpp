@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -185,6 +186,14 @@ TEST_P(SignOutOnline, SignOutReturnsToBootAndSigningInAgainRestoresTheSameBoardA
     const int wallet = gold();
     ASSERT_FALSE(kinds.empty());
     (void)board;
+    // Long enough for the board's own records to be written, as in any real session.
+    runFor(35.0, 1.0 / 30);
+    ASSERT_TRUE(std::filesystem::exists(data.path() / "data" / "Saves" / "field.dat")) << "the board wrote no record";
+    // The account's profile row, as the backend keeps it.
+    const std::string ana = backend.userIdForSubject("google-ana");
+    backend.setProfile(ana, {{"id", ana}, {"display_name", "Ana Example"}, {"email", "ana@example.com"}});
+    (void)await(DrevikonAuth::Instance().FetchUserProfileAsync());
+    ASSERT_TRUE(DrevikonAuth::Instance().UserProfile().has_value()) << "the signed-in account has no profile";
 
     signOutFromTheHub();
     if (HasFatalFailure()) return;
@@ -202,8 +211,16 @@ TEST_P(SignOutOnline, SignOutReturnsToBootAndSigningInAgainRestoresTheSameBoardA
     EXPECT_EQ(gold(), wallet);
     shoot("signed_in_again");
 
-    // Another account next: its own fresh state, none of the first one's.
+    // Another account next: its own fresh state, none of the first one's. This sign-out meets a
+    // backend that fails both the synchronisation and the sign-out: it still ends at the boot
+    // scene, signed out on this device.
+    using Fault = testing_support::LoopbackBackend::Fault;
+    backend.injectFault("rpc/sync_pellucine_snapshot", {Fault::Kind::Status, 503});
+    backend.injectFault("auth/logout", {Fault::Kind::Status, 500});
     signOutFromTheHub();
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(DrevikonAuth::Instance().IsSignedIn());
+    backend.clearFaults();
     if (HasFatalFailure()) return;
     backend.setAuthorizeAccount("google-bea", "bea@example.com");
     signIn();
@@ -215,6 +232,8 @@ TEST_P(SignOutOnline, SignOutReturnsToBootAndSigningInAgainRestoresTheSameBoardA
     hub->Open();
     step(2);
     EXPECT_EQ(hub->gameObject().find("Panel/Content/AccountCard/Account")->get<engine::ui::Label>()->text(), "bea@example.com");
+    EXPECT_NE(hub->gameObject().find("Panel/Content/Header/PlayerName")->get<engine::ui::Label>()->text(), "Ana Example")
+        << "the second account is greeted with the first one's name";
     shoot("second_account_hub");
 }
 
