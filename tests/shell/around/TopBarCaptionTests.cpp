@@ -33,7 +33,7 @@ engine::RectF drawnText(const engine::ui::Label& label) {
 }
 
 class TopBar : public ShellRig, public ::testing::WithParamInterface<ScreenSize> {
-protected:
+public:
     static engine::ui::Label& caption(const std::string& button) {
         return *find("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/" + button + "/Caption")->get<engine::ui::Label>();
     }
@@ -66,22 +66,34 @@ TEST_P(TopBar, SoonBadgesStandClearOfTheirCaptions) {
 // The phone's buttons are 48 px wide: "Materials" at 11 px does not fit on one line there.
 class TopBarWide : public TopBar {};
 
-TEST_P(TopBarWide, OneWordCaptionsAreNeverCutInsideTheWord) {
-    startGame(GetParam().width, GetParam().height);
+void expectWholeCaptions(const TopBar& rig) {
     engine::ui::UISystem::ensureLayout();
     for (const char* name : {"MaterialsButton", "SettingsButton", "NotificationsButton", "HubMenuButton", "P2PMarketButton"}) {
         SCOPED_TRACE(name);
-        const engine::ui::Label& label = caption(name);
+        const engine::ui::Label& label = TopBar::caption(name);
         EXPECT_FALSE(label.textLayout().wordSplit) << "\"" << label.text() << "\" is cut inside a word in "
-                                                   << describe(label.rect().screenRect()) << " at " << pixels(label) << " px";
+                                                   << describe(label.rect().screenRect()) << " at " << rig.pixels(label) << " px";
         EXPECT_FALSE(label.isTruncated()) << label.text();
-        EXPECT_GE(pixels(label), kLeastTextPixels) << label.text();
+        EXPECT_GE(rig.pixels(label), kLeastTextPixels) << label.text();
         // The caption stays on its button.
         const engine::RectF button = label.gameObject().parent()->get<engine::ui::RectTransform>()->screenRect();
         const engine::RectF text = drawnText(label);
         EXPECT_GE(text.x, button.x - 0.5f) << label.text();
         EXPECT_LE(text.right(), button.right() + 0.5f) << label.text();
     }
+}
+
+TEST_P(TopBarWide, OneWordCaptionsAreNeverCutInsideTheWord) {
+    startGame(GetParam().width, GetParam().height);
+    expectWholeCaptions(*this);
+}
+
+TEST_P(TopBarWide, OneWordCaptionsStayWholeAfterALiveResizeToTheSize) {
+    startGame(540, 960);
+    resize(GetParam().width, GetParam().height);
+    step(10);
+    expectWholeCaptions(*this);
+    shoot(std::string("topbar_resized_") + GetParam().name);
 }
 
 TEST_P(TopBar, TheLevelButtonsTextFitsItsButton) {

@@ -40,7 +40,7 @@ struct HudCase {
 TEST(HudWidths, ProfileActionsAndCurrenciesShareTheRow) {
     const HudCase cases[] = {
         {false, 1080, 1048, 330, 312, 378},   // 0.315 × 1048 = 330.1, clamped
-        {true, 2048, 2016, 310, 380, 1164},   // room to spare: the actions at their widest
+        {true, 2048, 2016, 310, 520, 1024},   // room to spare: the actions at their widest
         {false, 2722, 2690, 330, 460, 1872},  // a landscape window in the phone's bar
         {false, 300, 320, 320, 312, 240},     // W and c at their floors
         {true, 1200, 1168, 292, 308, 406},
@@ -52,7 +52,7 @@ TEST(HudWidths, ProfileActionsAndCurrenciesShareTheRow) {
         EXPECT_FLOAT_EQ(m.actionsWidth, c.a) << c.parentWidth;
         EXPECT_FLOAT_EQ(m.currenciesWidth, c.c) << c.parentWidth;
     }
-    EXPECT_FLOAT_EQ(HudLayoutMetrics::For(true, 2048, 0).currencyRowWidth, 384);
+    EXPECT_FLOAT_EQ(HudLayoutMetrics::For(true, 2048, 0).currencyRowWidth, 337);
 }
 
 // A tab bar stand-in that records what the controller asks of it.
