@@ -158,8 +158,14 @@ engine::Task<> BoardJuiceFeedbackManager::PlayMergeFeedbackAsync(GridPoint point
     if (!view && container && container->gameObject().childCount() > 0)
         view = container->gameObject().child(container->gameObject().childCount() - 1);
 
-    auto* anchor = container ? container->gameObject().get<engine::ui::RectTransform>() : cell->RectTransform();
-    if (anchor) SpawnBurstParticle(Blendora::Game::Effects::UiSpace::WorldPosition(*anchor));
+    if (auto* anchor = container ? container->gameObject().get<engine::ui::RectTransform>() : cell->RectTransform()) {
+        // The bursts may sit on another canvas than the board: through the screen.
+        const engine::RectF r = anchor->screenRect();
+        const glm::vec2 screen{r.x + r.width / 2, r.y + r.height / 2};
+        auto* pool = _particleContainer.lock();
+        SpawnBurstParticle(pool ? Blendora::Game::Effects::UiSpace::ScreenToWorld(screen, *pool)
+                                : Blendora::Game::Effects::UiSpace::WorldPosition(*anchor));
+    }
     if (!view) co_return;
     auto punch = AnimatePunchScaleAsync(view->handle());
     co_await punch;

@@ -42,8 +42,9 @@ GameObject& burstTemplate(GameObject& parent) {
     return burst;
 }
 
-void buildJuice(GameObject& mainCanvas) {
-    auto& juice = createChild(mainCanvas, BoardShellWidgets::JuiceName);
+// On the overlay canvas, over the board's items (which draw on canvases of their own).
+void buildJuice() {
+    auto& juice = createChild(ShellOverlay::Canvas(), BoardShellWidgets::JuiceName);
     juice.get<RectTransform>()->stretch();
     juice.add<Board::Feedback::BoardJuiceFeedbackManager>(nullptr, &burstTemplate, juice.get<RectTransform>());
 }
@@ -92,8 +93,8 @@ void buildStorageButton(GameObject& mainCanvas) {
 }  // namespace
 
 void BoardShellWidgets::Build(GameObject& mainCanvas) {
-    if (mainCanvas.find(JuiceName)) return;
-    buildJuice(mainCanvas);
+    if (ShellOverlay::Canvas().find(JuiceName)) return;
+    buildJuice();
     buildTooltip();
     buildStorageButton(mainCanvas);
 }

@@ -267,8 +267,9 @@ void HubWindows::Build(GameObject& mainCanvas) {
     BoardShellWidgets::Build(mainCanvas);
     // Under the toast (a hub button's toast shows over its window) and the start curtain.
     if (GameObject* toast = ShellOverlay::Canvas().find(ShellInterface::ToastName)) {
+        GameObject* juice = ShellOverlay::Canvas().find(BoardShellWidgets::JuiceName);
         GameObject* tooltip = ShellOverlay::Canvas().find(BoardShellWidgets::TooltipName);
-        for (GameObject* object : {tooltip, &settings.gameObject(), &hub.gameObject(), &warehouse.gameObject()})
+        for (GameObject* object : {juice, tooltip, &settings.gameObject(), &hub.gameObject(), &warehouse.gameObject()})
             if (object) object->setSiblingIndex(toast->siblingIndex());
     }
     hud->SetModals(&warehouse, &settings, &hub);

@@ -143,7 +143,7 @@ TEST_P(ShellAround, AMergeShowsABurstAndPunchesTheNewElement) {
     drag(pair->first, pair->second);
     step(3);
     EXPECT_EQ(juice->IdleBursts(), idle - 1) << "the merge took a burst from the pool";
-    auto& pool = object(BoardShellWidgets::JuiceName);
+    auto& pool = *Drevikon::UI::ShellOverlay::Canvas().find(BoardShellWidgets::JuiceName);
     int shown = 0;
     for (const auto& burst : pool.children()) shown += burst->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 1);
@@ -168,7 +168,7 @@ TEST_P(ShellAround, APunchCutShortByTheManagerGoingPutsTheViewBackAtItsSize) {
     auto presenter = cell(pair->second).FieldElementPresenter();
     ASSERT_TRUE(presenter && presenter->Transform());
     EXPECT_NE(presenter->Transform()->localScale().x, 1.0f) << "no punch under way";
-    object(BoardShellWidgets::JuiceName).destroy();
+    Drevikon::UI::ShellOverlay::Canvas().find(BoardShellWidgets::JuiceName)->destroy();
     step(3);
     EXPECT_FLOAT_EQ(presenter->Transform()->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(presenter->Transform()->localScale().y, 1.0f);

@@ -160,20 +160,21 @@ TEST_F(Responsive, ATabletGetsAFlatStripTheRailAndTheTabletStack) {
     EXPECT_TRUE(controller->IsTabletMode());
     EXPECT_TRUE(bar.lastTablet);
     EXPECT_EQ(hud->get<RectTransform>()->offsetMin(), glm::vec2(0, -115));
-    EXPECT_FLOAT_EQ(rectOf("MasterRow/CurrenciesColumn")->sizeDelta().x, 1236);
+    // The action buttons take up to 520 of the strip; the currencies the rest.
+    EXPECT_FLOAT_EQ(rectOf("MasterRow/CurrenciesColumn")->sizeDelta().x, 1024);
     engine::GameObject* troops = hud->find("MasterRow/TroopsColumn");
     ASSERT_NE(troops, nullptr) << "troops beside the profile";
     EXPECT_EQ(troops->siblingIndex(), 1);
     EXPECT_NE(troops->get<engine::ui::VerticalLayoutGroup>(), nullptr);
-    const float xs[] = {-414, 0, 414};
+    const float xs[] = {-343, 0, 343};
     int index = 0;
     for (const char* row : {"MasterRow/CurrenciesColumn/Gold", "MasterRow/CurrenciesColumn/Gems",
                             "MasterRow/CurrenciesColumn/Energy"}) {
-        EXPECT_EQ(rectOf(row)->sizeDelta(), glm::vec2(408, 75)) << row;
+        EXPECT_EQ(rectOf(row)->sizeDelta(), glm::vec2(337, 75)) << row;
         EXPECT_FLOAT_EQ(rectOf(row)->anchoredPosition().x, xs[index++]) << row;
     }
     EXPECT_FLOAT_EQ(hud->find("MasterRow/CurrenciesColumn/Gold/Text")->get<RectTransform>()->sizeDelta().x,
-                    408 - 16 - 6 - 38)
+                    337 - 16 - 6 - 38)
         << "the row's own padding and spacing are taken";
     EXPECT_EQ(ticker->offsetMin(), glm::vec2(16, -159));
     EXPECT_EQ(view->offsetMax(), glm::vec2(-125, -162));
