@@ -289,6 +289,8 @@ engine::Task<> DrevikonAuth::SignOut() {
                              ". Signed out on this device.");
         _client->forgetSession(true);
     }
+    // The profile was this account's: the next one's sign-in fetches its own.
+    _userProfile.reset();
     if (_playerSessionData) _playerSessionData->Clear();
 }
 

@@ -55,6 +55,7 @@
 #include "roster/services/MorbleInventoryService.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
 #include "shell/hud/DrevikonHudController.h"
+#include "shell/hub/HubWindows.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/ShellScene.h"
@@ -185,6 +186,7 @@ void PellucineGame::registerScenes() {
         });
         Drevikon::UI::ShellScene::Register();
         bindCreatures();
+        Drevikon::UI::HubWindows::Register();
     }
     Blendora::Game::GameRoot::RegisterScene();
     // The board's sounds: the feedback manager lives and dies with the board scene.

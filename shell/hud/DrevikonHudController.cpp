@@ -281,6 +281,13 @@ void DrevikonHudController::UpdateExperienceDisplay(std::int32_t experience, std
         bar->setValueWithoutNotify(static_cast<float>(std::clamp(experience, 0, maximum)));
     }
     setText(expProgressText, engine::formatString("{0:N0} / {1:N0} EXP", experience, maximum));
+    if (auto* hub = hubMenuModal.lock(); hub && hub->IsOpen()) hub->RefreshContent();
+}
+
+void DrevikonHudController::SetModals(BaseModalWindow* materials, BaseModalWindow* settings, BaseModalWindow* hubMenu) {
+    materialsModal = engine::handleTo(materials);
+    settingsModal = engine::handleTo(settings);
+    hubMenuModal = engine::handleTo(hubMenu);
 }
 
 void DrevikonHudController::RefreshTroopCounters() {
@@ -396,8 +403,10 @@ void DrevikonHudController::OnHubMenuClicked() {
 
 void DrevikonHudController::OnLaborTroopsClicked() {
     ButtonClickSound::Play();
-    // The Vozerud tab opens from here once the tab bar exists.
-    if (_userModel && _userModel->Level().Value() >= LaborUnlockLevel) return;
+    if (_userModel && _userModel->Level().Value() >= LaborUnlockLevel) {
+        if (_switchTab) _switchTab(VozerudTab);
+        return;
+    }
     ShowToast(engine::formatString("[LOCKED] Labor Shifts unlock at Player Level {0}!", LaborUnlockLevel));
 }
 

@@ -89,6 +89,11 @@ public:
     void RefreshCurrencyTexts();
     void OnHubMenuClicked();
     void OnMaterialsClicked();
+    // The windows the bar's buttons open, when they are built after the bar.
+    void SetModals(BaseModalWindow* materials, BaseModalWindow* settings, BaseModalWindow* hubMenu);
+    // How the labour button reaches the tab bar (which sits above the bar): the tab's number.
+    static constexpr int VozerudTab = 2;
+    void SetTabSwitcher(std::function<void(int tab)> switchTab) { _switchTab = std::move(switchTab); }
 
     // 999 -> "999", 1,250 -> "1.3K", 999,950 -> "1000K", 2,500,000,000 -> "2.5B"; negatives
     // stay grouped ("-5,000"). Not compact: grouped whole number.
@@ -154,6 +159,7 @@ private:
     std::int32_t _shownEnergy = 0;
     std::int32_t _shownEnergyCap = 0;  // 0: the cap was not known when the energy was drawn
     Blendora::Core::Utils::EventToken _shiftsToken = 0;
+    std::function<void(int tab)> _switchTab;
 };
 
 }  // namespace Drevikon::UI

@@ -10,13 +10,10 @@
 #include "engine/ui/UI.h"
 #include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/CloudStartCurtain.h"
-#include "shell/interface/LanguageModalWindow.h"
-#include "shell/localization/LanguageSelectorUI.h"
 #include "shell/localization/LocalizedText.h"
 #include "shell/notifications/FeatureSoonBadge.h"
 #include "shell/notifications/FieldNotificationBridge.h"
 #include "shell/notifications/VeldaraBroadcastTicker.h"
-#include "shell/windows/ModalWindowFrame.h"
 #include "shell/windows/ShellOverlay.h"
 
 namespace Drevikon::UI {
@@ -215,10 +212,13 @@ void buildActions(GameObject& master, Bar& bar) {
     bar.Hud.settingsButton = &actionButton(actions, "SettingsButton", Kind::Blue, "Settings", "SETTINGS_TITLE");
     bar.Hud.materialsButton = &actionButton(actions, "MaterialsButton", Kind::Blue, "Materials", "MATERIALS_TITLE");
     bar.Hud.notificationsButton = &actionButton(actions, "NotificationsButton", Kind::Blue, "Alerts");
+    // No screen behind it yet: the badge says so, the toast is the bar's own.
+    FeatureSoonBadge::Attach(&bar.Hud.notificationsButton->gameObject(), "Notifications: No new alerts");
     bar.Hud.hubMenuButton = &actionButton(actions, "HubMenuButton", Kind::Orange, "Menu", "MENU_TITLE");
     bar.Hud.p2pMarketButton = &actionButton(actions, "P2PMarketButton", Kind::Grey, "Market");
-    FeatureSoonBadge::Attach(&bar.Hud.p2pMarketButton->gameObject(), "");
+    FeatureSoonBadge::Attach(&bar.Hud.p2pMarketButton->gameObject(), "P2P Market: Coming Soon!");
     bar.Hud.adCenterButton = &actionButton(actions, "AdCenterButton", Kind::Grey, "Ads");
+    FeatureSoonBadge::Attach(&bar.Hud.adCenterButton->gameObject(), "Ad Center: Coming Soon!");
 }
 
 // Energy with its countdown and the reward stock: the board's own panels, over the board.
@@ -277,32 +277,6 @@ void buildToast(Bar& bar) {
     bar.Hud.toastCanvasGroup = &group;
 }
 
-BaseModalWindow& buildLanguageWindow() {
-    auto frame = ModalWindowFrame::Build(ShellOverlay::Canvas(), ShellInterface::LanguageWindowName, {760, 760}, "Language",
-                                         "SETTINGS_LANGUAGE");
-    auto& list = createChild(*frame.Panel, "Languages");
-    list.get<RectTransform>()->stretch().inset(90, 90, 170, 70);
-    auto& group = list.add<VerticalLayoutGroup>();
-    group.setSpacing(24).setChildControlSize(true, true).setChildForceExpand(true, true);
-    auto language = [&list](const char* name, const char* caption, const char* key) -> engine::ui::Button& {
-        auto& button = UiStyle::AddButton(list, name, UiStyle::ButtonKind::Grey, caption, 44);
-        UiStyle::LocalizeCaption(button, key);
-        return button;
-    };
-    auto& english = language("EnglishButton", "English", "LANGUAGE_EN");
-    auto& spanish = language("SpanishButton", "Español", "LANGUAGE_ES");
-    auto& portuguese = language("PortugueseButton", "Português", "LANGUAGE_PT");
-    list.add<LanguageSelectorUI>(&english, &spanish, &portuguese);
-
-    frame.Root->setActive(false);  // references go in before the window wakes
-    auto& window = frame.Root->add<LanguageModalWindow>();
-    window.SetCloseButton(frame.CloseButton);
-    window.SetBackdropButton(frame.Backdrop);
-    frame.Root->setActive(true);
-    window.Close();
-    return window;
-}
-
 }  // namespace
 
 void ShellInterface::Register() {
@@ -346,7 +320,6 @@ void ShellInterface::Build(GameObject& mainCanvas) {
     buildActions(master, bar);
 
     buildToast(bar);
-    bar.Hud.settingsModal = &buildLanguageWindow();
     // The board's HUD panels on the bar's counters and in the strip (the host carries the
     // component that hands them the profile).
     bar.Board.Host = &hud;

@@ -5,9 +5,10 @@
 // news line lies under it, and the board's HUD panels that the bar does not show again live
 // in a strip at the top of the board's view: energy with its countdown and the reward stock.
 // The gold, vTARNEL and level counters of the board's HUD sit on the bar's own counters as
-// their fly-to targets, so nothing is shown twice. Toasts, the confirmation dialog and the
-// language card are drawn on the shell's overlay canvas, and over all of them the curtain that
-// keeps the board waiting while the cloud start runs (CloudStartCurtain).
+// their fly-to targets, so nothing is shown twice. Toasts and the confirmation dialog are drawn
+// on the shell's overlay canvas (the windows the bar opens join them, see shell/hub), and over
+// all of them the curtain that keeps the board waiting while the cloud start runs
+// (CloudStartCurtain).
 namespace engine {
 class GameObject;
 }
@@ -19,7 +20,6 @@ struct ShellInterface {
     static constexpr const char* TickerName = "NewsTicker";
     static constexpr const char* BoardStripName = "BoardHudStrip";
     static constexpr const char* ToastName = "ToastContainer";
-    static constexpr const char* LanguageWindowName = "LanguageModalWindow";
     static constexpr const char* BridgeName = "FieldNotificationBridge";
     // The phone layout's heights: the bar, and the top of the main view under the news line.
     static constexpr float HudHeight = 240.0f;

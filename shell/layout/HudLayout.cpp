@@ -26,14 +26,15 @@ HudLayoutMetrics HudLayoutMetrics::For(bool tablet, float parentWidth, float rig
     if (!tablet) {
         m.height = 240;
         m.profileWidth = std::clamp(0.315f * W, 320.0f, 330.0f);
-        m.actionsWidth = 312;
-        m.actionButton = 96;
+        // A wide window gives the action buttons the room their one-word captions need.
+        m.actionsWidth = std::clamp(W - m.profileWidth - 2 * s - 378.0f, 312.0f, 460.0f);
+        m.actionButton = m.actionsWidth <= 312.0f ? 96.0f : std::floor((m.actionsWidth - 20.0f) / 3.0f);
         m.currenciesWidth = std::max(240.0f, W - m.actionsWidth - m.profileWidth - 2 * s);
         m.innerWidth = std::max(270.0f, m.profileWidth - 24);
     } else {
         m.height = 115;
         m.profileWidth = std::clamp(0.25f * W, 290.0f, 310.0f);
-        m.actionsWidth = 308;
+        m.actionsWidth = std::clamp(W - m.profileWidth - 120 - 3 * s - 406.0f, 308.0f, 520.0f);
         m.actionButton = 94;
         m.currenciesWidth = std::max(240.0f, W - m.actionsWidth - m.profileWidth - 120 - 3 * s);
         m.innerWidth = std::max(270.0f, m.profileWidth - 16);
@@ -226,7 +227,13 @@ bool HudLayout::Apply(GameObject& hud, bool tablet, float rightInset) {
         setSize(actions, m.actionsWidth, tablet ? 100.0f : 216.0f);
         if (auto* group = actions->get<HorizontalLayoutGroup>()) group->setSpacing(tablet ? 8.0f : 10.0f);
         else if (auto* column = actions->get<VerticalLayoutGroup>()) column->setSpacing(tablet ? 8.0f : 10.0f);
-        for (const auto& button : actions->children()) setSize(button.get(), m.actionButton, m.actionButton);
+        for (const auto& button : actions->children()) {
+            setSize(button.get(), m.actionButton, m.actionButton);
+            // Back to the caption's own range: the floor for this screen is raised afresh, so a
+            // resize from a smaller screen does not keep that screen's larger minimum.
+            if (GameObject* caption = button->find("Caption"))
+                if (auto* label = caption->get<engine::ui::Label>(); label && label->autoSize()) label->setAutoSize(16, 22);
+        }
         // A grid keeps its buttons inside the bar: two rows of three in the tablet's strip.
         if (auto* grid = actions->get<engine::ui::GridLayoutGroup>()) {
             const float gap = tablet ? 6.0f : 10.0f;

@@ -48,8 +48,17 @@ void FeatureSoonBadge::lateUpdate() {
     auto* button = rect->parentRect();
     const float width = std::max(_badgeSize.x, button ? std::min(wanted, button->width()) : wanted);
     const float lines = std::ceil(wanted / std::max(width, 1.0f));
-    const glm::vec2 fit(width, std::max(_badgeSize.y, lines * size * 1.25f));
+    // A button with a caption keeps the caption under the plate: the plate sits flush with the
+    // button's top, and the caption takes the rest of the button.
+    engine::GameObject* captionObject = gameObject().find("Caption");
+    auto* caption = captionObject ? captionObject->get<RectTransform>() : nullptr;
+    const glm::vec2 fit(width, std::max(_badgeSize.y, lines * size * (caption ? 1.15f : 1.25f)));
     if (rect->sizeDelta() != fit) rect->setSizeDelta(fit);
+    if (!caption) return;
+    const glm::vec2 offset(_anchoredOffset.x, 0.0f);
+    if (rect->anchoredPosition() != offset) rect->setAnchoredPosition(offset);
+    if (caption->anchorMax().y == 1.0f && caption->offsetMax().y != -fit.y)
+        caption->setOffsetMax({caption->offsetMax().x, -fit.y});
 }
 
 void FeatureSoonBadge::BuildBadge() {

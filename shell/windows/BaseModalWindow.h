@@ -41,6 +41,8 @@ public:
 
     virtual void Open();
     virtual void Close();
+    // Shows again what the window shows, when that changed while it is open.
+    virtual void RefreshContent() {}
 
     // Closes the last opened window that still exists and is open; false when there is none.
     static bool CloseTopmostModal();

@@ -40,7 +40,8 @@ struct HudCase {
 TEST(HudWidths, ProfileActionsAndCurrenciesShareTheRow) {
     const HudCase cases[] = {
         {false, 1080, 1048, 330, 312, 378},   // 0.315 × 1048 = 330.1, clamped
-        {true, 2048, 2016, 310, 308, 1236},
+        {true, 2048, 2016, 310, 520, 1024},   // room to spare: the actions at their widest
+        {false, 2722, 2690, 330, 460, 1872},  // a landscape window in the phone's bar
         {false, 300, 320, 320, 312, 240},     // W and c at their floors
         {true, 1200, 1168, 292, 308, 406},
     };
@@ -51,7 +52,7 @@ TEST(HudWidths, ProfileActionsAndCurrenciesShareTheRow) {
         EXPECT_FLOAT_EQ(m.actionsWidth, c.a) << c.parentWidth;
         EXPECT_FLOAT_EQ(m.currenciesWidth, c.c) << c.parentWidth;
     }
-    EXPECT_FLOAT_EQ(HudLayoutMetrics::For(true, 2048, 0).currencyRowWidth, 408);
+    EXPECT_FLOAT_EQ(HudLayoutMetrics::For(true, 2048, 0).currencyRowWidth, 337);
 }
 
 // A tab bar stand-in that records what the controller asks of it.
@@ -159,20 +160,21 @@ TEST_F(Responsive, ATabletGetsAFlatStripTheRailAndTheTabletStack) {
     EXPECT_TRUE(controller->IsTabletMode());
     EXPECT_TRUE(bar.lastTablet);
     EXPECT_EQ(hud->get<RectTransform>()->offsetMin(), glm::vec2(0, -115));
-    EXPECT_FLOAT_EQ(rectOf("MasterRow/CurrenciesColumn")->sizeDelta().x, 1236);
+    // The action buttons take up to 520 of the strip; the currencies the rest.
+    EXPECT_FLOAT_EQ(rectOf("MasterRow/CurrenciesColumn")->sizeDelta().x, 1024);
     engine::GameObject* troops = hud->find("MasterRow/TroopsColumn");
     ASSERT_NE(troops, nullptr) << "troops beside the profile";
     EXPECT_EQ(troops->siblingIndex(), 1);
     EXPECT_NE(troops->get<engine::ui::VerticalLayoutGroup>(), nullptr);
-    const float xs[] = {-414, 0, 414};
+    const float xs[] = {-343, 0, 343};
     int index = 0;
     for (const char* row : {"MasterRow/CurrenciesColumn/Gold", "MasterRow/CurrenciesColumn/Gems",
                             "MasterRow/CurrenciesColumn/Energy"}) {
-        EXPECT_EQ(rectOf(row)->sizeDelta(), glm::vec2(408, 75)) << row;
+        EXPECT_EQ(rectOf(row)->sizeDelta(), glm::vec2(337, 75)) << row;
         EXPECT_FLOAT_EQ(rectOf(row)->anchoredPosition().x, xs[index++]) << row;
     }
     EXPECT_FLOAT_EQ(hud->find("MasterRow/CurrenciesColumn/Gold/Text")->get<RectTransform>()->sizeDelta().x,
-                    408 - 16 - 6 - 38)
+                    337 - 16 - 6 - 38)
         << "the row's own padding and spacing are taken";
     EXPECT_EQ(ticker->offsetMin(), glm::vec2(16, -159));
     EXPECT_EQ(view->offsetMax(), glm::vec2(-125, -162));

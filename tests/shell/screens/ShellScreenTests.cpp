@@ -14,6 +14,8 @@
 #include "core/config/elements/ElementConfig.h"
 #include "core/config/GameConfig.h"
 #include "core/services/IConfigsService.h"
+#include "shell/hub/HubWindows.h"
+#include "shell/hub/SettingsModalWindow.h"
 #include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/CloudStartCurtain.h"
 #include "shell/interface/ShellInterface.h"
@@ -41,6 +43,7 @@ protected:
         BoardPlay::SetUp();
         Drevikon::Auth::PlayerSessionData::Instance().SetSessionMode(Drevikon::Auth::TarnelSessionMode::DevCheatSandbox);
         ShellInterface::Register();
+        Drevikon::UI::HubWindows::Register();
     }
     void TearDown() override {
         Blendora::Game::GameRoot::ClearInterfaceBuilders();
@@ -137,20 +140,20 @@ TEST_F(ShellScreen, TheTopBarOnTheBoardWithAToastAndTheSaleConfirmation) {
               DrevikonHudController::FormatCurrency(user->SoftCurrency().Value(), true));
 }
 
-TEST_F(ShellScreen, TheSettingsButtonOpensTheLanguageCardAndSpanishRewritesTheScreen) {
+TEST_F(ShellScreen, TheSettingsButtonOpensTheSettingsCardWhoseLanguagePickerRewritesTheScreenInSpanish) {
     startGame();
     EXPECT_EQ(textAt("SafeAreaRoot/InfoPanel/CommonLabel"), "Tap an item to see what it is");
     tap(object(std::string("SafeAreaRoot/") + ShellInterface::HudName + "/MasterRow/ActionsContainer/SettingsButton"));
     settle();
-    auto* card = engine::SceneManager::findObject(ShellInterface::LanguageWindowName);
+    auto* card = engine::SceneManager::findObject(Drevikon::UI::SettingsModalWindow::WindowName);
     ASSERT_NE(card, nullptr);
     auto* window = card->get<Drevikon::UI::BaseModalWindow>();
     ASSERT_TRUE(window && window->IsOpen());
-    tap(*card->find("Panel/Languages/SpanishButton"));
+    tap(*card->find("Panel/Content/Languages/SpanishButton"));
     settle();
     EXPECT_EQ(textAt("SafeAreaRoot/InfoPanel/CommonLabel"), "Toca un objeto para ver qué es");
     EXPECT_EQ(textAt("SafeAreaRoot/InventoryPanel/OpenButton/Caption"), "Almacén");
-    EXPECT_EQ(card->find("Panel/Title")->get<Label>()->text(), "Idioma");
+    EXPECT_EQ(card->find("Panel/Content/LanguageTitle/Text")->get<Label>()->text(), "Idioma");
     // The news line reads its demonstration messages in the chosen language.
     runFor(4.5);
     EXPECT_EQ(textAt(std::string("SafeAreaRoot/") + ShellInterface::TickerName + "/Message"),

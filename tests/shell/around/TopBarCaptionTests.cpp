@@ -1,0 +1,121 @@
+// The top bar's captions at the tablet's and the desktop's size (and the phone's): a "SOON"
+// badge stands clear of its button's caption, a one-word caption is never cut inside the word,
+// and the level button's text fits its button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/widgets/Label.h"
+#include "shell/interface/ShellInterface.h"
+#include "shell/notifications/FeatureSoonBadge.h"
+#include "tests/shell/tabs/ShellRig.h"
+
+namespace {
+
+using namespace shell_tests;
+
+constexpr ScreenSize kBarSizes[] = {{768, 1024, "tablet_768x1024"}, {1280, 720, "desktop_1280x720"}, {540, 960, "phone_540x960"}};
+constexpr float kLeastTextPixels = 11.0f;
+
+bool overlap(const engine::RectF& a, const engine::RectF& b) {
+    return a.x < b.right() - 0.5f && b.x < a.right() - 0.5f && a.y < b.bottom() - 0.5f && b.y < a.bottom() - 0.5f;
+}
+
+// Where the label's text is drawn: its laid-out lines placed by its alignment in its box.
+engine::RectF drawnText(const engine::ui::Label& label) {
+    const engine::RectF box = label.rect().screenRect();
+    auto* canvas = label.gameObject().getInParent<engine::ui::Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const float width = label.textLayout().size.x * scale, height = label.textLayout().size.y * scale;
+    // Captions are centred on their buttons.
+    return {box.x + (box.width - width) / 2, box.y + (box.height - height) / 2, width, height};
+}
+
+class TopBar : public ShellRig, public ::testing::WithParamInterface<ScreenSize> {
+public:
+    static engine::ui::Label& caption(const std::string& button) {
+        return *find("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/" + button + "/Caption")->get<engine::ui::Label>();
+    }
+    float pixels(const engine::ui::Label& label) const {
+        auto* canvas = label.gameObject().getInParent<engine::ui::Canvas>();
+        return label.fontSizeUsed() * (canvas ? canvas->scaleFactor() : 1.0f);
+    }
+};
+
+TEST_P(TopBar, SoonBadgesStandClearOfTheirCaptions) {
+    startGame(GetParam().width, GetParam().height);
+    engine::ui::UISystem::ensureLayout();
+    int badges = 0;
+    for (const char* name : {"P2PMarketButton", "NotificationsButton", "AdCenterButton"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* badge =
+            find(std::string("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/") + name + "/" +
+                 Drevikon::UI::FeatureSoonBadge::BadgeName);
+        ASSERT_NE(badge, nullptr);
+        ++badges;
+        const engine::RectF plate = badge->get<engine::ui::RectTransform>()->screenRect();
+        const engine::RectF text = drawnText(caption(name));
+        EXPECT_FALSE(overlap(plate, text)) << "the badge " << describe(plate) << " covers the caption " << describe(text);
+        EXPECT_FALSE(caption(name).isTruncated()) << caption(name).text();
+    }
+    EXPECT_EQ(badges, 3);
+    shoot(std::string("topbar_") + GetParam().name);
+}
+
+// The phone's buttons are 48 px wide: "Materials" at 11 px does not fit on one line there.
+class TopBarWide : public TopBar {};
+
+void expectWholeCaptions(const TopBar& rig) {
+    engine::ui::UISystem::ensureLayout();
+    for (const char* name : {"MaterialsButton", "SettingsButton", "NotificationsButton", "HubMenuButton", "P2PMarketButton"}) {
+        SCOPED_TRACE(name);
+        const engine::ui::Label& label = TopBar::caption(name);
+        EXPECT_FALSE(label.textLayout().wordSplit) << "\"" << label.text() << "\" is cut inside a word in "
+                                                   << describe(label.rect().screenRect()) << " at " << rig.pixels(label) << " px";
+        EXPECT_FALSE(label.isTruncated()) << label.text();
+        EXPECT_GE(rig.pixels(label), kLeastTextPixels) << label.text();
+        // The caption stays on its button.
+        const engine::RectF button = label.gameObject().parent()->get<engine::ui::RectTransform>()->screenRect();
+        const engine::RectF text = drawnText(label);
+        EXPECT_GE(text.x, button.x - 0.5f) << label.text();
+        EXPECT_LE(text.right(), button.right() + 0.5f) << label.text();
+    }
+}
+
+TEST_P(TopBarWide, OneWordCaptionsAreNeverCutInsideTheWord) {
+    startGame(GetParam().width, GetParam().height);
+    expectWholeCaptions(*this);
+}
+
+TEST_P(TopBarWide, OneWordCaptionsStayWholeAfterALiveResizeToTheSize) {
+    startGame(540, 960);
+    resize(GetParam().width, GetParam().height);
+    step(10);
+    expectWholeCaptions(*this);
+    shoot(std::string("topbar_resized_") + GetParam().name);
+}
+
+TEST_P(TopBar, TheLevelButtonsTextFitsItsButton) {
+    startGame(GetParam().width, GetParam().height);
+    engine::ui::UISystem::ensureLayout();
+    const auto& level = *find("SafeAreaRoot/DrevikonHud/MasterRow/ProfileCard/HeaderRow/LevelBadge/Level")->get<engine::ui::Label>();
+    EXPECT_EQ(level.text().rfind("Lv. ", 0), 0u) << level.text();
+    EXPECT_FALSE(level.isTruncated()) << level.text();
+    EXPECT_FALSE(level.textLayout().wordSplit) << level.text();
+    EXPECT_EQ(level.lineCount(), 1) << level.text();
+    EXPECT_GE(pixels(level), kLeastTextPixels);
+    const engine::RectF badge = level.gameObject().parent()->get<engine::ui::RectTransform>()->screenRect();
+    const engine::RectF text = drawnText(level);
+    EXPECT_GE(text.x, badge.x - 0.5f);
+    EXPECT_LE(text.right(), badge.right() + 0.5f);
+    EXPECT_GE(text.y, badge.y - 0.5f);
+    EXPECT_LE(text.bottom(), badge.bottom() + 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TopBar, ::testing::ValuesIn(kBarSizes),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Sizes, TopBarWide, ::testing::Values(kBarSizes[0], kBarSizes[1]),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
+
+}  // namespace
