@@ -46,6 +46,9 @@
 #include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/navigation/ShellScene.h"
+#include "shop/integration/ShopGameLinks.h"
+#include "shop/integration/ShopScene.h"
+#include "shop/integration/SupabaseShopBackendProvider.h"
 
 namespace Pellucine {
 
@@ -129,6 +132,7 @@ void PellucineGame::prepareProcess() {
         engine::Log::info("[Boot] Opened with a link to " + engine::http::withoutQuery(_options.openUrl));
         engine::Device::setLaunchUrl(_options.openUrl);
     }
+    bindShop();
     Auth::DrevikonAuth::Instance().SetGoogleBridge(
         std::make_shared<Auth::DesktopGoogleBridge>(std::make_shared<Auth::SystemBrowserOpener>()));
     Blendora::Game::Art::ArtCache::SetEnabled(_options.artCache);
@@ -137,6 +141,33 @@ void PellucineGame::prepareProcess() {
     // Opened here, before the window: SDL's initialisation is not safe from two threads at
     // once, so the device cannot open beside the window's own SDL start.
     if (_options.soundDevice) _soundOpened = engine::AudioDevice::open();
+}
+
+void PellucineGame::bindShop() {
+    // The shop reaches the backend through the account's client and keeps the cloud state's
+    // wallet base in step with what its purchases change on the backend.
+    using Drevikon::Core::Saves::GameStateSaveManager;
+    Drevikon::Shop::Integration::ShopGameLinks links;
+    links.client = [] { return Auth::DrevikonAuth::Instance().Client(); };
+    links.sandboxSession = [] {
+        return Auth::PlayerSessionData::Instance().SessionMode() == Auth::TarnelSessionMode::DevCheatSandbox;
+    };
+    links.sessionUserId = [] { return Auth::PlayerSessionData::Instance().SupabaseUserID(); };
+    links.markCloudDirty = [] {
+        if (auto* keeper = GameStateSaveManager::Instance()) keeper->MarkDirty();
+    };
+    links.walletSyncRunning = [] {
+        auto* keeper = GameStateSaveManager::Instance();
+        return keeper && keeper->IsSyncing();
+    };
+    links.holdWalletSync = [](bool held) {
+        if (auto* keeper = GameStateSaveManager::Instance()) keeper->HoldSyncForWalletCall(held);
+    };
+    links.acceptServerWallet = [](std::optional<std::int64_t> gold, std::optional<std::int64_t> virtualTarnel,
+                                  std::optional<std::int64_t> tarnel) {
+        if (auto* keeper = GameStateSaveManager::Instance()) keeper->AcceptServerWallet(gold, virtualTarnel, tarnel);
+    };
+    Drevikon::Shop::Integration::ShopGameLinks::Set(std::move(links));
 }
 
 void PellucineGame::registerScenes() {
@@ -154,6 +185,8 @@ void PellucineGame::registerScenes() {
     Blendora::Game::GameRoot::RegisterScene();
     // The board's sounds: the feedback manager lives and dies with the board scene.
     if (_options.shell) Drevikon::Audio::GameAudioFeedbackManager::ExtendScene(Blendora::Game::GameRoot::SceneName);
+    // The shop's screen goes into the Shop tab's panel; its manager lives with the board scene.
+    Drevikon::Shop::Integration::ShopScene::ExtendScene(Blendora::Game::GameRoot::SceneName);
     Auth::BootScene::Register();
 }
 
@@ -289,6 +322,8 @@ void PellucineGame::leaveNoGlobalBehind() {
     Blendora::Game::Art::ArtCache::SetEnabled(false);
     Drevikon::Core::Saves::GameStateSaveManager::SetWalletDisplay({});
     Drevikon::Vozerud::Services::HalvaneGraphQLClient::SetEndpointSource({});
+    Drevikon::Shop::Integration::ShopGameLinks::Reset();
+    Drevikon::Shop::Integration::SupabaseShopBackendProvider::ResetForTests();
     Auth::DrevikonAuth::ResetInstanceForTests();
     Auth::PlayerSessionData::Instance().Clear();
     Auth::SupabaseSettings::SetActive({});

@@ -79,6 +79,7 @@ public:
 
 private:
     void prepareProcess();
+    void bindShop();
     void registerScenes();
     void buildFrame();
     void leaveNoGlobalBehind();

@@ -216,8 +216,8 @@ void buildActions(GameObject& master, Bar& bar) {
     bar.Hud.materialsButton = &actionButton(actions, "MaterialsButton", Kind::Blue, "Materials", "MATERIALS_TITLE");
     bar.Hud.notificationsButton = &actionButton(actions, "NotificationsButton", Kind::Blue, "Alerts");
     bar.Hud.hubMenuButton = &actionButton(actions, "HubMenuButton", Kind::Orange, "Menu", "MENU_TITLE");
-    bar.Hud.p2pMarketButton = &actionButton(actions, "P2PMarketButton", Kind::Grey, "Market");
-    FeatureSoonBadge::Attach(&bar.Hud.p2pMarketButton->gameObject(), "");
+    // The market of the top bar is the shop: it opens the Shop tab.
+    bar.Hud.shopButton = &actionButton(actions, "MarketButton", Kind::Orange, "Market");
     bar.Hud.adCenterButton = &actionButton(actions, "AdCenterButton", Kind::Grey, "Ads");
 }
 

@@ -61,7 +61,7 @@ Label& balanceChip(GameObject& row, const char* name, const std::optional<engine
     if (icon) image.setSprite(icon);
     image.setColor(tint);
     auto& value = UiStyle::AddLabel(chip, "Value", "0", 34, true, TextAnchor::MiddleLeft);
-    value.rect().stretch().inset(68, 12, 4, 4);
+    value.rect().stretch().inset(84, 12, 4, 4);
     value.setWrapping(false).setAutoSize(24, 34);
     return value;
 }
@@ -72,7 +72,7 @@ void buildCard(GameObject& root) {
     UiStyle::AddPanel(root, Color::hex("#4A3A72")).setRaycastTarget(false);
 
     auto& iconObject = createChild(root, "Icon");
-    iconObject.get<RectTransform>()->anchor({0, 0.5f}).size(150, 150).position(96, 0);
+    iconObject.get<RectTransform>()->anchor({0, 0.5f}).size(150, 150).position(20, 0);
     auto& icon = iconObject.add<Image>(Color::white());
     icon.setRaycastTarget(false);
 
@@ -95,6 +95,7 @@ void buildCard(GameObject& root) {
         button.rect().setAnchors({1, 1}, {1, 1}).setPivot({1, 1}).size(226, 84).position(-16, y);
         auto& icon = currencyIcon(button.gameObject(), "CurrencyIcon", 44);
         icon.rect().anchor({0, 0.5f}).position(34, 0);
+        icon.gameObject().setActive(false);  // shown by a price in a currency
         auto& price = UiStyle::AddLabel(button.gameObject(), "Price", "", 34, true);
         price.rect().stretch().inset(58, 10, 4, 4);
         price.setWrapping(false).setAutoSize(24, 34);
@@ -130,7 +131,7 @@ void buildCard(GameObject& root) {
 }
 
 Button& tabButton(GameObject& row, const char* name, const char* caption) {
-    auto& button = UiStyle::AddButton(row, name, UiStyle::ButtonKind::Grey, caption, 30);
+    auto& button = UiStyle::AddButton(row, name, UiStyle::ButtonKind::Blue, caption, 30);
     if (GameObject* label = button.gameObject().find("Caption"))
         if (auto* text = label->get<Label>()) {
             text->setWrapping(false).setAutoSize(22, 30);
@@ -258,6 +259,7 @@ ShopViewController& ShopScreen::Build(GameObject& panel) {
     toast.setActive(false);
 
     auto& view = screen.add<ShopViewController>();
+    view.inactiveTabColor = Color(0.9f, 0.92f, 1.0f, 1.0f);  // light on the blue plates
     view.tabRotatingButton = handleOf(rotating);
     view.tabGoldButton = handleOf(goldTab);
     view.tabVTarnelButton = handleOf(vTarnelTab);
