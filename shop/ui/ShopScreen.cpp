@@ -1,9 +1,13 @@
 #include "shop/ui/ShopScreen.h"
 
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "board/art/GameArt.h"
 #include "board/windows/UiStyle.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UI.h"
@@ -32,6 +36,27 @@ template <class T>
 engine::Handle<T> handleOf(T& component) {
     return component.template handleAs<T>();
 }
+
+// The list starts under the reroll bar while it shows, else right under the tabs.
+class CardsUnderRerollBar final : public engine::Component {
+public:
+    CardsUnderRerollBar(GameObject& bar, float withBar, float withoutBar)
+        : _bar(bar.handle()), _withBar(withBar), _withoutBar(withoutBar) {}
+
+protected:
+    void lateUpdate() override {
+        auto* bar = _bar.lock();
+        auto* rect = gameObject().get<RectTransform>();
+        if (!rect) return;
+        const float top = bar && bar->activeSelf() ? _withBar : _withoutBar;
+        if (rect->offsetMax().y != -top) rect->setOffsetMax({rect->offsetMax().x, -top});
+    }
+
+private:
+    engine::Handle<GameObject> _bar;
+    float _withBar;
+    float _withoutBar;
+};
 
 std::optional<engine::Sprite> currencySprite(const char* name) {
     return GameArt::SpriteAt(std::string(GameArt::CurrencyPrefix) + name);
@@ -130,8 +155,10 @@ void buildCard(GameObject& root) {
     card.tarnelIconSprite = currencySprite("vTarnel");
 }
 
-Button& tabButton(GameObject& row, const char* name, const char* caption) {
+// A caption that is also the game's own word (the currency names) follows the player's language.
+Button& tabButton(GameObject& row, const char* name, const char* caption, const char* key = nullptr) {
     auto& button = UiStyle::AddButton(row, name, UiStyle::ButtonKind::Blue, caption, 30);
+    if (key) UiStyle::LocalizeCaption(button, key);
     if (GameObject* label = button.gameObject().find("Caption"))
         if (auto* text = label->get<Label>()) {
             text->setWrapping(false).setAutoSize(22, 30);
@@ -215,17 +242,19 @@ ShopViewController& ShopScreen::Build(GameObject& panel) {
     tabRow.setChildControlSize(true, true);
     tabRow.setChildForceExpand(true, true);
     Button& rotating = tabButton(tabs, "TabRotating", "Rotating");
-    Button& goldTab = tabButton(tabs, "TabGold", "Gold");
-    Button& vTarnelTab = tabButton(tabs, "TabVTarnel", "vTARNEL");
+    Button& goldTab = tabButton(tabs, "TabGold", "Gold", "HUD_GOLD");
+    Button& vTarnelTab = tabButton(tabs, "TabVTarnel", "vTARNEL", "HUD_VTARNEL");
     Button& tarnelTab = tabButton(tabs, "TabTarnel", "TARNEL");
     Button& special = tabButton(tabs, "TabSpecial", "Special");
     top += kTabsHeight + kGap;
 
+    const float underTabs = top;
     ShopRerollBarView& reroll = buildRerollBar(screen, top);
     top += kRerollHeight + kGap;
 
     auto& viewport = createChild(screen, "Cards");
     viewport.get<RectTransform>()->stretch().inset(0, 0, top, 0);
+    viewport.add<CardsUnderRerollBar>(reroll.gameObject(), top, underTabs);
     viewport.add<Image>(Color::clear());
     viewport.add<Mask>(false);
     auto& content = createChild(viewport, "Content");
