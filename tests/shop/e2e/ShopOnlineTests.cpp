@@ -17,6 +17,7 @@
 #include "shop/integration/SupabaseShopBackendProvider.h"
 #include "tests/account/signin/SignInFixture.h"
 #include "tests/board/e2e/BoardPlayRig.h"
+#include "tests/engine/render/VisualTest.h"
 #include "tests/shop/e2e/ShopScreenRig.h"
 #include "tests/support/LoopbackBackend.h"
 
@@ -130,6 +131,10 @@ TEST_F(ShopOnline, APurchaseWithGoldCreditsItsRewardOnceAndMovesTheWalletEverywh
     EXPECT_EQ(shopText("Balances/Gold/Value"), "8,000");
     EXPECT_TRUE(shopCards()[kEnergyCard]->Listing()->is_sold_out);
     EXPECT_EQ(backend.player(userId).purchasedIds, std::vector<std::string>{"rot_energy_small"});
+    settle();
+    const engine::Image shot = render();
+    ASSERT_FALSE(shot.empty());
+    ASSERT_TRUE(shot.savePng((render_tests::artifactsDir() / "shop_online_bought_phone_540x960.png").string()));
 
     user->SoftCurrency().SetValue(user->SoftCurrency().Value() + 50);  // earned on the board meanwhile
     ASSERT_TRUE(sync());
