@@ -1,5 +1,6 @@
 #include "account/state/GameStateSaveManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cinttypes>
 #include <cstdio>
@@ -806,9 +807,35 @@ engine::Task<bool> GameStateSaveManager::RelearnCloudBase() {
     co_return true;
 }
 
+void GameStateSaveManager::HoldSyncForWalletCall(bool held) {
+    _walletCallsHeld = held ? _walletCallsHeld + 1 : std::max(0, _walletCallsHeld - 1);
+}
+
+void GameStateSaveManager::AcceptServerWallet(std::optional<std::int64_t> gold, std::optional<std::int64_t> virtualTarnel,
+                                              std::optional<std::int64_t> tarnel) {
+    if (_walletBaseKnown && !_cloudBaseStale && !_isSyncing && _userModel) {
+        if (gold) {
+            _userModel->SoftCurrency().SetValue(ReconciledBalance(*gold, _lastSyncedGold, _userModel->SoftCurrency().Value()));
+            _lastSyncedGold = *gold;
+        }
+        if (virtualTarnel) {
+            _userModel->HardCurrency().SetValue(
+                ReconciledBalance(*virtualTarnel, _lastSyncedVirtualTarnel, _userModel->HardCurrency().Value()));
+            _lastSyncedVirtualTarnel = *virtualTarnel;
+        }
+        SaveUserRecord();
+    }
+    if (tarnel && _sources.refreshWalletDisplay) _sources.refreshWalletDisplay(*tarnel);
+    MarkDirty();
+}
+
 engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     if (_isSyncing) {
         Log::warning("[GameStateSaveManager] SyncSnapshotToCloudAsync skipped: another sync operation is already in progress.");
+        co_return false;
+    }
+    if (_walletCallsHeld > 0) {
+        Log::info("[GameStateSaveManager] Synchronisation put off: a shop call is changing the wallet.");
         co_return false;
     }
     if (!MaySync() || !CanGather()) co_return false;

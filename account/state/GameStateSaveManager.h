@@ -118,6 +118,15 @@ public:
     std::int64_t LastSyncedVirtualTarnel() const { return _lastSyncedVirtualTarnel; }
 
     void MarkDirty();
+    // A shop purchase or reroll changes the backend's wallet outside the synchronisation: while
+    // one is held no synchronisation starts, and the call's new balances move the device's
+    // balances and the base together, so the next synchronisation neither undoes nor repeats
+    // it. With no usable base (none learnt, one to learn again, a synchronisation under way)
+    // nothing moves here: the next synchronisation brings the backend's balances.
+    void HoldSyncForWalletCall(bool held);
+    bool SyncHeldForWalletCall() const { return _walletCallsHeld > 0; }
+    void AcceptServerWallet(std::optional<std::int64_t> gold, std::optional<std::int64_t> virtualTarnel,
+                            std::optional<std::int64_t> tarnel);
     void SynchronizeServerTime(std::int64_t serverUnixSeconds);
 
     // Gathers and writes on the calling thread (waiting for earlier writes); true when written.
@@ -207,6 +216,7 @@ private:
     std::int64_t _lastSyncedVirtualTarnel = 1'000;
     bool _walletBaseKnown = false;
     bool _cloudBaseStale = false;
+    int _walletCallsHeld = 0;
     // The last call whose outcome is unknown: what it measured its deltas at, and the stamp of
     // its snapshot, by which the next load tells whether it landed.
     struct UnconfirmedSend {

@@ -59,6 +59,9 @@
 #include "shell/interface/ShellInterface.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/ShellScene.h"
+#include "shop/integration/ShopGameLinks.h"
+#include "shop/integration/ShopScene.h"
+#include "shop/integration/SupabaseShopBackendProvider.h"
 
 namespace Pellucine {
 
@@ -143,6 +146,7 @@ void PellucineGame::prepareProcess() {
         engine::Device::setLaunchUrl(_options.openUrl);
     }
     bindCustomers(sandbox);
+    bindShop();
     Auth::DrevikonAuth::Instance().SetGoogleBridge(
         std::make_shared<Auth::DesktopGoogleBridge>(std::make_shared<Auth::SystemBrowserOpener>()));
     Blendora::Game::Art::ArtCache::SetEnabled(_options.artCache);
@@ -174,6 +178,33 @@ void PellucineGame::bindCustomers(bool sandbox) {
     });
 }
 
+void PellucineGame::bindShop() {
+    // The shop reaches the backend through the account's client and keeps the cloud state's
+    // wallet base in step with what its purchases change on the backend.
+    using Drevikon::Core::Saves::GameStateSaveManager;
+    Drevikon::Shop::Integration::ShopGameLinks links;
+    links.client = [] { return Auth::DrevikonAuth::Instance().Client(); };
+    links.sandboxSession = [] {
+        return Auth::PlayerSessionData::Instance().SessionMode() == Auth::TarnelSessionMode::DevCheatSandbox;
+    };
+    links.sessionUserId = [] { return Auth::PlayerSessionData::Instance().SupabaseUserID(); };
+    links.markCloudDirty = [] {
+        if (auto* keeper = GameStateSaveManager::Instance()) keeper->MarkDirty();
+    };
+    links.walletSyncRunning = [] {
+        auto* keeper = GameStateSaveManager::Instance();
+        return keeper && keeper->IsSyncing();
+    };
+    links.holdWalletSync = [](bool held) {
+        if (auto* keeper = GameStateSaveManager::Instance()) keeper->HoldSyncForWalletCall(held);
+    };
+    links.acceptServerWallet = [](std::optional<std::int64_t> gold, std::optional<std::int64_t> virtualTarnel,
+                                  std::optional<std::int64_t> tarnel) {
+        if (auto* keeper = GameStateSaveManager::Instance()) keeper->AcceptServerWallet(gold, virtualTarnel, tarnel);
+    };
+    Drevikon::Shop::Integration::ShopGameLinks::Set(std::move(links));
+}
+
 void PellucineGame::registerScenes() {
     Blendora::Game::Field::BoardScreen::Register();
     if (_options.shell) {
@@ -194,6 +225,8 @@ void PellucineGame::registerScenes() {
     // The customers and their orders live with the board scene; their cards go where the
     // scene has room for them.
     Drevikon::Orders::CustomerOrdersScene::ExtendScene(Blendora::Game::GameRoot::SceneName);
+    // The shop's screen goes into the Shop tab's panel; its manager lives with the board scene.
+    Drevikon::Shop::Integration::ShopScene::ExtendScene(Blendora::Game::GameRoot::SceneName);
     Auth::BootScene::Register();
     bindDevTools();
 }
@@ -391,6 +424,8 @@ void PellucineGame::leaveNoGlobalBehind() {
     Drevikon::Orders::CustomerPoolManager::SetClientSource({});
     Drevikon::Orders::CustomerPoolManager::SetSandboxSession(false);
     Drevikon::Orders::CustomerPoolManager::Instance().ResetForTests();
+    Drevikon::Shop::Integration::ShopGameLinks::Reset();
+    Drevikon::Shop::Integration::SupabaseShopBackendProvider::ResetForTests();
     Auth::DrevikonAuth::ResetInstanceForTests();
     Auth::PlayerSessionData::Instance().Clear();
     Auth::SupabaseSettings::SetActive({});

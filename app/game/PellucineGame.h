@@ -80,6 +80,7 @@ public:
 private:
     void prepareProcess();
     void bindCustomers(bool sandbox);
+    void bindShop();
     void registerScenes();
     // The creatures: their services and screens in the main scene, what the screens ask of
     // the shell and the renderer, the roster's account link.

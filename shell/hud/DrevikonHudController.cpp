@@ -349,6 +349,17 @@ engine::Task<> DrevikonHudController::ToastAnimation() {
 
 // ---- Buttons ------------------------------------------------------------------------------
 
+namespace {
+
+std::function<void()>& shopTabOpener() {
+    static std::function<void()> open;
+    return open;
+}
+
+}  // namespace
+
+void DrevikonHudController::SetShopTabOpener(std::function<void()> open) { shopTabOpener() = std::move(open); }
+
 void DrevikonHudController::WireButtons() {
     auto self = handleAs<DrevikonHudController>();
     auto wire = [&self](const engine::Handle<engine::ui::Button>& button, void (DrevikonHudController::*handler)()) {
@@ -372,7 +383,11 @@ void DrevikonHudController::WireButtons() {
     wire(laborTroopsButton, &DrevikonHudController::OnLaborTroopsClicked);
     wire(battleTroopsButton, &DrevikonHudController::OnBattleTroopsClicked);
     toastOnly(p2pMarketButton, "P2P Market: Coming Soon!", false);
-    if (auto* b = shopButton.lock()) b->onClick().addListener([] { ButtonClickSound::Play(); });
+    if (auto* b = shopButton.lock())
+        b->onClick().addListener([] {
+            ButtonClickSound::Play();
+            if (shopTabOpener()) shopTabOpener()();
+        });
     toastOnly(adCenterButton, "Ad Center: Coming Soon!", false);
     wire(kavrinWalletButton, &DrevikonHudController::OnKavrinWalletClicked);
 }

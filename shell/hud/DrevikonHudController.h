@@ -79,6 +79,8 @@ public:
     explicit DrevikonHudController(const Parts& parts);
 
     static DrevikonHudController* Instance();
+    // How the shop button opens the Shop tab (the tab bar sits above the HUD and binds it).
+    static void SetShopTabOpener(std::function<void()> open);
 
     // One line for 2.2 s of game time, then a 0.3 s fade. No queue: a newer toast replaces
     // the text at once and each toast hides the line 2.5 s after its own start.

@@ -215,8 +215,8 @@ void buildActions(GameObject& master, Bar& bar) {
     // No screen behind it yet: the badge says so, the toast is the bar's own.
     FeatureSoonBadge::Attach(&bar.Hud.notificationsButton->gameObject(), "Notifications: No new alerts");
     bar.Hud.hubMenuButton = &actionButton(actions, "HubMenuButton", Kind::Orange, "Menu", "MENU_TITLE");
-    bar.Hud.p2pMarketButton = &actionButton(actions, "P2PMarketButton", Kind::Grey, "Market");
-    FeatureSoonBadge::Attach(&bar.Hud.p2pMarketButton->gameObject(), "P2P Market: Coming Soon!");
+    // The market of the top bar is the shop: it opens the Shop tab.
+    bar.Hud.shopButton = &actionButton(actions, "MarketButton", Kind::Orange, "Market");
     bar.Hud.adCenterButton = &actionButton(actions, "AdCenterButton", Kind::Grey, "Ads");
     FeatureSoonBadge::Attach(&bar.Hud.adCenterButton->gameObject(), "Ad Center: Coming Soon!");
 }

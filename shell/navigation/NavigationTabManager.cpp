@@ -1,5 +1,7 @@
 #include "shell/navigation/NavigationTabManager.h"
 
+#include "shell/hud/DrevikonHudController.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -15,6 +17,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Image.h"
 #include "engine/ui/widgets/Label.h"
+#include "shell/hud/DrevikonHudController.h"
 #include "shell/layout/ScreenLayoutManager.h"
 #include "shell/layout/UniversalTooltipTrigger.h"
 #include "shell/navigation/RenderLayers.h"
@@ -61,12 +64,18 @@ void NavigationTabManager::awake() {
             if (engine::GameObject* background = canvas->gameObject().find("background"))
                 canvasBackground = background->handle();
     WireButtons();
+    DrevikonHudController::SetShopTabOpener([] {
+        if (auto* bar = Instance()) bar->SwitchTab(NavigationTabType::Shop);
+    });
 }
 
 void NavigationTabManager::start() { SwitchTab(NavigationTabType::Board); }
 
 void NavigationTabManager::onDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance == this) {
+        _instance = nullptr;
+        DrevikonHudController::SetShopTabOpener({});
+    }
     ClearCurrent(this);
 }
 
