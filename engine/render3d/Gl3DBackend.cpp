@@ -499,10 +499,8 @@ bool Gl3DBackend::buildSurface(Surface& surface) {
 void Gl3DBackend::ensureNormals(Surface& s) {
     if (s.normalsFbo) return;
     s.normals = makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, s.width, s.height, nullptr, GL_NEAREST);
-    glGenRenderbuffers(1, &s.normalsDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, s.normalsDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s.width, s.height);
-    s.normalsFbo = makeFramebuffer(s.normals, 0, s.normalsDepth);
+    // The picture's own depth: only what the picture shows is shaded again.
+    s.normalsFbo = makeFramebuffer(s.normals, s.depth, 0);
     if (!s.normalsFbo) Log::error("[Renderer3D] The normals framebuffer is incomplete.");
 }
 
@@ -525,7 +523,6 @@ void Gl3DBackend::destroySurface(Surface& s) {
     glDeleteFramebuffers(5, fbos);
     GLuint textures[] = {s.depth, s.normals, s.mask, s.copy, s.ownsColour ? s.colour : kNoName};
     glDeleteTextures(5, textures);
-    if (s.normalsDepth) glDeleteRenderbuffers(1, &s.normalsDepth);
     s = Surface{};
 }
 
@@ -668,9 +665,8 @@ void Gl3DBackend::drawNormals(const std::vector<DrawItem>& items, View& view, Re
     if (!s.normalsFbo) return;
     glBindFramebuffer(GL_FRAMEBUFFER, s.normalsFbo);
     glViewport(0, 0, s.width, s.height);
-    glDepthMask(GL_TRUE);
     glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);  // the depth is the picture's, kept
     static const Material normals("ViewNormals", "Hidden/ViewNormals");
     for (const DrawItem& item : items)
         if (item.queue <= ShaderLibrary::LastOpaqueQueue) drawItem(item, &normals, view, stats);

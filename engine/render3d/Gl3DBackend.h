@@ -100,7 +100,7 @@ private:
         bool ownsColour = false;
         uint32_t depth = 0;
         uint32_t mainFbo = 0, postFbo = 0;
-        uint32_t normals = 0, normalsDepth = 0, normalsFbo = 0;
+        uint32_t normals = 0, normalsFbo = 0;
         uint32_t mask = 0, maskFbo = 0;
         uint32_t copy = 0, copyFbo = 0;
         bool normalsDrawn = false;

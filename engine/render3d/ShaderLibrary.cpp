@@ -31,6 +31,9 @@ out vec3 vWorldNormal;
 out vec4 vColor;
 out vec2 vUv0;
 out vec2 vUv1;
+// Every program places a vertex exactly alike, so a second pass over the picture's own depth
+// meets it again.
+invariant gl_Position;
 mat4 objectToWorld() {
 #ifdef SKINNED
     float total = dot(aWeights, vec4(1.0));

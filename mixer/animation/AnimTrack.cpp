@@ -34,12 +34,7 @@ std::shared_ptr<AnimTrack> AnimTrack::Queue(std::shared_ptr<AnimPlayParams> data
 
 std::shared_ptr<AnimTrack> AnimTrack::Queue(std::string_view clipName, std::string_view stateName, bool loop,
                                             std::function<void()> onComplete) {
-    auto data = std::make_shared<AnimPlayParams>();
-    data->ClipName = std::string(clipName);
-    data->StateName = std::string(stateName);
-    data->Loop = loop;
-    data->OnComplete = std::move(onComplete);
-    return Queue(std::move(data));
+    return Queue(AnimPlayParams::Of(clipName, stateName, loop, std::move(onComplete)));
 }
 
 void AnimTrack::Complete() {

@@ -17,8 +17,7 @@ constexpr double NonLoopingMinimum = 0.0001;  // a zero-length clip still gets a
 }  // namespace
 
 MorblePlayable::MorblePlayable(ClipResolver characterClips, std::string rootName)
-    : _characterClips(std::move(characterClips)) {
-    if (!_characterClips) throw std::invalid_argument("character");
+    : MorbleAnimPlayerBase("MorblePlayable", std::move(characterClips)) {
     _graph = std::make_unique<engine::AnimationGraph>("MorblePlayable:" + rootName);
     _rootMixer = _graph->createMixer(2);
     _graph->setOutput(_rootMixer);
@@ -28,37 +27,10 @@ MorblePlayable::MorblePlayable(ClipResolver characterClips, std::string rootName
 MorblePlayable::~MorblePlayable() { Dispose(); }
 
 void MorblePlayable::AttachUpdater(Internal::MorbleAnimatorUpdater& updater) {
-    updater.OnUpdate = [this] { Update(engine::Time::deltaTime()); };
-    _updater = updater.handleAs<Internal::MorbleAnimatorUpdater>();
+    DriveFrom(updater, [this] { Update(engine::Time::deltaTime()); });
 }
 
 // ---- clips ---------------------------------------------------------------------------------
-
-MorblePlayable::Clip MorblePlayable::Resolve(std::string_view name) const {
-    if (name.empty()) return nullptr;
-    if (const auto it = _userClips.find(name); it != _userClips.end() && it->second) return it->second;
-    return _characterClips(name);
-}
-
-void MorblePlayable::Register(std::string_view name, Clip clip) {
-    if (name.empty()) throw std::invalid_argument("Register requires a non-empty name.");
-    if (!clip) throw std::invalid_argument("clip");
-    if (_userClips.find(name) == _userClips.end() && _characterClips(name))
-        engine::Log::warning("[MorblePlayable] Register('" + std::string(name) +
-                             "') shadows a baked body clip of the same name.");
-    if (const auto old = _userClips.find(name); old != _userClips.end()) _userClips.erase(old);
-    _userClips.emplace(std::string(name), std::move(clip));
-}
-
-bool MorblePlayable::Unregister(std::string_view name) {
-    if (name.empty()) return false;
-    const auto it = _userClips.find(name);
-    if (it == _userClips.end()) return false;
-    _userClips.erase(it);
-    return true;
-}
-
-bool MorblePlayable::IsRegistered(std::string_view name) const { return Resolve(name) != nullptr; }
 
 float MorblePlayable::GetDuration(std::string_view clipName) const {
     const Clip clip = Resolve(clipName);
@@ -125,12 +97,12 @@ void MorblePlayable::TearDownActive() {
 std::shared_ptr<AnimTrack> MorblePlayable::Play(std::shared_ptr<AnimPlayParams> data) {
     if (!data || data->ClipName.empty()) throw std::invalid_argument("AnimPlayParams.ClipName is required.");
     if (!_graph) {
-        engine::Log::warning("[MorblePlayable] A disposed player cannot play '" + data->ClipName + "'.");
+        Warn("A disposed player cannot play '" + data->ClipName + "'.");
         return nullptr;
     }
     const Clip clip = Resolve(data->ClipName);
     if (!clip) {
-        engine::Log::warning("[MorblePlayable] clip '" + data->ClipName + "' not found on this body.");
+        Warn("clip '" + data->ClipName + "' not found on this body.");
         return nullptr;
     }
     const float fade = data->Fade >= 0.f ? data->Fade : _fade;
@@ -151,31 +123,6 @@ std::shared_ptr<AnimTrack> MorblePlayable::Play(std::shared_ptr<AnimPlayParams> 
     return _current;
 }
 
-std::shared_ptr<AnimTrack> MorblePlayable::Play(std::string_view clipName, std::string_view stateName, bool loop,
-                                                std::function<void()> onComplete) {
-    auto data = std::make_shared<AnimPlayParams>();
-    data->ClipName = std::string(clipName);
-    data->StateName = std::string(stateName);
-    data->Loop = loop;
-    data->OnComplete = std::move(onComplete);
-    return Play(std::move(data));
-}
-
-std::shared_ptr<AnimTrack> MorblePlayable::Queue(std::shared_ptr<AnimPlayParams> data) {
-    if (_current && IsPlaying()) return _current->Queue(std::move(data));
-    return Play(std::move(data));
-}
-
-std::shared_ptr<AnimTrack> MorblePlayable::Queue(std::string_view clipName, std::string_view stateName, bool loop,
-                                                 std::function<void()> onComplete) {
-    auto data = std::make_shared<AnimPlayParams>();
-    data->ClipName = std::string(clipName);
-    data->StateName = std::string(stateName);
-    data->Loop = loop;
-    data->OnComplete = std::move(onComplete);
-    return Queue(std::move(data));
-}
-
 void MorblePlayable::Interrupt() {
     if (!_graph) return;
     std::shared_ptr<AnimPlayParams> next;
@@ -185,7 +132,7 @@ void MorblePlayable::Interrupt() {
     _current.reset();
     _blend.reset();
     if (next) Play(next);
-    else PlayDefault();
+    else PlayDefault(nullptr);
 }
 
 void MorblePlayable::Stop() {
@@ -195,64 +142,7 @@ void MorblePlayable::Stop() {
     _blend.reset();
 }
 
-bool MorblePlayable::PlayDefault() {
-    if (_defaultBlend) {
-        Arm(_defaultBlend, _fade);
-        return true;
-    }
-    if (!_defaultClipName.empty()) {
-        auto data = std::make_shared<AnimPlayParams>();
-        data->ClipName = _defaultClipName;
-        data->Loop = true;
-        data->Fade = _fade;
-        Play(std::move(data));
-        return true;
-    }
-    return false;
-}
-
-void MorblePlayable::SetDefault(std::string_view clipName) {
-    _defaultClipName = std::string(clipName);
-    _defaultBlend.reset();
-}
-
-bool MorblePlayable::TrySetDefault(std::optional<std::string_view> clipName) {
-    if (!clipName) {
-        _defaultClipName.clear();
-        _defaultBlend.reset();
-        return true;
-    }
-    if (!Resolve(*clipName)) return false;
-    SetDefault(*clipName);
-    return true;
-}
-
 // ---- completion ----------------------------------------------------------------------------
-
-void MorblePlayable::AdvanceOnComplete(bool fireCallbacks) {
-    if (!_graph) return;
-    const std::shared_ptr<AnimTrack> taken = std::move(_current);
-    _current.reset();
-    if (fireCallbacks) {
-        if (taken && taken->Params()->OnComplete) taken->Params()->OnComplete();
-        if (_current) return;  // the callback started something new: it wins
-        const std::string name = taken ? taken->ClipName() : std::string();
-        const auto listeners = _completed;  // a listener may remove itself
-        for (const auto& [id, listener] : listeners) listener(name);
-    }
-    if (_current) return;
-    if (taken && taken->QueuedNext) Play(taken->QueuedNext);
-    else PlayDefault();
-    // Nothing started: the finished clip stays connected at its end, holding its last frame.
-}
-
-int MorblePlayable::AddCompletedListener(std::function<void(const std::string&)> listener) {
-    const int id = _nextListener++;
-    _completed.emplace(id, std::move(listener));
-    return id;
-}
-
-void MorblePlayable::RemoveCompletedListener(int id) { _completed.erase(id); }
 
 // ---- per frame -----------------------------------------------------------------------------
 
@@ -298,46 +188,13 @@ void MorblePlayable::Evaluate(const engine::Skeleton& skeleton, engine::Pose& ou
 
 // ---- blends --------------------------------------------------------------------------------
 
-std::shared_ptr<AnimBlend> MorblePlayable::BuildBlend(const BlendPoints& points, float speed) {
-    if (points.empty()) throw std::invalid_argument("A blend requires at least one (clipName, threshold) point.");
-    std::vector<AnimBlend::Point> resolved;
-    for (const auto& [name, threshold] : points) {
-        const Clip clip = Resolve(name);
-        if (!clip) {
-            engine::Log::warning("[MorblePlayable] blend clip '" + name + "' not found on this body; skipping.");
-            continue;
-        }
-        resolved.push_back({name, threshold, name, clip->length()});
-    }
-    if (resolved.empty()) return nullptr;
-    std::sort(resolved.begin(), resolved.end(),
-              [](const AnimBlend::Point& a, const AnimBlend::Point& b) { return a.Threshold < b.Threshold; });
-    return std::make_shared<AnimBlend>(this, _life.weak(), std::move(resolved), speed);
+std::optional<AnimBlend::Point> MorblePlayable::MakePoint(const std::string& clipName, float threshold) {
+    const Clip clip = Resolve(clipName);
+    if (!clip) return std::nullopt;
+    return AnimBlend::Point{clipName, threshold, clipName, clip->length()};
 }
 
-std::shared_ptr<AnimBlend> MorblePlayable::PlayBlend(const BlendPoints& points, float speed) {
-    auto blend = BuildBlend(points, speed);
-    if (!blend || !_graph) {
-        engine::Log::warning("[MorblePlayable] PlayBlend found no valid clips; nothing played.");
-        return nullptr;
-    }
-    Arm(blend, 0.f);
-    return blend;
-}
-
-std::shared_ptr<AnimBlend> MorblePlayable::SetDefaultBlend(const BlendPoints& points, float speed, bool play) {
-    auto blend = BuildBlend(points, speed);
-    if (!blend) {
-        engine::Log::warning("[MorblePlayable] SetDefaultBlend found no valid clips; default unchanged.");
-        return nullptr;
-    }
-    _defaultClipName.clear();
-    _defaultBlend = blend;
-    if (play && _graph) Arm(blend, 0.f);
-    return blend;
-}
-
-void MorblePlayable::Arm(const std::shared_ptr<AnimBlend>& blend, float fade) {
+void MorblePlayable::Arm(const std::shared_ptr<AnimBlend>& blend, float fade, const std::string& /*fadeFrom*/) {
     _current.reset();
     const auto& points = blend->Points();
     const NodeId mixer = _graph->createMixer(static_cast<int>(points.size()));
@@ -403,10 +260,8 @@ void MorblePlayable::StopBlend(const AnimBlend& blend) {
     TearDownActive();
     _blend.reset();
     _current.reset();
-    if (!wasDefault) PlayDefault();
+    if (!wasDefault) PlayDefault(nullptr);
 }
-
-bool MorblePlayable::IsBlendActive(const AnimBlend& blend) const { return _blend && _blend.get() == &blend; }
 
 // ---- pause, speed --------------------------------------------------------------------------
 
@@ -431,22 +286,9 @@ void MorblePlayable::SetTimeScale(float timeScale) {
         _graph->setSpeed(_activeClip, double{_timeScale} * _current->Params()->TimeScale);
 }
 
-float MorblePlayable::Speed() const {
-    if (_blend) return _blend->Speed;
-    if (_defaultBlend) return _defaultBlend->Speed;
-    return 0.f;
-}
-
-void MorblePlayable::SetSpeed(float speed) {
-    if (_blend) _blend->Speed = speed;
-    if (_defaultBlend && _defaultBlend != _blend) _defaultBlend->Speed = speed;
-}
-
 // ---- backend -------------------------------------------------------------------------------
 
 bool MorblePlayable::IsPlaying() const { return _current && _graph && _graph->isPlaying(); }
-
-bool MorblePlayable::IsActive(const AnimTrack& track) const { return _current.get() == &track; }
 
 float MorblePlayable::GetTrackDuration(const AnimTrack& track) const { return GetDuration(track.ClipName()); }
 
@@ -470,13 +312,9 @@ std::shared_ptr<AnimTrack> MorblePlayable::MakePendingTrack(std::shared_ptr<Anim
 void MorblePlayable::Dispose() {
     _blend.reset();
     _defaultBlend.reset();
-    if (auto* updater = _updater.lock()) {
-        updater->OnUpdate = nullptr;
-        updater->destroy();
-    }
-    _updater = {};
+    ReleaseUpdater();
     _graph.reset();
-    _userClips.clear();
+    ClearRegistry();
     _current.reset();
     _activeKind = ActiveKind::None;
     _activeClip = _activeBlend = _previous = NoNode;

@@ -1,5 +1,6 @@
 #include "mixer/factory/MorbleAvatarRenderer.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 
@@ -26,9 +27,12 @@ MorbleAvatarRenderer::MorbleAvatarRenderer(MorbleCharacter3D* character) : _char
 MorbleAvatarRenderer::~MorbleAvatarRenderer() { Dispose(); }
 
 void MorbleAvatarRenderer::Collect(engine::GameObject& root) {
-    if (_cachedRoot == &root && !_renderers.empty()) return;
+    const bool allAlive = std::all_of(_alive.begin(), _alive.end(), [](const auto& r) { return r.lock() != nullptr; });
+    if (_cachedRoot.lock() == &root && !_renderers.empty() && allAlive) return;
     _renderers = root.getAllInChildren<engine::SkinnedMeshRenderer>(true);
-    _cachedRoot = &root;
+    _alive.clear();
+    for (engine::SkinnedMeshRenderer* r : _renderers) _alive.push_back(r->handleAs<engine::SkinnedMeshRenderer>());
+    _cachedRoot = root.handle();
 }
 
 bool MorbleAvatarRenderer::Render(engine::Renderer3D& renderer3d, engine::IRenderer& renderer,
@@ -90,7 +94,8 @@ void MorbleAvatarRenderer::Dispose() {
     if (engine::GameObject* camera = _camera.lock()) camera->destroyImmediate();
     _camera = {};
     _renderers.clear();
-    _cachedRoot = nullptr;
+    _alive.clear();
+    _cachedRoot = {};
 }
 
 }  // namespace Halvane::MorbleMixer3D

@@ -58,7 +58,10 @@ private:
 
     MorbleCharacter3D* _character;
     std::vector<engine::SkinnedMeshRenderer*> _renderers;
-    engine::GameObject* _cachedRoot = nullptr;
+    // Whether each of them still exists, and the root they were collected from: a rebuilt
+    // character or a renderer destroyed since is collected again, never drawn from a stale pointer.
+    std::vector<engine::Handle<engine::SkinnedMeshRenderer>> _alive;
+    engine::Handle<engine::GameObject> _cachedRoot;
     engine::Handle<engine::GameObject> _camera;  // gone with its scene
 };
 

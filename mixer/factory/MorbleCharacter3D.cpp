@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "mixer/animation/MorbleAnimatorUpdater.h"
+#include "mixer/animation/PoseWriter.h"
 #include "mixer/catalog/MorbleAttachPoints.h"
 #include "mixer/factory/MorbleOwnedAssets.h"
 
@@ -165,8 +166,8 @@ std::shared_ptr<MorblePlayable> MorbleCharacter3D::Playable() {
     if (_playable) return _playable;
     engine::GameObject* root = Root();
     if (!root) throw std::invalid_argument("character");
-    // The component animator drives a root through an updater of its own.
-    if (root->get<Internal::MorbleAnimatorUpdater>())
+    // The component animator drives a root through a component and an updater of its own.
+    if (root->get<LegacyAnimation>() || root->get<Internal::MorbleAnimatorUpdater>())
         throw std::logic_error(
             "A legacy Animation component is already present on this Morble's Root (only one animator may own the "
             "Root). MorblePlayable is the official animator \xE2\x80\x94 remove the legacy Animation component.");
@@ -191,6 +192,13 @@ std::shared_ptr<MorblePlayable> MorbleCharacter3D::Playable() {
     return _playable;
 }
 
+std::unique_ptr<MorbleAnimator> MorbleCharacter3D::CreateAnimator() {
+    const std::weak_ptr<void> alive = _life.weak();
+    return std::make_unique<MorbleAnimator>(Root(), [this, alive](std::string_view name) -> MorbleAnimator::Clip {
+        return alive.expired() ? nullptr : GetAnimClip(name);
+    });
+}
+
 void MorbleCharacter3D::BindSkeleton(engine::GameObject& root) {
     _skeleton = engine::Skeleton();
     _joints.clear();
@@ -200,14 +208,7 @@ void MorbleCharacter3D::BindSkeleton(engine::GameObject& root) {
 void MorbleCharacter3D::ApplyPose() {
     if (!_playable) return;
     _playable->Evaluate(_skeleton, _pose);
-    for (size_t i = 0; i < _joints.size() && i < _pose.joints.size(); ++i) {
-        engine::Transform* joint = _joints[i].lock();
-        if (!joint) continue;
-        const engine::JointPose& p = _pose.joints[i];
-        joint->setLocalPosition(p.translation);
-        joint->setLocalRotation(p.rotation);
-        joint->setLocalScale(p.scale);
-    }
+    WritePose(_pose, _joints);
 }
 
 void MorbleCharacter3D::DisposePlayable() {

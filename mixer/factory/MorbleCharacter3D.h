@@ -16,6 +16,7 @@
 #include "engine/mesh/Pose.h"
 #include "engine/mesh/Skeleton.h"
 #include "engine/scene/Handle.h"
+#include "mixer/animation/MorbleAnimator.h"
 #include "mixer/animation/MorblePlayable.h"
 #include "mixer/factory/MorbleFactory.h"
 
@@ -56,6 +57,10 @@ public:
     // no root (std::invalid_argument "character"); another animator already driving the root
     // (std::logic_error); an engine Animator with a state graph on the root (std::logic_error).
     std::shared_ptr<MorblePlayable> Playable();
+    // A component animator for the current root, in place of the graph player (a root takes
+    // one or the other). Its owner disposes it; the character does not keep it. Refuses as
+    // MorbleAnimator's constructor does.
+    std::unique_ptr<MorbleAnimator> CreateAnimator();
 
     // Rebuilds in place from other genes / another descriptor with the options of the last
     // build; a build that fails leaves the character as it was.

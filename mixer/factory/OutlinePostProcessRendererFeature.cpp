@@ -15,6 +15,9 @@ namespace {
 // sharp turn of the normal (the sharper pair; small faceted creatures far off stay clean)
 // marks an edge. Scale and bias shape each into 0..1: saturate the
 // scaled difference, then raise it to the bias, which keeps slopes and soft curves clean.
+// The edge is blended over the picture by its strength, so the picture itself is never read,
+// and pixels off every edge are left alone; the normals are read only where depth alone has not
+// already made a full edge.
 const char* const kOutline = R"(
 uniform float _Thickness = 2.0;
 uniform vec4 _Color = vec4(0.0, 0.0, 0.0, 1.0);
@@ -29,7 +32,6 @@ vec3 normalAt(vec2 uv) { return texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1
 
 void main() {
     vec2 uv = vUv * _BlitScaleBias.xy + _BlitScaleBias.zw;
-    vec4 colour = texture(_CameraColorTexture, uv);
     vec2 texel = uScreenSize.zw;
     float low = floor(max(_Thickness, 0.0) * 0.5);
     float high = ceil(max(_Thickness, 0.0) * 0.5);
@@ -40,13 +42,15 @@ void main() {
 
     float da = eyeDepthAt(a), db = eyeDepthAt(b), dc = eyeDepthAt(c), dd = eyeDepthAt(d);
     float jump = max(abs(da - db) / max(min(da, db), 1e-4), abs(dc - dd) / max(min(dc, dd), 1e-4));
-    float depthEdge = pow(clamp(jump * _DepthScale, 0.0, 1.0), max(_DepthBias, 0.0));
+    float edge = pow(clamp(jump * _DepthScale, 0.0, 1.0), max(_DepthBias, 0.0));
 
-    float turn = max(length(normalAt(a) - normalAt(b)), length(normalAt(c) - normalAt(d)));
-    float normalEdge = pow(clamp(turn * _NormalScale, 0.0, 1.0), max(_NormalBias, 0.0));
-
-    float edge = max(depthEdge, normalEdge) * _Color.a;
-    fragColor = vec4(mix(colour.rgb, _Color.rgb, edge), max(colour.a, edge));
+    if (edge < 1.0) {
+        float turn = max(length(normalAt(a) - normalAt(b)), length(normalAt(c) - normalAt(d)));
+        edge = max(edge, pow(clamp(turn * _NormalScale, 0.0, 1.0), max(_NormalBias, 0.0)));
+    }
+    edge *= _Color.a;
+    if (edge <= 0.0) discard;
+    fragColor = vec4(_Color.rgb, edge);
 }
 )";
 
@@ -58,7 +62,7 @@ OutlinePostProcessRendererFeature::OutlinePostProcessRendererFeature()
 OutlinePostProcessRendererFeature::OutlinePostProcessRendererFeature(const Settings& settings) : _settings(settings) {
     if (!engine::ShaderLibrary::has(ShaderName))
         engine::ShaderLibrary::registerShader(std::string(ShaderName),
-                                              {.kind = engine::ShaderKind::FullScreen, .fragment = kOutline});
+                                              {.kind = engine::ShaderKind::FullScreen, .fragment = kOutline, .blend = engine::BlendMode::Alpha});
     if (engine::ShaderLibrary::has(ShaderName))
         _material = std::make_unique<engine::Material>("Outline", std::string(ShaderName));
 }

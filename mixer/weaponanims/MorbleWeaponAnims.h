@@ -4,13 +4,16 @@
 // so every character of that body finds them by name, and Unregister takes them back out.
 // MorbleWeaponAnimInitializer does both for the lifetime of its object. WeaponAnimNames holds
 // the standard clip names.
+#include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/mesh/AnimationClip.h"
 #include "engine/scene/Component.h"
+#include "mixer/catalog/MorbleAssetRefs.h"
 #include "mixer/genes/MorbleBodyType.h"
 
 namespace Halvane::MorbleMixer3D {
@@ -29,7 +32,20 @@ struct MorbleWeaponAnimBody {
     std::vector<MorbleWeaponAnimEntry> animations;
 };
 
+// The shipped catalogue is the file DefaultResourcePath: {"bodies": [{"body": type name or
+// number, "animations": [{"name": clip name, "clip": {"model": resource path, "clip": name}}]}]}.
 struct MorbleWeaponAnimCatalog {
+    using ClipLookup = std::function<std::shared_ptr<const engine::AnimationClip>(const MorbleClipRef&)>;
+    static constexpr std::string_view DefaultResourcePath = "Models/Morbles/MorbleWeaponAnimCatalog";
+
+    // Body records in file order; a record of an unknown body type is skipped (warned once),
+    // an entry whose clip `findClip` does not give keeps its name without a clip. None (logged)
+    // when the document is not a catalogue.
+    static std::shared_ptr<MorbleWeaponAnimCatalog> FromJson(const nlohmann::json& document, const ClipLookup& findClip);
+    // The clips come from the factory's models.
+    static std::shared_ptr<MorbleWeaponAnimCatalog> Load(MorbleFactory& factory,
+                                                         std::string_view resourcePath = DefaultResourcePath);
+
     std::vector<MorbleWeaponAnimBody> bodies;
 };
 

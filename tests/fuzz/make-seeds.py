@@ -95,6 +95,8 @@ put("genes", "one.txt", "0x1")
 put("genes", "frosty.txt", "0x" + "0" * 16 + "8" + "0" * 111)
 put("genes", "full.txt", "0x" + "".join(f"{(i * 37) % 256:02x}" for i in range(64)))
 put("catalogue", "MorbleCatalog.json", (models / "Morbles" / "MorbleCatalog.json").read_bytes())
+put("weapon_catalogue", "MorbleWeaponAnimCatalog.json",
+    (models / "Morbles" / "MorbleWeaponAnimCatalog.json").read_bytes())
 
 
 def chunk(kind, data):

@@ -9,6 +9,10 @@
   resources/Models/Morbles/Addons/MorbleAddons.gltf  add-on models
   resources/Models/Morbles/MorbleCatalog.json        bodies, parts, add-ons, colour table and the
                                                      materials the add-ons name
+  resources/Models/Morbles/WeaponAnims/MorbleWeaponAnims.gltf
+                                                     the weapon and action clips added at run time
+  resources/Models/Morbles/MorbleWeaponAnimCatalog.json
+                                                     those clips listed per body type
 
 Run from anywhere: python3 tools/mixer/generate_morbles.py. The output is deterministic.
 """
@@ -25,6 +29,7 @@ from gltf_writer import GltfWriter, MeshBuilder  # noqa: E402
 import morble_bodies as bodies  # noqa: E402
 import morble_clips as clips  # noqa: E402
 import morble_parts as parts  # noqa: E402
+import morble_weapon_clips as weapon_clips  # noqa: E402
 import shapes  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -65,6 +70,21 @@ def write_rig():
     nodes = bodies.add_skeleton(w, layout, root)
     clips.write_clips(w, nodes)
     w.save(OUT / "Rig" / "MorbleRig.gltf", "MorbleRig.bin")
+
+
+WEAPON_MODEL = RES + "/WeaponAnims/MorbleWeaponAnims"
+
+
+def write_weapon_clips():
+    """The clips on the shared rig, and the catalogue that hands them to every body type."""
+    (OUT / "WeaponAnims").mkdir(parents=True, exist_ok=True)
+    w = GltfWriter()
+    root = w.node("MorbleWeaponAnims", root=True)
+    nodes = bodies.add_skeleton(w, bodies.BodyLayout("Normal"), root)
+    clips.write_clips(w, nodes, weapon_clips.clips())
+    w.save(OUT / "WeaponAnims" / "MorbleWeaponAnims.gltf", "MorbleWeaponAnims.bin")
+    entries = [{"name": n, "clip": {"model": WEAPON_MODEL, "clip": n}} for n in weapon_clips.names()]
+    return {"bodies": [{"body": kind, "animations": entries} for kind in BODY_TYPES]}
 
 
 def template_name(cls, v, rig, suffix=""):
@@ -267,6 +287,8 @@ def main():
     write_addons()
     with open(OUT / "MorbleCatalog.json", "w") as f:
         f.write(compact_json(catalogue(placed, level2)))
+    with open(OUT / "MorbleWeaponAnimCatalog.json", "w") as f:
+        f.write(compact_json(write_weapon_clips()))
     total = sum(p.stat().st_size for p in OUT.rglob("*") if p.is_file())
     print("[generate_morbles] wrote %s (%d KB)" % (OUT.relative_to(ROOT), total // 1024))
 

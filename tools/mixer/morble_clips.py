@@ -38,6 +38,19 @@ def bob(period, height, keys=5, forward=None):
     return t, [(0.0, yy, zz) for yy, zz in zip(y, z)]
 
 
+def gait(period, leg_amp, bob_h, tail_amp, head_pitch=0.0, spine_pitch=0.0, forward=None):
+    """A walking or running cycle: legs in diagonal pairs, a bob, the tail and head in time."""
+    t5 = [period * i / 4 for i in range(5)]
+    g = {j: {"rotation": v} for j, v in legs(period, leg_amp).items()}
+    g["Root_Motion_JNT"] = {"translation": bob(period, bob_h, forward=forward)}
+    g["Root_Tail_M_JNT"] = {"rotation": swing(Y, t5, [0, tail_amp, 0, -tail_amp, 0])}
+    g["Root_Head_JNT"] = {"rotation": swing(X, t5, [head_pitch, head_pitch + 3, head_pitch, head_pitch + 3,
+                                                     head_pitch])}
+    g["Root_Spine_JNT"] = {"rotation": swing(X, t5, [spine_pitch, spine_pitch - 2, spine_pitch, spine_pitch - 2,
+                                                      spine_pitch])}
+    return g
+
+
 def clips():
     """name -> {joint: {"rotation"|"translation": (times, values)}}"""
     out = {}
@@ -51,17 +64,6 @@ def clips():
         "Root_Ear_R_JNT": {"rotation": swing(Z, [0, 1.1, 1.25, 1.4, 2.0], [0, 0, -14, 0, 0])},
         "Root_Tail_M_JNT": {"rotation": swing(Y, t, [0, 8, 0, -8, 0])},
     }
-
-    def gait(period, leg_amp, bob_h, tail_amp, head_pitch=0.0, spine_pitch=0.0, forward=None):
-        t5 = [period * i / 4 for i in range(5)]
-        g = {j: {"rotation": v} for j, v in legs(period, leg_amp).items()}
-        g["Root_Motion_JNT"] = {"translation": bob(period, bob_h, forward=forward)}
-        g["Root_Tail_M_JNT"] = {"rotation": swing(Y, t5, [0, tail_amp, 0, -tail_amp, 0])}
-        g["Root_Head_JNT"] = {"rotation": swing(X, t5, [head_pitch, head_pitch + 3, head_pitch, head_pitch + 3,
-                                                         head_pitch])}
-        g["Root_Spine_JNT"] = {"rotation": swing(X, t5, [spine_pitch, spine_pitch - 2, spine_pitch, spine_pitch - 2,
-                                                          spine_pitch])}
-        return g
 
     out["Walk"] = gait(1.0, 24, 0.03, 12)
     out["Run"] = gait(0.6, 42, 0.07, 22, head_pitch=4, spine_pitch=5)
@@ -105,8 +107,9 @@ def clips():
     return out
 
 
-def write_clips(writer, joint_nodes):
-    for name, channels in clips().items():
+def write_clips(writer, joint_nodes, made=None):
+    """Writes `made` (name -> channels as clips() gives them), these clips by default."""
+    for name, channels in (made if made is not None else clips()).items():
         ch = []
         for joint, paths in channels.items():
             for path, (times, values) in paths.items():

@@ -303,11 +303,10 @@ std::vector<uint8_t> glbOf(json doc, const std::vector<uint8_t>& bin) {
     while (text.size() % 4 != 0) text += ' ';
     std::vector<uint8_t> padded = bin;
     while (padded.size() % 4 != 0) padded.push_back(0);
-    std::vector<uint8_t> out;
+    std::vector<uint8_t> out{'g', 'l', 'T', 'F'};
     const auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
-    out.insert(out.end(), {'g', 'l', 'T', 'F'});
     u32(2);
     u32(static_cast<uint32_t>(12 + 8 + text.size() + 8 + padded.size()));
     u32(static_cast<uint32_t>(text.size()));

@@ -323,6 +323,14 @@ TEST_F(MorbleOnScreen, TheAvatarRendererDrawsOnlyTheCreatureIntoItsOwnTargetAndL
     }
     EXPECT_THROW(MorbleAvatarRenderer(nullptr), std::invalid_argument);
 
+    // A renderer destroyed since the last picture is not drawn from a stale pointer.
+    const size_t before = avatar.Renderers().size();
+    ASSERT_GT(before, 1u);
+    avatar.Renderers().back()->gameObject().destroyImmediate();
+    ASSERT_TRUE(avatar.Render(*renderer3d, *renderer, target));
+    EXPECT_EQ(avatar.Renderers().size(), root->getAllInChildren<engine::SkinnedMeshRenderer>(true).size());
+    EXPECT_LT(avatar.Renderers().size(), before);
+
     // A rebuilt character is collected anew.
     character->ApplyGenes(Genes);
     ASSERT_NE(character->Root(), root);

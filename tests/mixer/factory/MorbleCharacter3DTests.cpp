@@ -26,6 +26,7 @@ protected:
         d.colorVariant = color;
         return d.ToGenes();
     }
+    static GameObject* FrontLeg(MorbleCharacter3D& character) { return character.Root()->findDeep("Root_Leg_FL_JNT"); }
     static std::vector<GameObject*> PartObjects(GameObject& root, const char* type) {
         std::vector<GameObject*> out;
         ForEach(root, [&](GameObject& o) {
@@ -217,6 +218,7 @@ TEST_F(CharacterTest, ThePlayerRefusesARootItCannotOwn) {
          },
          true},
         {"another animator's updater", [](GameObject& r) { r.add<Internal::MorbleAnimatorUpdater>(); }, true},
+        {"a component animator's animation", [](GameObject& r) { r.add<LegacyAnimation>(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,7 +246,7 @@ TEST_F(CharacterTest, ThePlayerMovesTheBodysJointsAndCompletesOnceClips) {
     InstallShipped();
     auto character = MorbleCharacter3D::FromGenes(NormalGenes());
     ASSERT_TRUE(character);
-    GameObject* leg = character->Root()->findDeep("Root_Leg_FL_JNT");
+    GameObject* leg = FrontLeg(*character);
     ASSERT_NE(leg, nullptr);
     const glm::quat rest = leg->transform().localRotation();
     const auto player = character->Playable();
@@ -271,4 +273,35 @@ TEST_F(CharacterTest, ThePlayerMovesTheBodysJointsAndCompletesOnceClips) {
     step();
     EXPECT_FALSE(root.alive());
     EXPECT_EQ(player->GetDuration("Walk"), 0.f);
+}
+
+TEST_F(CharacterTest, AComponentAnimatorMovesTheBodysJointsInstead) {
+    InstallShipped();
+    auto character = MorbleCharacter3D::FromGenes(NormalGenes());
+    ASSERT_TRUE(character);
+    GameObject* leg = FrontLeg(*character);
+    ASSERT_NE(leg, nullptr);
+    const glm::quat rest = leg->transform().localRotation();
+    auto animator = character->CreateAnimator();
+    ASSERT_TRUE(animator);
+    EXPECT_THROW(character->Playable(), std::logic_error);  // the root has its owner
+    EXPECT_THROW(character->CreateAnimator(), std::logic_error);
+    const auto track = animator->Play("Walk", {}, true);  // the body's own clip
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->InternalStateName(), "Walk#loop");
+    step(10);
+    EXPECT_LT(std::abs(glm::dot(leg->transform().localRotation(), rest)), 0.99999f);
+    EXPECT_GT(track->Progress(), 0.f);
+
+    animator->Dispose();
+    step();
+    EXPECT_NO_THROW(character->Playable());  // free again once the animator has gone
+
+    character->Dispose();
+    try {
+        character->CreateAnimator();
+        ADD_FAILURE() << "a character without a root got an animator";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "character");
+    }
 }

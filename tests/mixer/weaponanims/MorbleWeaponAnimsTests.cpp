@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/log/Log.h"
@@ -96,4 +97,89 @@ TEST_F(WeaponAnimsTest, TheStandardNamesAreTheirOwnNames) {
     EXPECT_EQ(all[83], "WhipWalk");
     EXPECT_EQ(all[84], "AttackCombo");
     EXPECT_EQ(std::count(all.begin(), all.end(), std::string_view("BrushSkill")), 0);
+}
+
+// The shipped catalogue: every standard name plays on every body, from the catalogue or baked
+// into the body, and a weapon clip swings the joint that holds the weapon.
+TEST_F(WeaponAnimsTest, TheShippedCatalogueGivesEveryBodyEveryStandardClip) {
+    auto factory = InstallShipped();
+    LogCapture log;
+    const auto catalog = MorbleWeaponAnimCatalog::Load(*factory);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 0u);
+    ASSERT_EQ(catalog->bodies.size(), static_cast<size_t>(MorbleBodyTypeCount));
+    const auto& standard = WeaponAnimNames::All();
+    for (const MorbleWeaponAnimBody& body : catalog->bodies)
+        for (const MorbleWeaponAnimEntry& entry : body.animations) {
+            SCOPED_TRACE(entry.name);
+            EXPECT_NE(std::find(standard.begin(), standard.end(), entry.name), standard.end());
+            ASSERT_TRUE(entry.clip);
+            EXPECT_GT(entry.clip->length(), 0.f);
+        }
+    MorbleWeaponAnims::Register(catalog.get());
+
+    std::set<MorbleBodyType> seen;
+    for (const MorbleWeaponAnimBody& body : catalog->bodies) seen.insert(body.body);
+    EXPECT_EQ(seen.size(), static_cast<size_t>(MorbleBodyTypeCount));
+    for (MorbleBodyType type : seen) {
+        SCOPED_TRACE(static_cast<int>(type));
+        MorbleDescriptor descriptor = MorbleDescriptor::FromGenes(FrostyGenes);
+        descriptor.body = type;
+        auto character = MorbleCharacter3D::FromDescriptor(descriptor);
+        ASSERT_TRUE(character);
+        for (std::string_view name : standard) EXPECT_TRUE(character->GetAnimClip(name)) << name;
+    }
+
+    auto character = MorbleCharacter3D::FromGenes(FrostyGenes);
+    ASSERT_TRUE(character);
+    engine::GameObject* weapon = character->Root()->findDeep("Root_Weapon_R_JNT");
+    ASSERT_NE(weapon, nullptr);
+    const glm::quat rest = weapon->transform().localRotation();
+    const auto player = character->Playable();
+    const auto track = player->Play(WeaponAnimNames::AxeAttack, {}, false);
+    ASSERT_TRUE(track);
+    step(12);
+    EXPECT_LT(std::abs(glm::dot(weapon->transform().localRotation(), rest)), 0.999f);
+    runFor(player->GetDuration(WeaponAnimNames::AxeAttack) + 0.1);
+    EXPECT_EQ(player->CurrentTrack(), nullptr);
+
+    MorbleWeaponAnims::Unregister(catalog.get());
+    EXPECT_FALSE(character->GetAnimClip(WeaponAnimNames::AxeAttack));
+    EXPECT_TRUE(character->GetAnimClip(WeaponAnimNames::AttackHead));  // baked into the body
+}
+
+TEST_F(WeaponAnimsTest, ACatalogueFileWithStrangeRecordsKeepsWhatItCan) {
+    const auto clip = Clip("c");
+    const auto find = [&](const MorbleClipRef& ref) { return ref.clip == "Known" ? clip : nullptr; };
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    const Case refused[] = {{"not an object", "[]"}, {"no bodies", "{}"}, {"bodies not a list", R"({"bodies":3})"}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        EXPECT_EQ(MorbleWeaponAnimCatalog::FromJson(nlohmann::json::parse(c.text), find), nullptr);
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "[MorbleWeaponAnimCatalog] The document has no list of bodies."));
+    }
+
+    LogCapture log;
+    const auto catalog = MorbleWeaponAnimCatalog::FromJson(nlohmann::json::parse(R"({"bodies":[
+        {"body":"Sumo","animations":[{"name":"AxeIdle","clip":{"model":"m","clip":"Known"}},
+                                     {"name":"AxeRun","clip":{"model":"m","clip":"Missing"}},
+                                     {"name":"AxeWalk"}, 7]},
+        {"body":"Dragon","animations":[]}, {"body":99}, "x",
+        {"body":2}]})"),
+                                                           find);
+    ASSERT_TRUE(catalog);
+    ASSERT_EQ(catalog->bodies.size(), 2u);
+    EXPECT_EQ(catalog->bodies[0].body, MorbleBodyType::Sumo);
+    ASSERT_EQ(catalog->bodies[0].animations.size(), 3u);
+    EXPECT_EQ(catalog->bodies[0].animations[0].clip, clip);
+    EXPECT_EQ(catalog->bodies[0].animations[1].name, "AxeRun");
+    EXPECT_EQ(catalog->bodies[0].animations[1].clip, nullptr);
+    EXPECT_EQ(catalog->bodies[0].animations[2].clip, nullptr);
+    EXPECT_EQ(catalog->bodies[1].body, static_cast<MorbleBodyType>(2));
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.contains("[MorbleWeaponAnimCatalog] Body records of an unknown body type were skipped."));
 }
