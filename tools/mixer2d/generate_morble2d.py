@@ -8,6 +8,8 @@
   atlas-single/<page>_color|_line|_splat0|_splat1.png   the page's splat textures
   morble-2d-v3-swap-tex.png            the palette: 8 colours per row, one row per colour variant
 
+and the accessory skeletons under resources/accessory/<type>/<name>/<name>_SkeletonData.json.
+
 Every part gene (any class number, any value) names a part sample, so any gene string builds
 a whole figure. Run from anywhere: python3 tools/mixer2d/generate_morble2d.py. The output is
 deterministic.
@@ -543,6 +545,16 @@ def animations_document():
     return {"version": 1, "items": {"header": header, "animations": data}}
 
 
+def accessory(kind, name, region_name, sway):
+    skeleton = {"name": name, "bones": [{"name": "root"}],
+                "slots": [{"name": "body", "bone": "root", "color": "ffffffff", "attachment": name}],
+                "skins": [{"name": "default", "attachments": {"body": {name: region(region_name)}}}]}
+    animations = {"idle": {"bones": {"root": {"rotate": keys([(0, 0), (0.8, sway), (1.6, 0)], curve="0.25")}}}}
+    folder = ROOT / "resources" / "accessory" / kind / name
+    folder.mkdir(parents=True, exist_ok=True)
+    dump(folder / (name + "_SkeletonData.json"), {"skeleton": skeleton, "animations": animations})
+
+
 def dump(path, document):
     path.write_text(json.dumps(document, separators=(",", ":"), sort_keys=False) + "\n")
 
@@ -560,6 +572,8 @@ def main():
                                                                           "parts": part_table()}})
     dump(OUT / "morble-2d-v3-stuff-samples.json", samples_document())
     dump(OUT / "morble-2d-v3-stuff-animations.json", animations_document())
+    accessory("neck", "neck01", "accessory/neck01", 3)
+    accessory("hip", "hip01", "accessory/hip01", 8)
 
 
 if __name__ == "__main__":

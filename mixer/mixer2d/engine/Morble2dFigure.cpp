@@ -72,6 +72,8 @@ std::unique_ptr<Morble2dFigure> Morble2dFigure::Build(const std::string& morbleI
     figure->_setupBounds = boundsOf(*figure->_animation.skeleton());
     figure->_autoBlend = std::make_unique<AutoBlendAnimController>(figure->_animation);
     figure->_autoBlend->Start();
+    figure->_accessories = std::make_unique<AccessoryController>(figure->_animation);
+    figure->_accessories->Init(kBuildScale);
     figure->Play("action/idle/normal", true);
     figure->Update(0);
     return figure;
@@ -89,6 +91,7 @@ bool Morble2dFigure::Play(const std::string& animationName, bool loop) {
 void Morble2dFigure::Update(float deltaSeconds) {
     _animation.update(deltaSeconds);
     if (_mystic) _mystic->Update();
+    if (_accessories) _accessories->Update(deltaSeconds);
 }
 
 void Morble2dFigure::SetFlipped(bool flipped) {
@@ -102,7 +105,8 @@ size_t Morble2dFigure::Draw(engine::DrawList& list, float footX, float footY, fl
     placement.originX = footX;
     placement.originY = footY;
     placement.pixelsPerUnit = heightPixels / _setupBounds.height;
-    return _animation.draw(list, placement);
+    const size_t body = _animation.draw(list, placement);
+    return body + (_accessories ? _accessories->Draw(list, placement) : 0);
 }
 
 }  // namespace Halvane::MorbleMixer::Engine

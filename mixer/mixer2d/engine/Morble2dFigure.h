@@ -15,6 +15,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Rect.h"
 #include "engine/skeleton2d/SkeletonAnimation.h"
+#include "mixer/mixer2d/engine/AccessoryController.h"
 #include "mixer/mixer2d/engine/AutoBlendAnimController.h"
 #include "mixer/mixer2d/engine/MysticIdController.h"
 
@@ -39,6 +40,8 @@ public:
     // The setup pose's bounds in skeleton units (y up), measured once at build.
     const engine::RectF& SetupBounds() const { return _setupBounds; }
     bool IsMystic() const { return _mystic != nullptr; }
+    // Accessories pinned to the body ("neck01", "hip01" …), drawn over it.
+    AccessoryController& Accessories() { return *_accessories; }
     engine::skeleton2d::SkeletonAnimation& Animation() { return _animation; }
 
     Morble2dFigure(const Morble2dFigure&) = delete;
@@ -51,6 +54,7 @@ private:
     engine::skeleton2d::SkeletonAnimation _animation;
     std::unique_ptr<MysticIdController> _mystic;
     std::unique_ptr<AutoBlendAnimController> _autoBlend;
+    std::unique_ptr<AccessoryController> _accessories;
     engine::RectF _setupBounds;
 };
 

@@ -87,6 +87,20 @@ TEST(SkeletonMixed2D, ReferencesThatDoNotResolveFailTheRead) {
              m.animations->emplace_back("walk", a);
          }},
         {"the mixed skeleton has no animations", [](MixedSkeletonData& m) { m.animations.reset(); }},
+        // Draw-order offsets are bounds-checked: none may move a slot past the skeleton's end.
+        {"Draw-order offset moves a slot out of the skeleton",
+         [](MixedSkeletonData& m) {
+             auto a = std::make_shared<SampleAnimationData>();
+             a->drawOrder = std::vector<SampleAnimationDrawOrderData>{{0, std::vector<SampleAnimationdrawOrderOffsetData>{{"b", 7}}}};
+             m.animations->emplace_back("far", a);
+         }},
+        {"Error reading animation: back: Draw-order offsets",
+         [](MixedSkeletonData& m) {
+             auto a = std::make_shared<SampleAnimationData>();
+             a->drawOrder = std::vector<SampleAnimationDrawOrderData>{
+                 {0, std::vector<SampleAnimationdrawOrderOffsetData>{{"c", 0}, {"a", 0}}}};
+             m.animations->emplace_back("back", a);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

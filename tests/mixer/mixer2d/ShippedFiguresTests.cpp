@@ -4,6 +4,7 @@
 // go to $PELLUCINE_TEST_ARTIFACTS.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "engine/log/Log.h"
@@ -146,4 +147,47 @@ TEST_F(ShippedFigures, MysticShowsItsIdMirroredWhenFlipped) {
     const auto dir = render_tests::artifactsDir();
     ASSERT_TRUE(pictures[0].savePng((dir / "morble2d-mystic.png").string()));
     ASSERT_TRUE(pictures[1].savePng((dir / "morble2d-mystic-flipped.png").string()));
+}
+
+TEST_F(ShippedFigures, AccessoriesPinToTheirMarkerBones) {
+    auto figure = Morble2dFigure::Build("5", "0x" + std::string(128, '0'));
+    ASSERT_NE(figure, nullptr);
+    AccessoryController& accessories = figure->Accessories();
+    accessories.Equip("hip");  // no digit: no type
+    EXPECT_FALSE(accessories.Has(MorbleAccessoryType::Hip));
+    accessories.Equip("hip01");
+    ASSERT_TRUE(accessories.Has(MorbleAccessoryType::Hip));
+    EXPECT_EQ(AccessoryController::SkeletonDataPath(MorbleAccessoryType::Hip, "hip01"), "accessory/hip/hip01/hip01_SkeletonData");
+    accessories.Load(MorbleAccessoryType::Neck, "neck01");
+    accessories.Load(MorbleAccessoryType::Neck, "neck01");  // replaces the first
+    ASSERT_TRUE(accessories.Has(MorbleAccessoryType::Neck));
+    figure->Update(0.1f);
+    engine::DrawList withAccessories;
+    const size_t dressed = figure->Draw(withAccessories, 100, 200, 150);
+    accessories.Load(MorbleAccessoryType::Neck, "  ");  // a blank name takes it off
+    EXPECT_FALSE(accessories.Has(MorbleAccessoryType::Neck));
+    accessories.Unload(MorbleAccessoryType::Hip);
+    engine::DrawList bare;
+    EXPECT_EQ(figure->Draw(bare, 100, 200, 150) + 4, dressed);  // two quads each
+}
+
+TEST_F(ShippedFigures, AccessoryNamesNeverReachOtherFolders) {
+    auto figure = Morble2dFigure::Build("5", "0x" + std::string(128, '0'));
+    ASSERT_NE(figure, nullptr);
+    // A copy of a real accessory planted where a name with a separator would lead.
+    testing_support::TempDir planted;
+    const auto source = testing_support::resourcesDir() / "accessory/hip/hip01/hip01_SkeletonData.json";
+    for (const char* folder : {"accessory/hip/hip2/evil/hip2", "accessory/hip/hip3\\x/hip3\\x"}) {
+        std::filesystem::create_directories(planted.path() / folder);
+    }
+    std::filesystem::copy_file(source, planted.path() / "accessory/hip/hip2/evil/hip2/evil_SkeletonData.json");
+    std::filesystem::copy_file(source, planted.path() / "accessory/hip/hip3\\x/hip3\\x_SkeletonData.json");
+    engine::Resources::setRoot(planted.path());
+    for (const char* name : {"hip2/evil", "hip3\\x", "hip1/../../hip01", "..hip4"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(AccessoryController::SkeletonDataPath(MorbleAccessoryType::Hip, name), "");
+        figure->Accessories().Equip(name);
+        EXPECT_FALSE(figure->Accessories().Has(MorbleAccessoryType::Hip));
+    }
+    engine::Resources::setRoot(testing_support::resourcesDir());
 }
