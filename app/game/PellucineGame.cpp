@@ -41,6 +41,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
+#include "mixer/mixer2d/engine/Mixer.h"
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
 #include "shell/hud/DrevikonHudController.h"
@@ -293,6 +294,8 @@ void PellucineGame::leaveNoGlobalBehind() {
     Auth::PlayerSessionData::Instance().Clear();
     Auth::SupabaseSettings::SetActive({});
     Drevikon::Core::EnvLoader::Reset();
+    // The 2D mixer's tables and atlas, loaded by the developer test screen when it first opens.
+    Halvane::MorbleMixer::Engine::Mixer::Reset();
     engine::Prefs::setStorageFile({});
     engine::io::setDataDirectory({});
     _world.reset();
