@@ -26,6 +26,29 @@ std::string randomGenes(std::mt19937_64& random) {
     return genes;
 }
 
+// Writes a field (offset counted from the top bit) into 128-digit gene text.
+void setField(std::string& hex, int offset, int width, int value) {
+    for (int k = 0; k < width; ++k) {
+        const int bit = offset + k;
+        const bool on = (value >> (width - 1 - k)) & 1;
+        const size_t digit = static_cast<size_t>(bit / 4);
+        int v = std::stoi(std::string(1, hex[digit]), nullptr, 16);
+        const int mask = 1 << (3 - bit % 4);
+        v = on ? (v | mask) : (v & ~mask);
+        hex[digit] = "0123456789abcdef"[v];
+    }
+}
+
+// Genes as a minted creature has them: a named class, body skin 0, a listed colour, plain skins.
+std::string realisticGenes(std::mt19937_64& random, int classValue) {
+    std::string hex = randomGenes(random).substr(2);
+    setField(hex, 0, 5, classValue);
+    setField(hex, 56, 9, 0);
+    setField(hex, 92, 6, static_cast<int>(random() % 4));
+    for (int part = 0; part < 6; ++part) setField(hex, 128 + 64 * part + 16, 9, 0);
+    return "0x" + hex;
+}
+
 // A mystic beast: class 0, body skin 0, the eyes' skin gene 1 (bits 144..152).
 std::string mysticGenes() {
     std::string hex(128, '0');
@@ -77,8 +100,8 @@ TEST_F(ShippedFigures, PlaysIdleRecolouredOffscreen) {
     const int width = 600, height = 300;
     std::mt19937_64 random(7);
     std::vector<std::unique_ptr<Morble2dFigure>> figures;
-    for (int i = 0; i < 3; ++i) {
-        figures.push_back(Morble2dFigure::Build(std::to_string(100 + i), randomGenes(random)));
+    for (int classValue : {4, 3, 17}) {  // aquatic, plant, dawn
+        figures.push_back(Morble2dFigure::Build(std::to_string(100 + classValue), realisticGenes(random, classValue)));
         ASSERT_NE(figures.back(), nullptr);
     }
     engine::Image first, later;
