@@ -51,6 +51,7 @@
 #include "orders/queue/CustomerOrderQueue3DController.h"
 #include "orders/scene/CustomerOrdersScene.h"
 #include "orders/service/CustomerOrderService.h"
+#include "mixer/mixer2d/engine/Mixer.h"
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "roster/services/MorbleInventoryService.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
@@ -430,6 +431,8 @@ void PellucineGame::leaveNoGlobalBehind() {
     Auth::PlayerSessionData::Instance().Clear();
     Auth::SupabaseSettings::SetActive({});
     Drevikon::Core::EnvLoader::Reset();
+    // The 2D mixer's tables and atlas, loaded by the developer test screen when it first opens.
+    Halvane::MorbleMixer::Engine::Mixer::Reset();
     engine::Prefs::setStorageFile({});
     engine::io::setDataDirectory({});
     _world.reset();

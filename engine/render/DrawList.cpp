@@ -30,15 +30,18 @@ const RectI& DrawList::currentClip() const {
     return _clipStack.empty() ? none : _clipStack.back();
 }
 
-DrawCommand& DrawList::commandFor(const std::shared_ptr<Texture>& texture) {
+DrawCommand& DrawList::commandFor(const std::shared_ptr<Texture>& texture,
+                                  const std::shared_ptr<const DrawMaterial>& material) {
     const bool clip = !_clipStack.empty();
     const RectI rect = clip ? _clipStack.back() : RectI{};
     if (!_commands.empty()) {
         DrawCommand& last = _commands.back();
-        if (last.texture == texture && last.clipped == clip && (!clip || last.clip == rect)) return last;
+        if (last.texture == texture && last.material == material && last.clipped == clip && (!clip || last.clip == rect))
+            return last;
     }
     DrawCommand command;
     command.texture = texture;
+    command.material = material;
     command.clipped = clip;
     command.clip = rect;
     command.firstIndex = static_cast<uint32_t>(_indices.size());
@@ -66,12 +69,18 @@ void DrawList::addQuad(const DrawVertex corners[4], const std::shared_ptr<Textur
 
 void DrawList::addTriangles(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices,
                             size_t indexCount, const std::shared_ptr<Texture>& texture) {
+    addTriangles(vertices, vertexCount, indices, indexCount, texture, nullptr);
+}
+
+void DrawList::addTriangles(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                            size_t indexCount, const std::shared_ptr<Texture>& texture,
+                            const std::shared_ptr<const DrawMaterial>& material) {
     if (vertexCount == 0 || indexCount == 0) return;
     if (!_clipStack.empty() && _clipStack.back().empty()) return;
     for (size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) throw std::out_of_range("DrawList::addTriangles index past the vertices");
     }
-    DrawCommand& command = commandFor(texture);
+    DrawCommand& command = commandFor(texture, material);
     const auto base = static_cast<uint32_t>(_vertices.size());
     _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
     for (size_t i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
@@ -88,7 +97,7 @@ void DrawList::append(const DrawList& other) {
         copy.firstIndex += baseIndex;
         if (!_commands.empty()) {
             DrawCommand& last = _commands.back();
-            if (last.texture == copy.texture && last.clipped == copy.clipped && last.clip == copy.clip &&
+            if (last.texture == copy.texture && last.material == copy.material && last.clipped == copy.clipped && last.clip == copy.clip &&
                 last.firstIndex + last.indexCount == copy.firstIndex) {
                 last.indexCount += copy.indexCount;
                 continue;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/DrawMaterial.h"
 #include "engine/render/Image.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"
@@ -23,6 +24,7 @@ struct DrawVertex {
 
 struct DrawCommand {
     std::shared_ptr<Texture> texture;  // null draws with Texture::white()
+    std::shared_ptr<const DrawMaterial> material;  // null: the batcher's own shader
     bool clipped = false;
     RectI clip;                        // pixels, top-left origin; used when clipped
     uint32_t firstIndex = 0;
@@ -48,6 +50,10 @@ public:
     // Any triangles (radial fills, meshes); indices are relative to the first given vertex.
     void addTriangles(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices,
                       size_t indexCount, const std::shared_ptr<Texture>& texture);
+    // The same, drawn with a material (its shader, samplers and blend).
+    void addTriangles(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                      size_t indexCount, const std::shared_ptr<Texture>& texture,
+                      const std::shared_ptr<const DrawMaterial>& material);
     // Appends another list (another canvas) after this one, keeping its clips.
     void append(const DrawList& other);
 
@@ -59,7 +65,8 @@ public:
 
 private:
     // The command new geometry goes into: the last one when its state matches, else a new one.
-    DrawCommand& commandFor(const std::shared_ptr<Texture>& texture);
+    DrawCommand& commandFor(const std::shared_ptr<Texture>& texture,
+                            const std::shared_ptr<const DrawMaterial>& material = nullptr);
 
     std::vector<DrawVertex> _vertices;
     std::vector<uint32_t> _indices;

@@ -87,6 +87,8 @@ GlRenderer::~GlRenderer() {
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) glDeleteVertexArrays(1, &_vao);
     if (_program) glDeleteProgram(_program);
+    for (auto& [name, built] : _materialPrograms)
+        if (built.program) glDeleteProgram(built.program);
 }
 
 bool GlRenderer::initialise() {
@@ -192,6 +194,7 @@ void GlRenderer::submit(const DrawList& list) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
                  list.indices().data(), GL_STREAM_DRAW);
 
+    bool materialBound = false;
     for (const DrawCommand& command : list.commands()) {
         if (command.indexCount == 0) continue;
         if (command.clipped) {
@@ -203,14 +206,76 @@ void GlRenderer::submit(const DrawList& list) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        if (command.material || materialBound) {
+            useMaterial(command.material.get(), flipped);
+            materialBound = command.material != nullptr;
+        }
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textureFor(command.texture ? command.texture : Texture::white()));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
         ++_stats.drawCalls;
     }
     _stats.vertices += list.vertices().size();
+    if (materialBound) useMaterial(nullptr, flipped);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+}
+
+const GlRenderer::MaterialProgram& GlRenderer::programFor(const std::string& shader) {
+    auto [it, inserted] = _materialPrograms.try_emplace(shader);
+    if (!inserted) return it->second;
+    const std::string* source = DrawShaders::find(shader);
+    if (!source) {
+        Log::error("[GlRenderer] No 2D shader named " + shader + "; its geometry draws with the default shader.");
+        return it->second;
+    }
+    const GlProgramBuild built = buildGlProgram(kVertexShader, *source);
+    if (built.program == 0) {
+        Log::error("[GlRenderer] 2D shader " + shader + (built.compiled ? " does not link: " : " does not compile: ") +
+                   built.log);
+        return it->second;
+    }
+    it->second.program = built.program;
+    it->second.screenUniform = glGetUniformLocation(built.program, "uScreen");
+    it->second.textureUniform = glGetUniformLocation(built.program, "uTexture");
+    return it->second;
+}
+
+void GlRenderer::useMaterial(const DrawMaterial* material, bool flipped) {
+    const MaterialProgram* built = material && !material->shader.empty() ? &programFor(material->shader) : nullptr;
+    const bool own = built && built->program != 0;
+    const uint32_t program = own ? built->program : _program;
+    glUseProgram(program);
+    glUniform3f(own ? built->screenUniform : _screenUniform, static_cast<float>(_width), static_cast<float>(_height),
+                flipped ? -1.0f : 1.0f);
+    glUniform1i(own ? built->textureUniform : _textureUniform, 0);
+    switch (material ? material->blend : DrawBlend::Normal) {
+        case DrawBlend::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case DrawBlend::Multiply:
+            glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case DrawBlend::Screen: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case DrawBlend::Normal:
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+    }
+    if (!own) return;
+    // Unit 0 is the command's texture; the material's samplers take units 1 and up.
+    int unit = 1;
+    for (const auto& [sampler, texture] : material->textures) {
+        const GLint location = glGetUniformLocation(program, sampler.c_str());
+        if (location < 0) continue;
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, textureFor(texture ? texture : Texture::white()));
+        glUniform1i(location, unit);
+        ++unit;
+    }
+    for (const auto& [name, value] : material->floats) {
+        const GLint location = glGetUniformLocation(program, name.c_str());
+        if (location >= 0) glUniform1f(location, value);
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::endFrame() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "engine/render/IRenderer.h"
@@ -70,6 +71,14 @@ private:
         std::weak_ptr<RenderTarget> target;  // set when external
     };
     uint32_t textureFor(const std::shared_ptr<Texture>& texture);
+    // A material's program, compiled on first use; 0 (logged once) when it does not build.
+    struct MaterialProgram {
+        uint32_t program = 0;
+        int screenUniform = -1;
+        int textureUniform = -1;
+    };
+    const MaterialProgram& programFor(const std::string& shader);
+    void useMaterial(const DrawMaterial* material, bool flipped);
     void bindTarget();
     void dropUnusedTextures();
     bool targetIsFlipped() const;
@@ -88,6 +97,7 @@ private:
     std::shared_ptr<RenderTarget> _target;
     std::shared_ptr<GlRenderTarget> _offscreenDefault;
     std::unordered_map<uint64_t, CachedTexture> _textures;
+    std::unordered_map<std::string, MaterialProgram> _materialPrograms;
     Stats _stats;
     Stats _lastStats;
 };

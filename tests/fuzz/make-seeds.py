@@ -155,3 +155,23 @@ put("wav", "s32-mono.wav", wav(1, 1, 16000, 32, struct.pack("<4i", 0, 2**31 - 1,
 put("wav", "f32-stereo.wav", wav(3, 2, 48000, 32, struct.pack("<6f", 0.5, -0.5, 2.0, float("nan"), 0.0, 1.0)))
 put("wav", "extensible.wav", wav(0xFFFE, 2, 22050, 16, struct.pack("<4h", 1, -1, 300, -300),
                                  fmt_extra=struct.pack("<HHI", 22, 16, 3) + struct.pack("<H", 1) + bytes(14)))
+
+# The 2D mixer: the shipped atlas text, the shipped samples and animations documents, and
+# skeletons as the runtime is handed them (a shipped sample with its animations' keyed data).
+stuff = resources / "morble-2d-v3-stuff"
+put("skeleton2d_atlas", "atlas-single.txt", (stuff / "atlas-single" / "morble-2d-v3-stuff.txt").read_bytes())
+put("skeleton2d_atlas", "old-style.txt", "p.png\nsize: 64,64\nformat: RGBA8888\nr\n  rotate: true\n  xy: 2, 2\n"
+                        "  size: 10, 20\n  orig: 12, 22\n  offset: 1, 1\n  index: -1\n")
+put("mixer2d_samples", "animations.json", (stuff / "morble-2d-v3-stuff-animations.json").read_bytes())
+shipped_samples = json.loads((stuff / "morble-2d-v3-stuff-samples.json").read_text())
+small = {"version": 1, "items": {k: shipped_samples["items"][k] for k in ("body-normal", "tail-00", "ears-01")},
+         "sortingRules": shipped_samples["sortingRules"], "accessoryAnims": shipped_samples["accessoryAnims"]}
+put("mixer2d_samples", "samples.json", json.dumps(small))
+shipped_animations = json.loads((stuff / "morble-2d-v3-stuff-animations.json").read_text())
+keyed = shipped_animations["items"]["animations"]
+for name in ("tail-00", "ears-01", "body-normal"):
+    sample = shipped_samples["items"][name]
+    used = {k: v for k, v in keyed.items() if k in ("idle-normal-base", "mix-normal-tail", "hit-base")}
+    if name == "body-normal":
+        used = {"move": keyed["move-forward-base"]}
+    put("skeleton2d_skeleton", name + ".json", json.dumps({"skeleton": sample, "animations": used}))

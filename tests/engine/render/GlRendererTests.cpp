@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -273,4 +274,43 @@ TEST(Window, HeadlessTheCallerWorksWhileTheContextIsMadeAndTheRendererMadeBeside
     const Image frame = renderer->readPixels();
     EXPECT_TRUE(pixelIs(frame, 10, 20, kRed));
     EXPECT_TRUE(pixelIs(frame, 40, 20, kBlue)) << "the warm-up frame leaves nothing behind";
+}
+
+TEST_F(GlRenderer, MaterialsDrawWithTheirShaderSamplersFloatsAndBlend) {
+    engine::DrawShaders::registerShader("test/tint-by-second-texture", R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform sampler2D _Second;
+uniform float _Gain;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(_Second, vUv).rgb * _Gain, 1.0) * vColor; }
+)");
+    Image blue(1, 1);
+    blue.setPixel(0, 0, Rgba8{0, 0, 200, 255});
+    auto material = std::make_shared<engine::DrawMaterial>();
+    material->shader = "test/tint-by-second-texture";
+    material->setTexture("_Second", engine::Texture::create(blue, "second"));
+    material->setFloat("_Gain", 0.5f);
+    auto additive = std::make_shared<engine::DrawMaterial>(*material);
+    additive->blend = engine::DrawBlend::Additive;
+    auto unknown = std::make_shared<engine::DrawMaterial>();
+    unknown->shader = "test/no-such-shader";
+    const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+    auto corners = [](float x) {
+        std::array<engine::DrawVertex, 4> v{};
+        const float xs[4] = {x, x + 20, x + 20, x}, ys[4] = {0, 0, 20, 20};
+        for (int i = 0; i < 4; ++i) v[static_cast<size_t>(i)] = {xs[i], ys[i], 0.5f, 0.5f, Rgba8{255, 255, 255, 255}};
+        return v;
+    };
+    DrawList list;
+    list.addTriangles(corners(0).data(), 4, quad, 6, nullptr, material);
+    list.addRect({40, 0, 20, 20}, kRed);
+    list.addTriangles(corners(40).data(), 4, quad, 6, nullptr, additive);
+    list.addTriangles(corners(80).data(), 4, quad, 6, nullptr, unknown);
+    EXPECT_EQ(list.commands().size(), 4u);  // a material change starts a command
+    const Image frame = render(100, 20, list);
+    EXPECT_TRUE(pixelIs(frame, 10, 10, Rgba8{0, 0, 100, 255}, 3));
+    EXPECT_TRUE(pixelIs(frame, 50, 10, Rgba8{255, 0, 100, 255}, 3)) << "added over red";
+    EXPECT_TRUE(pixelIs(frame, 90, 10, Rgba8{255, 255, 255, 255}, 3)) << "an unknown shader draws as untextured white";
 }

@@ -1,0 +1,137 @@
+#include "mixer/mixer2d/engine/AccessoryController.h"
+
+#include <cctype>
+
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "mixer/mixer2d/engine/SkeletonMixed.h"
+#include "mixer/mixer2d/mixing/SplatSkeletonMixer.h"
+#include "mixer/mixer2d/samples/SampleJSONLoader.h"
+
+namespace Halvane::MorbleMixer::Engine {
+
+namespace sk = engine::skeleton2d;
+
+const char* AccessoryController::NameOf(MorbleAccessoryType type) {
+    switch (type) {
+        case MorbleAccessoryType::Cheek: return "Cheek";
+        case MorbleAccessoryType::Hip: return "Hip";
+        case MorbleAccessoryType::Neck: return "Neck";
+        case MorbleAccessoryType::Air: return "Air";
+        case MorbleAccessoryType::Ground: return "Ground";
+        case MorbleAccessoryType::None: break;
+    }
+    return "None";
+}
+
+namespace {
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool blank(const std::string& text) {
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+}  // namespace
+
+std::optional<MorbleAccessoryType> AccessoryController::TypeOfName(const std::string& name) {
+    size_t digit = 0;
+    while (digit < name.size() && !std::isdigit(static_cast<unsigned char>(name[digit]))) ++digit;
+    if (digit == name.size()) return std::nullopt;
+    const std::string prefix = lower(name.substr(0, digit));
+    for (auto type : {MorbleAccessoryType::None, MorbleAccessoryType::Cheek, MorbleAccessoryType::Hip, MorbleAccessoryType::Neck,
+                      MorbleAccessoryType::Air, MorbleAccessoryType::Ground})
+        if (lower(NameOf(type)) == prefix) return type;
+    return std::nullopt;
+}
+
+std::string AccessoryController::SkeletonDataPath(MorbleAccessoryType type, const std::string& name) {
+    if (name.empty() || blank(name) || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos)
+        return {};
+    const std::string folder = lower(NameOf(type));
+    return "accessory/" + folder + "/" + name + "/" + name + "_SkeletonData";
+}
+
+void AccessoryController::Init(float scale) {
+    Reset();
+    _scale = scale;
+}
+
+void AccessoryController::Reset() { _accessories.clear(); }
+
+void AccessoryController::Equip(const std::string& accessoryName) {
+    const auto type = TypeOfName(accessoryName);
+    if (type) Load(*type, accessoryName);
+}
+
+void AccessoryController::Unload(MorbleAccessoryType type) { _accessories.erase(type); }
+
+void AccessoryController::Load(MorbleAccessoryType type, const std::string& accessoryName) {
+    Unload(type);
+    const sk::Skeleton* body = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr;
+    const std::string path = SkeletonDataPath(type, accessoryName);
+    if (!body || path.empty()) return;
+    const std::string marker = "@body-" + lower(NameOf(type));
+    if (body->data().findBone(marker) < 0) return;
+    if (!engine::Resources::exists(path)) return;
+    const auto document = engine::Resources::loadJson(path);
+    if (!document || !document->is_object()) return;
+    std::shared_ptr<sk::SkeletonData> data;
+    try {
+        auto sample = SampleJSONLoader::LoadSampleSkeletonData(document->value("skeleton", nlohmann::json::object()));
+        BoneCombo combo;
+        combo[0] = accessoryName;
+        MixedSkeletonData mixed = SplatSkeletonMixer().Mix(combo, {}, {{accessoryName, sample}}, nullptr);
+        mixed.name = accessoryName;
+        mixed.animations.emplace();
+        const auto animations = document->find("animations");
+        if (animations != document->end() && animations->is_object())
+            for (const auto& [name, value] : animations->items())
+                mixed.animations->emplace_back(name, SampleJSONLoader::LoadSampleAnimationData(value));
+        SkeletonMixed reader(skeletonAnimation->skeletonDataAsset->atlases);
+        reader.Scale = _scale;
+        data = reader.ReadSkeletonData(&mixed, true);
+    } catch (const std::exception& e) {
+        engine::Log::warning("[AccessoryController] The accessory " + accessoryName + " did not load: " + e.what());
+        return;
+    }
+    Accessory accessory;
+    accessory.name = std::string(NameOf(type)) + "-" + accessoryName;
+    accessory.markerBone = marker;
+    accessory.animation = std::make_unique<sk::SkeletonAnimation>();
+    accessory.animation->skeletonDataAsset = std::make_shared<sk::SkeletonDataAsset>();
+    accessory.animation->skeletonDataAsset->atlases = skeletonAnimation->skeletonDataAsset->atlases;
+    accessory.animation->skeletonDataAsset->scale = _scale;
+    accessory.animation->skeletonDataAsset->installSkeletonData(data);
+    accessory.animation->initialize();
+    if (!data->animations.empty()) accessory.animation->state()->setAnimation(0, data->animations.front(), true);
+    _accessories[type] = std::move(accessory);
+}
+
+void AccessoryController::Update(float deltaSeconds) {
+    sk::Skeleton* body = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr;
+    if (!body) return;
+    for (auto& [type, accessory] : _accessories) {
+        sk::Skeleton* skeleton = accessory.animation->skeleton();
+        const sk::Bone* marker = body->findBone(accessory.markerBone);
+        if (!skeleton || !marker) continue;
+        // The follower: the accessory's origin on the marker, mirrored with the body.
+        skeleton->x = marker->worldX;
+        skeleton->y = marker->worldY;
+        accessory.animation->scaleX = skeletonAnimation->scaleX;
+        accessory.animation->scaleY = skeletonAnimation->scaleY;
+        accessory.animation->update(deltaSeconds);
+    }
+}
+
+size_t AccessoryController::Draw(engine::DrawList& list, const sk::SkeletonDrawPlacement& placement) {
+    size_t triangles = 0;
+    for (auto& [type, accessory] : _accessories) triangles += accessory.animation->draw(list, placement);
+    return triangles;
+}
+
+}  // namespace Halvane::MorbleMixer::Engine
