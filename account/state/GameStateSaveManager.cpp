@@ -679,13 +679,13 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
         HoldWalletBaseAtDeviceBalances();
         if (!applied) co_return true;
         if (!read.snapshot->board.elements.empty()) {
-            SaveSnapshotImmediate();
+            co_await SaveSnapshotAsync();
         } else {
             co_await WaitForBoardElements();
             if (BoardHasElements()) {
                 Log::info("<color=#FFAA00>[GameStateSaveManager] Curando snapshot vacío en nube con el tablero local poblado...</color>");
                 MarkDirty();
-                SaveSnapshotImmediate();
+                co_await SaveSnapshotAsync();
                 co_await SyncSnapshotToCloudAsync();
             }
         }
@@ -713,7 +713,7 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
     HoldWalletBaseAtDeviceBalances();
     co_await WaitForBoardElements();
     MarkDirty();
-    SaveSnapshotImmediate();
+    co_await SaveSnapshotAsync();
     co_await SyncSnapshotToCloudAsync();
     if (_sources.refreshWalletDisplay) _sources.refreshWalletDisplay(tarnel);
     Log::info("<color=#70FF70>[GameStateSaveManager] Snapshot inicial cloud creado exitosamente para usuario " + userId +
@@ -748,7 +748,7 @@ engine::Task<bool> GameStateSaveManager::KeepNewerLocalFile(const LoadReply& rep
     Log::info("[GameStateSaveManager] The local game is newer than the cloud's (its last changes were never sent); it is "
               "kept and sent now.");
     MarkDirty();
-    SaveSnapshotImmediate();
+    co_await SaveSnapshotAsync();
     co_await SyncSnapshotToCloudAsync();
     co_return true;
 }
@@ -774,7 +774,7 @@ engine::Task<> GameStateSaveManager::RunLocalFallback() {
             const bool newPlayer = LocalSnapshotParts().energy;
             if (newPlayer && _userModel && _userModel->SoftCurrency().Value() <= 999'999)
                 _userModel->SoftCurrency().SetValue(DefaultGold);
-            SaveSnapshotImmediate();
+            co_await SaveSnapshotAsync();
             Log::info(newPlayer ? "[GameStateSaveManager] Primer snapshot local creado con 1,000,000 Oro."
                                 : "[GameStateSaveManager] Primer snapshot local creado desde los registros del tablero.");
             co_return;
@@ -792,7 +792,7 @@ engine::Task<> GameStateSaveManager::RunLocalFallback() {
         const std::int64_t vtarnel = _userModel ? _userModel->HardCurrency().Value() : 1'000;
         if (!ApplySnapshot(&*snapshot.snapshot, gold, vtarnel, 0, nullptr, LocalSnapshotParts())) co_return;
         Log::info("[GameStateSaveManager] Snapshot local cifrado cargado desde " + SaveFilePath() + ".");
-        SaveSnapshotImmediate();
+        co_await SaveSnapshotAsync();
     } catch (const std::exception& e) {
         Log::error(std::string("[GameStateSaveManager] Error cargando snapshot local: ") + e.what());
     }
