@@ -745,8 +745,8 @@ engine::Task<bool> GameStateSaveManager::KeepNewerLocalFile(const LoadReply& rep
     SaveUserRecord();
     LearnWallet(wallet);
     _cloudSnapshotStamp = cloudStamp;
-    Log::info("[GameStateSaveManager] The local game is newer than the cloud's (its last changes were never sent); it is "
-              "kept and sent now.");
+    Log::info("[GameStateSaveManager] Local snapshot kept: the backend holds no newer game than this file, so it is sent "
+              "with what the last run could not send.");
     MarkDirty();
     co_await SaveSnapshotAsync();
     co_await SyncSnapshotToCloudAsync();
