@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/game/DevTools.h"
 #include "app/game/PellucineGame.h"
+#include "engine/tasks/WorkerPool.h"
 
 namespace {
 std::atomic<bool> g_stop{false};
@@ -30,14 +31,21 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    Pellucine::PellucineGame game(parsed->game);
-    std::string failure;
-    if (!game.start(&failure)) {
-        std::fprintf(stderr, "pellucine: %s\n", failure.c_str());
-        return 1;
+    int exitCode = 1;
+    {
+        Pellucine::PellucineGame game(parsed->game);
+        std::string failure;
+        if (!game.start(&failure)) {
+            std::fprintf(stderr, "pellucine: %s\n", failure.c_str());
+        } else {
+            if (game.offscreen())
+                std::printf("pellucine: no window, rendering offscreen (%dx%d)\n", game.width(), game.height());
+            Pellucine::PellucineGame::RunLimits limits = parsed->limits;
+            limits.stop = &g_stop;
+            exitCode = game.run(limits);
+        }
     }
-    if (game.offscreen()) std::printf("pellucine: no window, rendering offscreen (%dx%d)\n", game.width(), game.height());
-    Pellucine::PellucineGame::RunLimits limits = parsed->limits;
-    limits.stop = &g_stop;
-    return game.run(limits);
+    // The game is gone: its workers end now rather than among the exit handlers.
+    engine::WorkerPool::shutdown();
+    return exitCode;
 }

@@ -107,9 +107,10 @@ start_game() {  # data log extra-arguments...
 }
 
 # The line each road's start ends with: the local file in the sandbox, the cloud online (a
-# start that fell back to the local file would not count).
+# start that fell back to the local file would not count; one whose file the backend found no
+# older than its own, and took from it, does).
 local_ready='Snapshot local cifrado cargado|Primer snapshot local creado'
-cloud_ready='Snapshot cloud restaurado|Snapshot inicial cloud creado'
+cloud_ready='Snapshot cloud restaurado|Snapshot inicial cloud creado|Local snapshot kept: the backend holds no newer game'
 ready_pattern=$local_ready
 
 wait_ready() {  # log seconds

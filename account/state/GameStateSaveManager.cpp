@@ -9,6 +9,7 @@
 
 #include "account/auth/DrevikonAuth.h"
 #include "account/auth/PlayerSessionData.h"
+#include "account/state/CloudBaseRecord.h"
 #include "account/state/CloudReplies.h"
 #include "account/state/GameStateSceneLink.h"
 #include "account/state/SnapshotApplying.h"
@@ -110,18 +111,6 @@ std::string withThousands(std::int64_t value) {
     return value < 0 ? "-" + out : out;
 }
 
-// What tells one sent snapshot from another: its header's game-clock stamp and seed; empty
-// when it has none.
-std::string SnapshotStampOf(const Json& snapshot) {
-    if (!snapshot.is_object()) return {};
-    const auto header = snapshot.find("header");
-    if (header == snapshot.end() || !header->is_object()) return {};
-    const auto ticks = header->find("timestampUtcTicks");
-    const auto seed = header->find("sessionSeed");
-    if (ticks == header->end() || !ticks->is_number_integer() || seed == header->end() || !seed->is_string()) return {};
-    return std::to_string(ticks->get<std::int64_t>()) + "/" + seed->get<std::string>();
-}
-
 std::int32_t toInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
@@ -217,6 +206,8 @@ void GameStateSaveManager::Arm() {
     _unconfirmedSend.reset();
     _lastSyncedGold = DefaultGold;
     _lastSyncedVirtualTarnel = 1'000;
+    _cloudSnapshotStamp.clear();
+    _baseFromFile = false;
     _file.reset();
     InitializeDependencies();
     SubscribeDirtyListeners();
@@ -411,7 +402,8 @@ bool GameStateSaveManager::BoardHasElements() const {
 std::optional<std::string> GameStateSaveManager::SealedSnapshotBytes(std::uint64_t& generation) {
     InitializeDependencies();
     generation = _dirtyGeneration;
-    const std::string text = WriteSnapshotJson(CreateSnapshot());
+    std::string text = WriteSnapshotJson(CreateSnapshot());
+    if (const auto record = CloudBaseToKeep()) text = WithCloudBase(std::move(text), *record);
     auto sealed = File().Seal(text);
     if (!sealed) return std::nullopt;
     return std::string(engine::Crypto::textOf(*sealed));
@@ -472,6 +464,29 @@ engine::Task<bool> GameStateSaveManager::SaveSnapshotAsync() {
     if (!ok) Log::error("[GameStateSaveManager] Async save error: the file could not be written.");
     FinishWrite(ok, generation, sealed->size(), false);
     co_return ok;
+}
+
+std::optional<CloudBaseRecord> GameStateSaveManager::CloudBaseToKeep() const {
+    if (!playerSessionData || playerSessionData->IsSandboxSession()) return std::nullopt;
+    if (_cloudSnapshotStamp.empty() || !(_walletBaseKnown || _baseFromFile)) return std::nullopt;
+    CloudBaseRecord record;
+    record.confirmed = {_cloudSnapshotStamp, _lastSyncedGold, _lastSyncedVirtualTarnel};
+    if (_unconfirmedSend && !_unconfirmedSend->snapshotStamp.empty())
+        record.unconfirmed = CloudBaseRecord::Base{_unconfirmedSend->snapshotStamp, _unconfirmedSend->gold,
+                                                   _unconfirmedSend->virtualTarnel};
+    return record;
+}
+
+void GameStateSaveManager::CarryCloudBase(const CloudBaseRecord& record) {
+    // The cloud start did not reach the backend: changes are still measured from the base the
+    // file kept, so what the last run could not send goes out once the backend answers again.
+    _lastSyncedGold = record.confirmed.gold;
+    _lastSyncedVirtualTarnel = record.confirmed.virtualTarnel;
+    _cloudSnapshotStamp = record.confirmed.snapshotStamp;
+    if (record.unconfirmed)
+        _unconfirmedSend = UnconfirmedSend{record.unconfirmed->gold, record.unconfirmed->virtualTarnel,
+                                           record.unconfirmed->snapshotStamp};
+    _baseFromFile = true;
 }
 
 std::string GameStateSaveManager::GetLatestSnapshotJson() {
@@ -597,7 +612,7 @@ engine::Task<> GameStateSaveManager::InitializeCloudSessionAsync() {
         }
     }
     if (!done) co_await RunLocalFallback();
-    if (!_walletBaseKnown && _userModel) {
+    if (!_walletBaseKnown && !_baseFromFile && _userModel) {
         // No base from the backend: the balances now are the mark later changes are measured from.
         _lastSyncedGold = _userModel->SoftCurrency().Value();
         _lastSyncedVirtualTarnel = _userModel->HardCurrency().Value();
@@ -651,6 +666,8 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
             co_return true;
         }
         const SnapshotReadResult read = ReadSnapshot(*reply->snapshot);
+        if (read.status == SnapshotReadStatus::Ok && co_await KeepNewerLocalFile(*reply)) co_return true;
+        _cloudSnapshotStamp = SnapshotStampOf(*reply->snapshot);
         if (read.status != SnapshotReadStatus::Ok) {
             if (read.status == SnapshotReadStatus::Invalid)
                 Log::error("[GameStateSaveManager] El snapshot de la nube no es válido: " + read.error);
@@ -663,13 +680,13 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
         HoldWalletBaseAtDeviceBalances();
         if (!applied) co_return true;
         if (!read.snapshot->board.elements.empty()) {
-            SaveSnapshotImmediate();
+            co_await SaveSnapshotAsync();
         } else {
             co_await WaitForBoardElements();
             if (BoardHasElements()) {
                 Log::info("<color=#FFAA00>[GameStateSaveManager] Curando snapshot vacío en nube con el tablero local poblado...</color>");
                 MarkDirty();
-                SaveSnapshotImmediate();
+                co_await SaveSnapshotAsync();
                 co_await SyncSnapshotToCloudAsync();
             }
         }
@@ -697,11 +714,43 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
     HoldWalletBaseAtDeviceBalances();
     co_await WaitForBoardElements();
     MarkDirty();
-    SaveSnapshotImmediate();
+    co_await SaveSnapshotAsync();
     co_await SyncSnapshotToCloudAsync();
     if (_sources.refreshWalletDisplay) _sources.refreshWalletDisplay(tarnel);
     Log::info("<color=#70FF70>[GameStateSaveManager] Snapshot inicial cloud creado exitosamente para usuario " + userId +
               ".</color>");
+    co_return true;
+}
+
+engine::Task<bool> GameStateSaveManager::KeepNewerLocalFile(const LoadReply& reply) {
+    if (!reply.snapshot || !reply.wallet || !reply.wallet->gold || !_userModel) co_return false;
+    const auto read = File().Read();
+    if (read.status != SnapshotFile::ReadResult::Status::Read) co_return false;
+    const auto record = ReadCloudBase(read.text);
+    const std::string cloudStamp = SnapshotStampOf(*reply.snapshot);
+    const auto base = record ? record->BaseFor(cloudStamp) : std::nullopt;
+    if (!base) co_return false;
+    const SnapshotReadResult local = ReadSnapshotJson(read.text);
+    if (local.status != SnapshotReadStatus::Ok) co_return false;
+    // The backend's balances plus what this device changed since the base: the gold the kept
+    // board cost stays spent.
+    const CloudWallet& wallet = *reply.wallet;
+    const std::int32_t gold = ReconciledBalance(*wallet.gold, base->gold, _userModel->SoftCurrency().Value());
+    const std::int32_t virtualTarnel =
+        ReconciledBalance(wallet.virtualTarnel.value_or(0), base->virtualTarnel, _userModel->HardCurrency().Value());
+    const Json* shared = reply.sharedInventory ? &*reply.sharedInventory : nullptr;
+    if (!ApplySnapshot(&*local.snapshot, gold, virtualTarnel, wallet.tarnel.value_or(0), shared, LocalSnapshotParts()))
+        co_return false;
+    // Also 0: a base was learnt from this account, so the balance is the account's own.
+    _userModel->HardCurrency().SetValue(virtualTarnel);
+    SaveUserRecord();
+    LearnWallet(wallet);
+    _cloudSnapshotStamp = cloudStamp;
+    Log::info("[GameStateSaveManager] Local snapshot kept: the backend holds no newer game than this file, so it is sent "
+              "with what the last run could not send.");
+    MarkDirty();
+    co_await SaveSnapshotAsync();
+    co_await SyncSnapshotToCloudAsync();
     co_return true;
 }
 
@@ -726,12 +775,14 @@ engine::Task<> GameStateSaveManager::RunLocalFallback() {
             const bool newPlayer = LocalSnapshotParts().energy;
             if (newPlayer && _userModel && _userModel->SoftCurrency().Value() <= 999'999)
                 _userModel->SoftCurrency().SetValue(DefaultGold);
-            SaveSnapshotImmediate();
+            co_await SaveSnapshotAsync();
             Log::info(newPlayer ? "[GameStateSaveManager] Primer snapshot local creado con 1,000,000 Oro."
                                 : "[GameStateSaveManager] Primer snapshot local creado desde los registros del tablero.");
             co_return;
         }
         if (read.status == SnapshotFile::ReadResult::Status::Rejected) co_return;
+        if (IsCloudEligible())
+            if (const auto record = ReadCloudBase(read.text)) CarryCloudBase(*record);
         const SnapshotReadResult snapshot = ReadSnapshotJson(read.text);
         if (snapshot.status != SnapshotReadStatus::Ok) {
             if (snapshot.status == SnapshotReadStatus::Invalid)
@@ -742,7 +793,7 @@ engine::Task<> GameStateSaveManager::RunLocalFallback() {
         const std::int64_t vtarnel = _userModel ? _userModel->HardCurrency().Value() : 1'000;
         if (!ApplySnapshot(&*snapshot.snapshot, gold, vtarnel, 0, nullptr, LocalSnapshotParts())) co_return;
         Log::info("[GameStateSaveManager] Snapshot local cifrado cargado desde " + SaveFilePath() + ".");
-        SaveSnapshotImmediate();
+        co_await SaveSnapshotAsync();
     } catch (const std::exception& e) {
         Log::error(std::string("[GameStateSaveManager] Error cargando snapshot local: ") + e.what());
     }
@@ -765,15 +816,21 @@ engine::Task<bool> GameStateSaveManager::RelearnCloudBase() {
     // Without balances there is nothing to measure deltas from: nothing is sent.
     if (!reply->wallet || !reply->wallet->gold) co_return false;
     const Json* shared = reply->sharedInventory ? &*reply->sharedInventory : nullptr;
+    const std::string cloudStamp = reply->snapshot ? SnapshotStampOf(*reply->snapshot) : std::string();
     if (!_walletBaseKnown) {
         // The cloud start never reached the backend: the balances here are the device's, and
-        // only what changed since then is the player's own. Take the backend's state under it.
+        // only what changed since the mark (the base the file kept, else the start's balances)
+        // is the player's own. Take the backend's state under it.
+        std::int64_t markGold = _lastSyncedGold, markVirtualTarnel = _lastSyncedVirtualTarnel;
+        if (_unconfirmedSend && !cloudStamp.empty() && _unconfirmedSend->snapshotStamp == cloudStamp) {
+            // The last run's lost call landed: what it sent is in the backend's balances.
+            markGold = _unconfirmedSend->gold;
+            markVirtualTarnel = _unconfirmedSend->virtualTarnel;
+        }
         if (_userModel) {
             const std::int64_t v = reply->wallet->virtualTarnel.value_or(0);
-            _userModel->SoftCurrency().SetValue(
-                ReconciledBalance(*reply->wallet->gold, _lastSyncedGold, _userModel->SoftCurrency().Value()));
-            _userModel->HardCurrency().SetValue(
-                ReconciledBalance(v, _lastSyncedVirtualTarnel, _userModel->HardCurrency().Value()));
+            _userModel->SoftCurrency().SetValue(ReconciledBalance(*reply->wallet->gold, markGold, _userModel->SoftCurrency().Value()));
+            _userModel->HardCurrency().SetValue(ReconciledBalance(v, markVirtualTarnel, _userModel->HardCurrency().Value()));
         }
         if (shared) {
             Materials::Instance().AcknowledgeDeltas(shared);
@@ -804,6 +861,7 @@ engine::Task<bool> GameStateSaveManager::RelearnCloudBase() {
     }
     _unconfirmedSend.reset();
     _cloudBaseStale = false;
+    _cloudSnapshotStamp = cloudStamp;
     co_return true;
 }
 
@@ -877,7 +935,8 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     }
     // Until a usable reply says what the backend did, the base counts as unknown.
     _cloudBaseStale = true;
-    if (baseKnown) _unconfirmedSend = UnconfirmedSend{gold0, vt0, SnapshotStampOf(params["p_snapshot"])};
+    const std::string sentStamp = SnapshotStampOf(params["p_snapshot"]);
+    if (baseKnown) _unconfirmedSend = UnconfirmedSend{gold0, vt0, sentStamp};
     const auto result = co_await client->rpc(SyncFunction, std::move(params));
     if (!result.ok() || result.content.empty()) {
         Log::error("[GameStateSaveManager] Cloud sync exception: " +
@@ -913,6 +972,7 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     if (auto* roster = Roster::Instance()) roster->AcknowledgeDeltas(shared);
     _unconfirmedSend.reset();
     _cloudBaseStale = false;
+    _cloudSnapshotStamp = sentStamp;
     Log::info("<color=#00FFAA>[GameStateSaveManager] Cloud snapshot synced successfully via atomic deltas.</color>");
     co_return true;
 }

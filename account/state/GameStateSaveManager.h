@@ -39,6 +39,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/state/CloudBaseRecord.h"
 #include "account/state/PlayerGameStateSnapshot.h"
 #include "account/state/SnapshotApplying.h"
 #include "account/state/SnapshotFile.h"
@@ -175,6 +176,13 @@ private:
     // What the local snapshot may replace of the board records the board started from.
     static SnapshotParts LocalSnapshotParts();
     engine::Task<bool> RunCloudRoad();
+    // The local file instead of the cloud's snapshot when the backend still holds the snapshot
+    // the file's base was measured from (the file is newer); true when it was kept.
+    engine::Task<bool> KeepNewerLocalFile(const struct LoadReply& reply);
+    // What the local file keeps of the cloud state beside the snapshot; none in the sandbox or
+    // before a base is known.
+    std::optional<CloudBaseRecord> CloudBaseToKeep() const;
+    void CarryCloudBase(const CloudBaseRecord& record);
     engine::Task<bool> RelearnCloudBase();
     engine::Task<> WaitForBoardElements();
     void LearnWallet(const struct CloudWallet& wallet);
@@ -225,6 +233,11 @@ private:
         std::string snapshotStamp;
     };
     std::optional<UnconfirmedSend> _unconfirmedSend;
+    // The stamp of the snapshot the backend holds as far as the device knows; kept in the local
+    // file with the base (CloudBaseRecord).
+    std::string _cloudSnapshotStamp;
+    // The base was carried from the local file (the cloud start did not reach the backend).
+    bool _baseFromFile = false;
     // Writes of the session's file, oldest first.
     engine::SerialWorker _writer{"GameStateSaveManager"};
 };

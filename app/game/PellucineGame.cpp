@@ -151,11 +151,6 @@ void PellucineGame::prepareProcess() {
     Auth::DrevikonAuth::Instance().SetGoogleBridge(
         std::make_shared<Auth::DesktopGoogleBridge>(std::make_shared<Auth::SystemBrowserOpener>()));
     Blendora::Game::Art::ArtCache::SetEnabled(_options.artCache);
-
-    // Sound on the machine's device, else on SDL's dummy driver: the same mixing either way.
-    // Opened here, before the window: SDL's initialisation is not safe from two threads at
-    // once, so the device cannot open beside the window's own SDL start.
-    if (_options.soundDevice) _soundOpened = engine::AudioDevice::open();
 }
 
 void PellucineGame::bindCustomers(bool sandbox) {
@@ -313,6 +308,13 @@ bool PellucineGame::start(std::string* failure) {
     if (!_window->open(windowOptions, startWhileTheContextIsMade, makeRenderer))
         return fail("No window and no offscreen rendering; see the log above");
     if (!_renderer) return fail("The renderer did not start; see the log above");
+    // Sound on the machine's device, else on SDL's dummy driver: the same mixing either way.
+    // After the window's SDL start, on this thread (SDL's initialisation is not safe from two
+    // threads); only the device opens beside the game, which plays silent until it is up.
+    if (_options.soundDevice) {
+        engine::AudioDevice::openInBackground();
+        _soundOpened = true;
+    }
     engine::ui::UISystem::setScreenSize({static_cast<float>(_window->width()), static_cast<float>(_window->height())});
     // The 3D world under the interface, its creatures and buildings outlined on every camera.
     _world = std::make_unique<engine::Renderer3D>(*_renderer);

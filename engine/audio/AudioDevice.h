@@ -16,9 +16,11 @@ class AudioDevice {
 public:
     // True when a device (real or dummy) is open; logged either way. Opening twice is harmless.
     static bool open();
-    // The same on a thread of its own, so the caller's start is not held up by a driver that
-    // takes its time (SDL can block a tenth of a second on a machine without sound). Until it
-    // is open, sounds go to the silent sink; open() and close() wait for it to finish.
+    // The same with the device opened on a thread of its own, so the caller's start is not held
+    // up by a driver that takes its time (SDL can block a tenth of a second on a machine
+    // without sound). SDL's audio subsystem starts on the calling thread, which must be the one
+    // that starts SDL's video (SDL's initialisation is not safe from two threads), after it.
+    // Until the device is open, sounds go to the silent sink; open() and close() wait for it.
     static void openInBackground();
     static void close();
     static bool isOpen();

@@ -2,6 +2,10 @@
 
 #include <libsecret/secret.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -24,9 +28,30 @@ std::string takeMessage(GError*& error) {
     return text;
 }
 
+// False when no session bus can answer, so asking would only leave GLib's D-Bus threads
+// running for the rest of the process: an address that is one socket path that is not there,
+// or no address, no socket in the runtime folder and no display to start a bus on.
+bool sessionBusMayAnswer() {
+    std::error_code ec;
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) {
+        const std::string_view text(address);
+        constexpr std::string_view prefix = "unix:path=";
+        if (text.find(';') != std::string_view::npos || text.rfind(prefix, 0) != 0) return true;
+        const std::string_view path = text.substr(prefix.size(), text.find(',') - prefix.size());
+        // An escaped path is left to GLib to read.
+        return path.find('%') != std::string_view::npos || std::filesystem::exists(std::string(path), ec);
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec)) return true;
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
 }  // namespace
 
 std::unique_ptr<SecretServiceStore> SecretServiceStore::connect(std::string scope) {
+    if (!sessionBusMayAnswer()) return nullptr;
     GError* error = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
     if (!service) {

@@ -29,14 +29,17 @@ public:
         for (size_t i = 0; i < count; ++i) _threads.emplace_back([this] { work(); });
     }
 
-    ~Pool() {
+    ~Pool() { stop(); }
+
+    void stop() {
         {
             std::lock_guard lock(_mutex);
             _stopping = true;
             _jobs.clear();
         }
         _wake.notify_all();
-        for (auto& t : _threads) t.join();
+        for (auto& t : _threads)
+            if (t.joinable()) t.join();
     }
 
     bool post(std::function<void()> job) {
@@ -90,5 +93,6 @@ Pool& pool() {
 bool WorkerPool::post(std::function<void()> job) { return pool().post(std::move(job)); }
 size_t WorkerPool::threadCount() { return pool().threadCount(); }
 bool WorkerPool::isWorkerThread() { return t_isWorker; }
+void WorkerPool::shutdown() { pool().stop(); }
 
 }  // namespace engine

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
+#include "engine/tasks/WorkerPool.h"
 
 int main(int argc, char** argv) {
     engine::Log::setConsoleMinimumLevel(engine::LogLevel::Warning);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The workers end here rather than among the exit handlers, where the leak checker runs.
+    engine::WorkerPool::shutdown();
+    return result;
 }

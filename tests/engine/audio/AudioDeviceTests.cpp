@@ -2,6 +2,8 @@
 // names (the test command sets "dummy"), or on the dummy fallback when no device opens.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -23,6 +25,8 @@ protected:
     void TearDown() override {
         engine::SceneManager::reset();
         AudioDevice::close();
+        // A device found missing keeps the process on the dummy driver; the next test chooses afresh.
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
 };
 
@@ -93,6 +97,28 @@ TEST_F(AudioDeviceTest, FallsBackToTheDummyDriverWhenTheChosenOneHasNoDevice) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(AudioDevice::driverName(), "dummy");
     EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[AudioDevice] No sound device"));
+}
+
+// A driver that starts but has no device (the disk writer with a folder that is not there):
+// the opening thread swaps in the dummy driver by itself, and a later open keeps to it.
+TEST_F(AudioDeviceTest, OpenedInTheBackgroundOnADriverWithoutADeviceItFallsBackToTheDummyOne) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/pellucine-sound.raw", 1);
+    engine::LogCapture log;
+    AudioDevice::openInBackground();
+    // SDL's audio subsystem (and its event queue) started on this thread, not beside it.
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    const bool opened = waitFor([] { return AudioDevice::isOpen(); });
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_TRUE(opened) << "the device never opened";
+    EXPECT_EQ(AudioDevice::driverName(), "dummy");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[AudioDevice] No sound device"));
+    EXPECT_EQ(&AudioDevice::sink(), AudioDevice::mixer());
+    AudioDevice::close();
+    EXPECT_FALSE(AudioDevice::isOpen());
+    EXPECT_TRUE(AudioDevice::open());
+    EXPECT_EQ(AudioDevice::driverName(), "dummy");
 }
 
 TEST_F(AudioDeviceTest, ASourceMovesToANewSinkAndSinksWithoutADeviceDropSounds) {

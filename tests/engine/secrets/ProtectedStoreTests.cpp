@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/backend/BackendSession.h"
 #include "engine/io/AtomicFile.h"
@@ -208,6 +210,49 @@ TEST(ProtectedStoreChoice, WithoutASecretServiceTheSealedFileIsUsedAndSaidOnce) 
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("[ProtectedStore] No Secret Service answers") == 0; }),
               1);
+}
+
+// Asking a bus that cannot answer leaves GLib's D-Bus threads running to the end of the
+// process (where they have crashed the leak checker's tracer): with no session bus in reach
+// the keyring is not asked at all.
+TEST(ProtectedStoreChoice, WithNoSessionBusInReachNoThreadIsLeftBehind) {
+    const auto threads = [] {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++n;
+        return n;
+    };
+    testing_support::TempDir dir;
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "DISPLAY"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    struct Case {
+        const char* name;
+        std::optional<std::string> address;
+    };
+    const Case cases[] = {
+        {"a socket path that is not there", "unix:path=" + (dir.path() / "no-bus").string() + ",guid=00"},
+        {"no address, no runtime bus, no display", std::nullopt},
+    };
+    const size_t before = threads();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.address) setenv("DBUS_SESSION_BUS_ADDRESS", c.address->c_str(), 1); else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        setenv("XDG_RUNTIME_DIR", dir.str().c_str(), 1);
+        unsetenv("DISPLAY");
+        auto store = ProtectedStore::open(dir.path());
+        ASSERT_TRUE(store);
+        EXPECT_STREQ(store->backendName(), "sealed-file");
+        EXPECT_EQ(threads(), before);
+    }
+    for (const auto& s : saved) {
+        if (s.value) setenv(s.name, s.value->c_str(), 1); else unsetenv(s.name);
+    }
 }
 
 // Runs the DISABLED_ tests below in a private D-Bus session with a real, unlocked keyring

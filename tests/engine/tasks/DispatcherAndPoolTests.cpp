@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -104,3 +106,27 @@ TEST_F(DispatcherTest, ManyTasksHopToWorkersAndBackTogether) {
     EXPECT_EQ(onWorkers.load(), count);
     EXPECT_EQ(backOnMain.load(), count);
 }
+
+namespace {
+
+// Run in a process of its own: the pool stops for good.
+[[noreturn]] void shutDownWhileAJobRuns() {
+    std::atomic<bool> started{false}, finished{false};
+    engine::WorkerPool::post([&] {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        finished = true;
+    });
+    while (!started) std::this_thread::yield();
+    engine::WorkerPool::shutdown();
+    const bool refused = !engine::WorkerPool::post([] {});
+    engine::WorkerPool::shutdown();  // twice is harmless
+    std::exit(finished && refused ? 0 : 1);
+}
+
+TEST(WorkerPoolShutdown, TheRunningJobFinishesTheThreadsAreJoinedAndLaterJobsAreRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(shutDownWhileAJobRuns(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
