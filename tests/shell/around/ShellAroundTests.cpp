@@ -19,6 +19,7 @@
 #include "shell/hub/MaterialsInventoryModalWindow.h"
 #include "shell/hub/SettingsModalWindow.h"
 #include "shell/interface/ShellInterface.h"
+#include "shell/navigation/NavigationTabManager.h"
 #include "shell/notifications/FeatureSoonBadge.h"
 #include "shell/windows/ShellOverlay.h"
 #include "tests/board/e2e/BoardPlayRig.h"
@@ -313,7 +314,7 @@ TEST_P(ShellAround, EveryTopBarButtonOpensItsWindowOrSaysSoon) {
     ASSERT_TRUE(settings && settings->IsOpen());
     shoot("settings");
     settings->Close();
-    for (const char* name : {"NotificationsButton", "P2PMarketButton", "AdCenterButton"}) {
+    for (const char* name : {"NotificationsButton", "AdCenterButton"}) {
         SCOPED_TRACE(name);
         auto& button = object(bar(std::string("ActionsContainer/") + name));
         EXPECT_NE(button.find(Drevikon::UI::FeatureSoonBadge::BadgeName), nullptr);
@@ -321,6 +322,13 @@ TEST_P(ShellAround, EveryTopBarButtonOpensItsWindowOrSaysSoon) {
         step(3);
         EXPECT_FALSE(toastText().empty());
     }
+    // The market is the shop: no badge, and it opens the Shop tab.
+    auto& market = object(bar("ActionsContainer/MarketButton"));
+    EXPECT_EQ(market.find(Drevikon::UI::FeatureSoonBadge::BadgeName), nullptr);
+    tap(market);
+    step(3);
+    ASSERT_NE(Drevikon::UI::NavigationTabManager::Instance(), nullptr);
+    EXPECT_EQ(Drevikon::UI::NavigationTabManager::Instance()->CurrentTab(), Drevikon::UI::NavigationTabType::Shop);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -47,7 +47,7 @@ TEST_P(TopBar, SoonBadgesStandClearOfTheirCaptions) {
     startGame(GetParam().width, GetParam().height);
     engine::ui::UISystem::ensureLayout();
     int badges = 0;
-    for (const char* name : {"P2PMarketButton", "NotificationsButton", "AdCenterButton"}) {
+    for (const char* name : {"NotificationsButton", "AdCenterButton"}) {
         SCOPED_TRACE(name);
         engine::GameObject* badge =
             find(std::string("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/") + name + "/" +
@@ -59,7 +59,7 @@ TEST_P(TopBar, SoonBadgesStandClearOfTheirCaptions) {
         EXPECT_FALSE(overlap(plate, text)) << "the badge " << describe(plate) << " covers the caption " << describe(text);
         EXPECT_FALSE(caption(name).isTruncated()) << caption(name).text();
     }
-    EXPECT_EQ(badges, 3);
+    EXPECT_EQ(badges, 2);
     shoot(std::string("topbar_") + GetParam().name);
 }
 
@@ -68,7 +68,7 @@ class TopBarWide : public TopBar {};
 
 void expectWholeCaptions(const TopBar& rig) {
     engine::ui::UISystem::ensureLayout();
-    for (const char* name : {"MaterialsButton", "SettingsButton", "NotificationsButton", "HubMenuButton", "P2PMarketButton"}) {
+    for (const char* name : {"MaterialsButton", "SettingsButton", "NotificationsButton", "HubMenuButton", "MarketButton"}) {
         SCOPED_TRACE(name);
         const engine::ui::Label& label = TopBar::caption(name);
         EXPECT_FALSE(label.textLayout().wordSplit) << "\"" << label.text() << "\" is cut inside a word in "
