@@ -134,7 +134,7 @@ MorbleFigureChoice::Figure MorbleFigureChoice::Make(const Model::MorbleModel& mo
     const std::string avatarPath = AvatarPathFor(morble);
     const bool hasAvatar = !avatarPath.empty() && engine::Templates::has(avatarPath);
     const bool usable = GenesUsable(morble.genes);
-    figure.buildTried = !hasAvatar || (!IsStarterLike(morble) && usable);
+    figure.buildTried = ShownAvatarPathFor(morble).empty();
     if (figure.buildTried && MorbleFactory::Default() && usable) {
         try {
             Halvane::MorbleMixer3D::MorbleInstantiationParams params;
