@@ -258,6 +258,8 @@ void PellucineGame::bindCreatures() {
     links.makeRenderTarget = [this](int width, int height) -> std::shared_ptr<engine::RenderTarget> {
         return _renderer ? _renderer->createRenderTarget(width, height) : nullptr;
     };
+    links.renderer = [this] { return _renderer.get(); };
+    links.world = [this] { return _world.get(); };
     Creatures::CreatureScreensHost::Bind(std::move(links));
     Drevikon::Vozerud::Services::MorbleInventoryService::SetAccountLink(
         {[]() -> engine::backend::BackendClient* {

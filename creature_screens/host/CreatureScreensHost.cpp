@@ -35,5 +35,7 @@ void CreatureScreensHost::SwitchToBoard() {
 std::shared_ptr<engine::RenderTarget> CreatureScreensHost::MakeRenderTarget(int width, int height) {
     return links().makeRenderTarget ? links().makeRenderTarget(width, height) : nullptr;
 }
+engine::IRenderer* CreatureScreensHost::Renderer() { return links().renderer ? links().renderer() : nullptr; }
+engine::Renderer3D* CreatureScreensHost::World() { return links().world ? links().world() : nullptr; }
 
 }  // namespace Drevikon::Vozerud::UI

@@ -38,7 +38,10 @@ void CreatureScreens::Register(Settings settings) {
     Blendora::Game::GameRoot::AddInterfaceArranger(&CreatureScreens::Build);
 }
 
-void CreatureScreens::Reset() { state() = {}; }
+void CreatureScreens::Reset() {
+    state() = {};
+    StarterAvatars::Reset();  // drawn with the renderer that goes with the game
+}
 
 void CreatureScreens::EnsureServices() {
     const bool local = state().settings.keepLocalCopies;

@@ -17,6 +17,7 @@
 #include "engine/ui/UISystem.h"
 #include "mixer/factory/MorbleCharacter3D.h"
 #include "mixer/factory/MorbleFactory.h"
+#include "mixer/weaponanims/MorbleWeaponAnims.h"
 
 namespace Drevikon::Vozerud::Testing {
 
@@ -89,6 +90,9 @@ void MorbleMixer2D3DTestController::awake() {
     }
     _active = true;
     if (_settings.morbleFactory3D && !MorbleFactory::Default()) MorbleFactory::SetDefault(_settings.morbleFactory3D);
+    if (_settings.weaponAnimCatalog)
+        Halvane::MorbleMixer3D::WeaponAnims::MorbleWeaponAnims::Register(_settings.weaponAnimCatalog.get(),
+                                                                         MorbleFactory::Default().get());
     if (_settings.figures2D) {
         std::string error;
         _figures2DReady = _settings.figures2D->Init(error);
@@ -107,6 +111,9 @@ void MorbleMixer2D3DTestController::start() {
 
 void MorbleMixer2D3DTestController::onDestroy() {
     ClearAll();
+    if (_active && _settings.weaponAnimCatalog)
+        Halvane::MorbleMixer3D::WeaponAnims::MorbleWeaponAnims::Unregister(_settings.weaponAnimCatalog.get(),
+                                                                           MorbleFactory::Default().get());
     // The catalogue this screen installed leaves with it.
     if (_settings.morbleFactory3D && MorbleFactory::Default() == _settings.morbleFactory3D) MorbleFactory::SetDefault(nullptr);
     if (auto* canvas = _settings.canvas.lock()) canvas->dragListener = nullptr;

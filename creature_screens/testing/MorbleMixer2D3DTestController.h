@@ -6,7 +6,9 @@
 // drag right of the panel turns the 3D figures too.
 //
 // It runs only in the developer sandbox session (elsewhere it removes its object at wake).
-// Without a 2D figure source the 2D figures are left out and the status line says so.
+// Without a 2D figure source the 2D figures are left out and the status line says so. The
+// weapon animation catalogue is registered with the installed factory for the screen's life,
+// so its figures play the weapon and action clips by name.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +22,10 @@
 
 namespace Halvane::MorbleMixer3D {
 class MorbleFactory;
+namespace WeaponAnims {
+struct MorbleWeaponAnimCatalog;
 }
+}  // namespace Halvane::MorbleMixer3D
 
 namespace Drevikon::Vozerud::Testing {
 
@@ -41,6 +46,8 @@ public:
     // What the scene gives the controller.
     struct Settings {
         std::shared_ptr<Halvane::MorbleMixer3D::MorbleFactory> morbleFactory3D;  // installed when none is
+        // Registered with the installed factory while the screen lives: its weapon and action clips.
+        std::shared_ptr<const Halvane::MorbleMixer3D::WeaponAnims::MorbleWeaponAnimCatalog> weaponAnimCatalog;
         std::shared_ptr<IMorble2DFigureSource> figures2D;                        // none: no 2D figures
         engine::Handle<ImGuiCanvas> canvas;                                      // the panel's canvas
     };

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuild.h"
 #include "mixer/factory/MorbleFactory.h"
+#include "mixer/weaponanims/MorbleWeaponAnims.h"
 
 namespace Drevikon::Vozerud::Testing {
 
@@ -31,6 +32,9 @@ void MorbleMixer2D3DTestScene::Register(std::shared_ptr<IMorble2DFigureSource> f
 
         MorbleMixer2D3DTestController::Settings settings;
         settings.morbleFactory3D = Halvane::MorbleMixer3D::MorbleFactory::Load();
+        if (settings.morbleFactory3D)
+            settings.weaponAnimCatalog =
+                Halvane::MorbleMixer3D::WeaponAnims::MorbleWeaponAnimCatalog::Load(*settings.morbleFactory3D);
         settings.figures2D = figures2D;
         settings.canvas = canvas.handleAs<ImGuiCanvas>();
         engine::GameObject::create(ControllerName).add<MorbleMixer2D3DTestController>(std::move(settings));

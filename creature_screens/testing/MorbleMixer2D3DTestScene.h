@@ -1,6 +1,7 @@
 #pragma once
 // The developer test scene: a camera and a light over the sample figures, the 3D mixer's
-// catalogue, the test controller and its Dear ImGui panel on a full-screen canvas.
+// catalogue and its weapon animation catalogue, the test controller and its Dear ImGui panel on
+// a full-screen canvas.
 #include <memory>
 
 #include "creature_screens/testing/IMorble2DFigureSource.h"

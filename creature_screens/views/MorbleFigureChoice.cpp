@@ -101,6 +101,12 @@ std::string MorbleFigureChoice::AvatarPathFor(const Model::MorbleModel& m) {
     return std::string(AvatarFolder) + std::string(table[AvatarIndex(m.id, table.size())].resourceName);
 }
 
+std::string MorbleFigureChoice::ShownAvatarPathFor(const Model::MorbleModel& m) {
+    std::string path = AvatarPathFor(m);
+    if (path.empty() || !engine::Templates::has(path)) return {};
+    return IsStarterLike(m) || !GenesUsable(m.genes) ? path : std::string();
+}
+
 engine::GameObject* MorbleFigureChoice::Figure::Root() const {
     if (character) return character->Root();
     return avatar.lock();
@@ -120,6 +126,7 @@ void MorbleFigureChoice::Figure::Dispose() {
     }
     if (engine::GameObject* a = avatar.lock(); a && !a->destroyed()) a->destroyImmediate();
     avatar = {};
+    avatarPath.clear();
 }
 
 MorbleFigureChoice::Figure MorbleFigureChoice::Make(const Model::MorbleModel& morble, const std::string& warningPrefix) {
@@ -127,7 +134,7 @@ MorbleFigureChoice::Figure MorbleFigureChoice::Make(const Model::MorbleModel& mo
     const std::string avatarPath = AvatarPathFor(morble);
     const bool hasAvatar = !avatarPath.empty() && engine::Templates::has(avatarPath);
     const bool usable = GenesUsable(morble.genes);
-    figure.buildTried = !hasAvatar || (!IsStarterLike(morble) && usable);
+    figure.buildTried = ShownAvatarPathFor(morble).empty();
     if (figure.buildTried && MorbleFactory::Default() && usable) {
         try {
             Halvane::MorbleMixer3D::MorbleInstantiationParams params;
@@ -147,7 +154,10 @@ MorbleFigureChoice::Figure MorbleFigureChoice::Make(const Model::MorbleModel& mo
         }
     }
     if (hasAvatar)
-        if (engine::GameObject* made = engine::Templates::instantiate(avatarPath)) figure.avatar = made->handle();
+        if (engine::GameObject* made = engine::Templates::instantiate(avatarPath)) {
+            figure.avatar = made->handle();
+            figure.avatarPath = avatarPath;
+        }
     return figure;
 }
 

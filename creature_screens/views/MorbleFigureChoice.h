@@ -46,12 +46,16 @@ public:
     // The avatar resource path of a Morble ("" for none): its starter's, else for a starter
     // without a key the |h| mod 9 avatar of the table.
     static std::string AvatarPathFor(const Model::MorbleModel& morble);
+    // The avatar path when the choice shows the avatar without trying a build (an avatar
+    // exists and the Morble is starter-like or its genes are unusable); "" otherwise.
+    static std::string ShownAvatarPathFor(const Model::MorbleModel& morble);
 
     // A figure: the built character or the avatar object; at most one set.
     struct Figure {
         std::unique_ptr<Halvane::MorbleMixer3D::MorbleCharacter3D> character;
         engine::Handle<engine::GameObject> avatar;
         bool buildTried = false;  // the 3D build condition held
+        std::string avatarPath;   // the avatar's resource path when the avatar is shown
         engine::GameObject* Root() const;
         // Lets the figure go: the character disposed, its root and the avatar destroyed now.
         void Dispose();

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "creature_screens/host/CreatureScreensHost.h"
+#include "creature_screens/views/StarterAvatars.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render3d/Camera.h"
 #include "engine/render3d/Light.h"
@@ -134,6 +135,14 @@ std::optional<engine::Sprite> MorbleRoster3DController::CellSprite(int index) co
     sprite.rect = {static_cast<int>(left * pxPerUnit), static_cast<int>(top * pxPerUnit), static_cast<int>(Width * pxPerUnit),
                    static_cast<int>((Above + Below) * pxPerUnit)};
     return sprite;
+}
+
+std::optional<engine::Sprite> MorbleRoster3DController::CardSprite(int index) const {
+    for (const auto& visual : _currentVisuals)
+        if (visual.anchor == index && !visual.figure.avatarPath.empty())
+            if (auto picture = StarterAvatars::DrawnPicture(visual.figure.avatarPath))
+                return engine::Sprite::fromTexture(picture, visual.figure.avatarPath);
+    return CellSprite(index);
 }
 
 void MorbleRoster3DController::Visual::Dispose() { figure.Dispose(); }

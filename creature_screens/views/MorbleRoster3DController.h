@@ -2,7 +2,7 @@
 // The Morbles of the roster page as up to twelve 3D figures on a grid of three columns and four
 // rows of slot anchors, on the render layer "MorbleRoster", seen by the controller's own
 // orthographic camera into a render target. Each roster card shows its own anchor's cell of
-// that picture (CellSprite). Figures are chosen as the paper doll chooses (MorbleFigureChoice)
+// that picture, or the starter avatar's own picture where an avatar stands (CardSprite). Figures are chosen as the paper doll chooses (MorbleFigureChoice)
 // and stand at scale 0.65, yawed 180 degrees. The camera is off after wake and follows
 // SetCameraEnabled; the target is made the first time the camera turns on.
 #include <array>
@@ -45,6 +45,8 @@ public:
 
     // The part of the picture around anchor i (none before the target exists).
     std::optional<engine::Sprite> CellSprite(int index) const;
+    // What card i shows: the avatar's picture where an avatar stands at anchor i, else the cell.
+    std::optional<engine::Sprite> CardSprite(int index) const;
     const std::shared_ptr<engine::RenderTarget>& Target() const { return _target; }
     // The figure roots of the page shown, one per anchor (null where none stands).
     std::array<engine::GameObject*, AnchorCount> FigureRoots() const;

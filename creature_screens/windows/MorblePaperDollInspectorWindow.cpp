@@ -12,7 +12,9 @@
 #include "creature_screens/host/CreatureScreensHost.h"
 #include "creature_screens/views/MorblePaperDoll3DController.h"
 #include "creature_screens/views/MorblePaperDollTouchRotate.h"
+#include "creature_screens/views/MorbleFigureChoice.h"
 #include "creature_screens/views/MorbleRoster3DController.h"
+#include "creature_screens/views/StarterAvatars.h"
 #include "creature_screens/windows/MorbleEnergyDrinkSelectorModal.h"
 #include "creature_screens/windows/MorbleEquipmentSelectorModal.h"
 #include "creature_screens/windows/MorbleScreenTexts.h"
@@ -47,6 +49,12 @@ const Color FilledSlot(1, 1, 1, 1);
 const Color GhostSlot(0.6f, 0.6f, 0.7f, 0.4f);
 const Color PanelBack(0.08f, 0.11f, 0.16f, 0.98f);
 const Color RowBack(0.12f, 0.16f, 0.23f, 1);
+
+// The header's portrait, between the back button and the name lines, which move aside for it.
+constexpr float PortraitMinX = 0.11f;
+constexpr float PortraitMaxX = 0.2f;
+constexpr float LinesMinX = 0.12f;
+constexpr float LinesBesidePortraitMinX = 0.21f;
 
 const char* const SlotNames[] = {"Helmet", "Provisions", "Armor", "Backpack", "Gloves", "Boots"};
 
@@ -89,6 +97,10 @@ MorblePaperDollInspectorWindow& MorblePaperDollInspectorWindow::BuildInto(engine
     header.get<RectTransform>()->setPivot({0.5f, 1}).setSizeDelta({-24, 150}).setAnchoredPosition({0, -12});
     auto& back = ScreenParts::FlatButton(header, "BackButton", Color(0.2f, 0.25f, 0.35f, 1), "<", 34, 0.01f, 0.2f, 0.1f, 0.8f);
     auto& close = ScreenParts::FlatButton(header, "CloseButton", Color(0.55f, 0.2f, 0.25f, 1), "X", 32, 0.9f, 0.2f, 0.99f, 0.8f);
+    auto& portrait = ScreenParts::Box(header, "Portrait", PortraitMinX, 0.04f, PortraitMaxX, 0.96f).add<Image>(Color::white());
+    portrait.setPreserveAspect(true);
+    portrait.setRaycastTarget(false);
+    portrait.gameObject().setActive(false);
     auto& name = ScreenParts::Text(header, "MorbleName", "", 40, Color::white(), true, TextAnchor::MiddleLeft, 0.12f, 0.5f, 0.88f, 0.95f);
     auto& id = ScreenParts::Text(header, "MorbleId", "", 24, Color(0.8f, 0.85f, 0.92f, 1), false, TextAnchor::MiddleLeft, 0.12f, 0.05f,
                                  0.6f, 0.5f);
@@ -193,6 +205,7 @@ MorblePaperDollInspectorWindow& MorblePaperDollInspectorWindow::BuildInto(engine
     window.morbleClassText = id.handleAs<Label>();  // one line: "#id | class | Lv. n"
     window.morbleTitleText = title.handleAs<Label>();
     window.paperDollRawImage = pictureImage.handleAs<Image>();
+    window.headerPortraitImage = portrait.handleAs<Image>();
     window.touchRotate = rotate.handleAs<MorblePaperDollTouchRotate>();
     window.useExpPotionButton = exp.handleAs<Button>();
     window.expPotionsCountText = expCount.handleAs<Label>();
@@ -377,12 +390,25 @@ void MorblePaperDollInspectorWindow::RefreshAll() {
         if (auto* t = morbleLevelText.lock()) t->setText(engine::formatString("Level {0}", m.stage));
     }
     if (auto* t = morbleTitleText.lock()) t->setText(m.title.empty() ? "Worker Morble" : m.title);
+    RefreshHeaderPortrait();
     auto* roster = MorbleInventoryService::Instance();
     if (auto* t = expPotionsCountText.lock()) t->setText(engine::formatString("EXP x{0}", roster ? roster->ExpPotionsCount() : 0));
     if (auto* t = speedPotionsCountText.lock()) t->setText(engine::formatString("DRINK x{0}", roster ? roster->SpeedPotionsCount() : 0));
     RefreshEquipmentSlots();
     RefreshLaborState();
     RefreshDungeonState();
+}
+
+void MorblePaperDollInspectorWindow::RefreshHeaderPortrait() {
+    auto* portrait = headerPortraitImage.lock();
+    if (!portrait || !_currentMorble) return;
+    const std::string path = MorbleFigureChoice::ShownAvatarPathFor(*_currentMorble);
+    const auto picture = path.empty() ? nullptr : StarterAvatars::Picture(path);
+    if (picture) portrait->setSprite(engine::Sprite::fromTexture(picture, path));
+    portrait->gameObject().setActive(picture != nullptr);
+    const float linesMinX = picture ? LinesBesidePortraitMinX : LinesMinX;
+    for (auto* line : {morbleNameText.lock(), morbleIdText.lock()})
+        if (line) line->rect().setAnchors({linesMinX, line->rect().anchorMin().y}, line->rect().anchorMax());
 }
 
 void MorblePaperDollInspectorWindow::RefreshEquipmentSlots() {

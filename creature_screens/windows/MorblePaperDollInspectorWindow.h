@@ -68,6 +68,8 @@ public:
     engine::Handle<engine::ui::Button> closeButton, backButton;
     engine::Handle<engine::ui::Label> morbleNameText, morbleIdText, morbleClassText, morbleLevelText, morbleTitleText;
     engine::Handle<engine::ui::Image> paperDollRawImage;
+    // The starter avatar's picture in the header, shown when the doll shows that avatar.
+    engine::Handle<engine::ui::Image> headerPortraitImage;
     engine::Handle<MorblePaperDollTouchRotate> touchRotate;
     engine::Handle<engine::ui::Button> useExpPotionButton, useSpeedPotionButton;
     engine::Handle<engine::ui::Label> expPotionsCountText, speedPotionsCountText;
@@ -97,6 +99,7 @@ protected:
 
 private:
     void BindButtons();
+    void RefreshHeaderPortrait();
     void RefreshEquipmentSlots();
     void UpdateSlotVisual(engine::ui::Image* icon, const Equipment::MorbleEquipmentItemPtr& item,
                           Equipment::MorbleEquipmentSlotType slot);

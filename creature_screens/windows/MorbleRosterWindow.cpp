@@ -229,7 +229,7 @@ void MorbleRosterWindow::UpdateCardPortraits() {
         auto* card = Card(i);
         auto* portrait = card ? card->portraitImage.lock() : nullptr;
         if (!portrait) continue;
-        const auto sprite = view ? view->CellSprite(i) : std::nullopt;
+        const auto sprite = view ? view->CardSprite(i) : std::nullopt;
         portrait->setSprite(sprite);
         portrait->setColor(sprite ? Color::white() : Color(0, 0, 0, 0));
     }

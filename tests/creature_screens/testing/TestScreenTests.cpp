@@ -19,7 +19,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "mixer/factory/MorbleCharacter3D.h"
 #include "mixer/factory/MorbleFactory.h"
+#include "mixer/genes/MorbleDescriptor.h"
+#include "mixer/weaponanims/MorbleWeaponAnims.h"
 #include "tests/engine/render/VisualTest.h"
 #include "tests/game_support/TestGame.h"
 #include "tests/support/EngineFixture.h"
@@ -110,6 +113,31 @@ TEST_F(TestScreen, ShowsTheThreeSamplesIn3DAndSaysThe2DFigureIsNotAvailable) {
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
     shoot("test_screen_1280x720");
+}
+
+TEST_F(TestScreen, RegistersTheWeaponClipsForItsLifeSoItsFiguresPlayThem) {
+    open(1280, 720);
+    ASSERT_NE(controller, nullptr);
+    const auto factory = Halvane::MorbleMixer3D::MorbleFactory::Default();
+    ASSERT_TRUE(factory);
+    using Halvane::MorbleMixer3D::MorbleDescriptor;
+    using Halvane::MorbleMixer3D::WeaponAnims::WeaponAnimNames;
+    for (const auto& sample : MorbleMixer2D3DTestController::UserVozerud()) {
+        SCOPED_TRACE(sample.id);
+        const auto body = MorbleDescriptor::FromGenes(sample.genes).body;
+        for (const auto name : {WeaponAnimNames::AxeAttack, WeaponAnimNames::SwordAttack, WeaponAnimNames::BrushWalk,
+                                WeaponAnimNames::SwordSkill2})
+            EXPECT_NE(factory->GetRegisteredAnimClip(body, name), nullptr) << name;
+        // Every standard clip plays on the figure, from the catalogue or baked into its body.
+        auto character = Halvane::MorbleMixer3D::MorbleCharacter3D::FromGenes(sample.genes);
+        ASSERT_TRUE(character);
+        for (const auto name : WeaponAnimNames::All()) EXPECT_NE(character->GetAnimClip(name), nullptr) << name;
+        character->Dispose();
+    }
+    // The clips leave with the screen.
+    const auto body = MorbleDescriptor::FromGenes(MorbleMixer2D3DTestController::UserVozerud()[0].genes).body;
+    game.reset();
+    EXPECT_EQ(factory->GetRegisteredAnimClip(body, WeaponAnimNames::SwordAttack), nullptr);
 }
 
 TEST_F(TestScreen, RotationTurnsOnlyRightOfThePanelAndWrapsAround) {

@@ -3,14 +3,19 @@
 // the gear line, the labour duration and the dungeon's success rate, the doll's rotation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "creature_screens/views/MorbleFigureChoice.h"
 #include "creature_screens/views/MorblePaperDollTouchRotate.h"
 #include "creature_screens/views/MorbleRoster3DController.h"
+#include "creature_screens/views/StarterAvatars.h"
 #include "creature_screens/windows/MorbleEquipmentSelectorModal.h"
 #include "creature_screens/windows/MorbleScreenTexts.h"
+#include "mixer/genes/MorbleDescriptor.h"
+#include "roster/graphql/StarterRoster.h"
 #include "roster/labour/MorblePartConfigSO.h"
+#include "roster/model/OrdinalIgnoreCase.h"
 
 namespace {
 
@@ -58,6 +63,44 @@ TEST(AvatarChoice, StarterLikeMorblesAndUsableGenes) {
     m.isStarter = true;
     m.id = "";
     EXPECT_EQ(UI::MorbleFigureChoice::AvatarPathFor(m), "Characters/UI/Plimsy_UI_Avatar");
+}
+
+TEST(AvatarChoice, EachStarterAvatarIsDrawnFromGenesMadeFromItsOwnParts) {
+    using Halvane::MorbleMixer3D::MorbleDescriptor;
+    using Halvane::MorbleMixer3D::MorblePartType;
+    const auto& table = UI::MorbleFigureChoice::StarterResourceNames();
+    const auto rosterType = [](MorblePartType type) {
+        using Roster = Drevikon::Vozerud::Model::MorblePartType;
+        switch (type) {
+            case MorblePartType::Eye: return Roster::Eyes;
+            case MorblePartType::Ear: return Roster::Ears;
+            case MorblePartType::Mouth: return Roster::Mouth;
+            case MorblePartType::Horn: return Roster::Horn;
+            case MorblePartType::Back: return Roster::Back;
+            default: return Roster::Tail;
+        }
+    };
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(table[i].key);
+        const std::string genes = UI::StarterAvatars::GenesFor(i);
+        EXPECT_EQ(genes, UI::StarterAvatars::GenesFor(i)) << "the same genes every run";
+        EXPECT_TRUE(UI::MorbleFigureChoice::GenesUsable(genes));
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), genes), 0) << "a look of its own";
+        seen.push_back(genes);
+        const Drevikon::Vozerud::Services::StarterDefinition* starter = nullptr;
+        for (const auto& s : Drevikon::Vozerud::Services::StarterDefinitions())
+            if (Drevikon::Vozerud::Model::OrdinalIgnoreCase::contains(s.id, table[i].key)) starter = &s;
+        ASSERT_NE(starter, nullptr);
+        const auto look = MorbleDescriptor::FromGenes(genes);
+        ASSERT_EQ(look.parts.size(), 6u);
+        for (const auto& part : look.parts) {
+            const auto own = std::find_if(starter->parts.begin(), starter->parts.end(),
+                                          [&](const auto& p) { return p.type == rosterType(part.type); });
+            ASSERT_NE(own, starter->parts.end());
+            EXPECT_EQ(part.className, Drevikon::Vozerud::Model::ToString(own->classType)) << own->name;
+        }
+    }
 }
 
 TEST(RosterView, TheTwelveAnchors) {
