@@ -1,8 +1,8 @@
 // A new player's whole road in the developer sandbox, played only with taps and drags on the
 // laid-out controls: the first start, merges from the shipped generators, orders delivered on
-// the board's cards, levels up to the labour level, a starter sent to a shift and its loot
-// claimed, the restaurant upgraded in the mall with that loot, the mill it gives taken from the
-// stock, a purchase in the shop, and a restart that shows the same state. No state is set by
+// the board's cards, levels up to the labour level, starters sent to shifts and their loot
+// claimed, the restaurant upgraded to level 3 in the mall with that loot, the mill it gives
+// taken from the stock, a purchase in the shop, and a restart that shows the same state. No state is set by
 // hand; hours of waiting are a stepped clock. No error line may be written on the way.
 #include <algorithm>
 #include <cstdio>
@@ -306,20 +306,25 @@ TEST_P(SandboxPlaythrough, FromTheFirstStartToTheUpgradedMallAndTheShopAndBackAf
                           kStepTimeout))
         << "the roster never showed";
     shoot("roster");
+    // Materials for the restaurant's levels 2 and 3 (the mall's level 3).
     auto* mall = MallBuildingService::Instance();
-    ASSERT_NE(mall, nullptr);
-    const auto* next = mall->GetNextUpgrade(MallBuildingService::RestaurantId);
-    ASSERT_NE(next, nullptr);
-    for (int shift = 0; shift < 12 && (wood() < next->WoodCost || stone() < next->StoneCost); ++shift) {
+    ASSERT_TRUE(mall && mall->UnlocksConfig());
+    const std::string restaurant = MallBuildingService::RestaurantId;
+    const auto* level2 = mall->UnlocksConfig()->GetBuildingUpgrade(restaurant, 2);
+    const auto* level3 = mall->UnlocksConfig()->GetBuildingUpgrade(restaurant, 3);
+    ASSERT_TRUE(level2 && level3);
+    ASSERT_EQ(mall->GetBuildingLevel(restaurant), 1);
+    const int32_t woodNeeded = level2->WoodCost + level3->WoodCost, stoneNeeded = level2->StoneCost + level3->StoneCost;
+    for (int shift = 0; shift < 16 && (wood() < woodNeeded || stone() < stoneNeeded); ++shift) {
         SCOPED_TRACE("shift " + std::to_string(shift));
         openAFreeStarter();
         if (HasFatalFailure()) return;
         workAShift(shift == 0);
         if (HasFatalFailure()) return;
     }
-    ASSERT_GE(wood(), next->WoodCost);
-    ASSERT_GE(stone(), next->StoneCost);
-    ASSERT_GE(user->SoftCurrency().Value(), next->GoldCost);
+    ASSERT_GE(wood(), woodNeeded);
+    ASSERT_GE(stone(), stoneNeeded);
+    ASSERT_GE(user->SoftCurrency().Value(), level2->GoldCost + level3->GoldCost);
     expectNoErrorLine("the shifts");
 
     // The mall: the drawer's restaurant card and its upgrade button.
@@ -331,16 +336,17 @@ TEST_P(SandboxPlaythrough, FromTheFirstStartToTheUpgradedMallAndTheShopAndBackAf
     if (!drawer->IsOpen()) pressObject(onCanvas(drawerPath + "DrawerToggle"), "the drawer's handle");
     ASSERT_TRUE(stepUntil([&] { return drawer->IsOpen(); }, kStepTimeout)) << "the drawer did not open";
     step(20);
-    auto* card = onCanvas(drawerPath + "Drawer")->get<Drevikon::Mall::UI::MallBuildingsPanelUI>()->CardFor(MallBuildingService::RestaurantId);
+    auto* card = onCanvas(drawerPath + "Drawer")->get<Drevikon::Mall::UI::MallBuildingsPanelUI>()->CardFor(restaurant);
     ASSERT_NE(card, nullptr);
     shoot("mall_drawer");
-    const int restaurantBefore = mall->GetBuildingLevel(MallBuildingService::RestaurantId);
-    press(card->UpgradeButton(), "the restaurant's upgrade button");
-    ASSERT_TRUE(stepUntil([&] { return mall->GetBuildingLevel(MallBuildingService::RestaurantId) == restaurantBefore + 1; },
-                          kStepTimeout))
-        << "the upgrade button bought nothing";
-    step(30);
-    shoot("restaurant_upgraded");
+    for (int level : {2, 3}) {
+        SCOPED_TRACE("restaurant level " + std::to_string(level));
+        press(card->UpgradeButton(), "the restaurant's upgrade button");
+        ASSERT_TRUE(stepUntil([&] { return mall->GetBuildingLevel(restaurant) == level; }, kStepTimeout))
+            << "the upgrade button bought nothing";
+        step(30);
+        shoot("restaurant_level_" + std::to_string(level));
+    }
 
     // The mill the upgrade gives waits in the board's stock behind the level prizes; taps take
     // them out one by one (equal prizes merged when the board is full) until the mill is on the
@@ -413,6 +419,7 @@ TEST_P(SandboxPlaythrough, FromTheFirstStartToTheUpgradedMallAndTheShopAndBackAf
     EXPECT_EQ(after.board, before.board);
     EXPECT_EQ(after.materials, before.materials);
     EXPECT_EQ(after.restaurant, before.restaurant);
+    EXPECT_EQ(after.restaurant, 3);
     shoot("after_restart");
     expectNoErrorLine("the restart");
     std::printf("[playthrough] %d merges, %d deliveries, level %d, restaurant level %d\n", merges, deliveries, after.level,
