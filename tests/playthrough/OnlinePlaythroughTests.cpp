@@ -1,7 +1,7 @@
 // A new player online against the loopback backend, with taps only: the sign-in button of the
-// boot scene (the browser leg answered by the backend), merges of the shipped generators'
-// drops, then the hub menu's sign-out back to the boot scene and the sign-in again: the same
-// board, wallet, level and materials. No error line may be written on the way.
+// boot scene (the browser leg answered by the backend), an order made from the shipped
+// generators and delivered, then the hub menu's sign-out back to the boot scene and the
+// sign-in again: the same board, wallet, level and materials. No error line may be written on the way.
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -12,9 +12,7 @@
 #include "account/boot/BootstrapController.h"
 #include "account/desktop/DesktopGoogleBridge.h"
 #include "account/state/GameStateSaveManager.h"
-#include "core/services/IGameFieldService.h"
 #include "engine/random/Random.h"
-#include "orders/service/CustomerOrderService.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "shell/hub/HubMenuModalWindow.h"
 #include "tests/playthrough/PlaythroughRig.h"
@@ -23,10 +21,7 @@
 namespace playthrough_tests {
 namespace {
 
-using Blendora::SimpleDI::DiContainer;
 using Drevikon::Auth::DrevikonAuth;
-
-constexpr std::chrono::milliseconds kStepTimeout{30000};
 
 // The player's browser: it follows the sign-in link to the backend's redirect.
 class FollowingBrowser final : public Drevikon::Auth::IBrowserOpener {
@@ -93,32 +88,6 @@ protected:
             << "the cloud start never finished";
         step(30);
     }
-    // Merges of the shipped generators' drops: two equal loose items dragged together.
-    int mergeWhatTheGeneratorsDrop(int wanted) {
-        int merged = 0;
-        for (int move = 0; move < 80 && merged < wanted; ++move) {
-            bool done = false;
-            for (const auto& [point, element] : board->FieldElements) {
-                if (element->GeneratorParameters() || element->InfoParameters()->IsBlocked()) continue;
-                if (const auto twin = equalTo(point)) {
-                    const GridPoint from = point;
-                    drag(from, *twin);
-                    settle();
-                    ++merged;
-                    done = true;
-                    break;
-                }
-            }
-            if (done) continue;
-            const auto generator = chargedGenerator();
-            if (!generator || user->Energy().Value() <= 0 ||
-                !DiContainer::Get<Blendora::Core::Services::IGameFieldService>()->GetFreeCell())
-                break;
-            tap(*generator);
-            settle();
-        }
-        return merged;
-    }
     void signOutByTaps() {
         pressObject(onCanvas("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/HubMenuButton"), "the top bar's menu");
         auto* hub = Drevikon::UI::HubMenuModalWindow::Instance();
@@ -160,10 +129,12 @@ TEST_F(OnlinePlaythrough, ANewPlayerSignsInPlaysSignsOutAndFindsTheSameGameOnSig
     if (HasFatalFailure()) return;
     shoot("online_first_board");
 
-    const int energyAtStart = user->Energy().Value();
-    EXPECT_GE(mergeWhatTheGeneratorsDrop(3), 1) << "nothing could be merged from the generators' drops";
-    EXPECT_LT(user->Energy().Value(), energyAtStart) << "no generator was tapped";
-    shoot("online_merged");
+    ASSERT_TRUE(stepUntil([] { return CustomerOrderService::Instance() && orders().size() == 3; }, e2e_tests::kLoadTimeout))
+        << "no customers came";
+    const int goldAtStart = user->SoftCurrency().Value();
+    ASSERT_TRUE(deliverAnOrder()) << "no order could be made from the board";
+    EXPECT_GT(user->SoftCurrency().Value(), goldAtStart) << "the delivery paid nothing";
+    shoot("online_delivered");
     // Long enough for the board's records and the cloud's sync, as in any real session.
     runFor(35.0, 1.0 / 30);
     const State before = state();
