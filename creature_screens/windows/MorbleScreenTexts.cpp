@@ -126,7 +126,8 @@ std::string MorbleScreenTexts::LootContent(const Labor::LaborShiftRewardResult& 
     if (!result.statusMessage.empty()) text += result.statusMessage + "\n\n";
     text += "<b>Materials Recovered:</b>\n";
     for (const auto& [type, amount] : result.materials)
-        text += formatString("- {0}: <b>+{1}</b>\n", Configs::LaborResourceRegistry::ToKey(type), amount);
+        // The player reads the material's name, never its enumerator.
+        text += formatString("- {0}: <b>+{1}</b>\n", Configs::LaborResourceRegistry::GetDisplayName(type), amount);
     if (result.hasLuckyProc) text += "\n<color=#FFD700><b>SPECIAL BONUS / PRIZE!</b></color>\n[BONUS] " + result.luckyProcItemName + "\n";
     return text;
 }

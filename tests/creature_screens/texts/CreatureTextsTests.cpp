@@ -214,13 +214,13 @@ TEST(InspectorTexts, TheGearLineTheDurationAndTheDungeonRate) {
     EXPECT_EQ(UI::MorbleScreenTexts::DungeonSuccessText(1, 0), "Success Rate: <b>60%</b> (+0% Gear)");
 }
 
-TEST(LootTexts, EnumeratorNamesAndTheStatusLine) {
+TEST(LootTexts, MaterialNamesAndTheStatusLine) {
     Drevikon::Vozerud::Labor::LaborShiftRewardResult result;
     result.morbleName = "Tobbo";
     result.statusMessage = "Good work.";
     result.materials[Drevikon::Vozerud::Configs::LaborResourceType::WoodPine] = 12;
     EXPECT_EQ(UI::MorbleScreenTexts::LootTitle(result), "Shift Complete: Tobbo!");
-    EXPECT_EQ(UI::MorbleScreenTexts::LootContent(result), "Good work.\n\n<b>Materials Recovered:</b>\n- WoodPine: <b>+12</b>\n");
+    EXPECT_EQ(UI::MorbleScreenTexts::LootContent(result), "Good work.\n\n<b>Materials Recovered:</b>\n- Pine Wood: <b>+12</b>\n");
     result.shiftType = Drevikon::Vozerud::Labor::LaborShiftType::Dungeon24h;
     EXPECT_EQ(UI::MorbleScreenTexts::LootTitle(result), "EXPEDITION RETREAT");
     result.isDungeonSuccess = true;
