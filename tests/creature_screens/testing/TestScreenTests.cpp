@@ -16,18 +16,22 @@
 #include "account/auth/PlayerSessionData.h"
 #include "app/game/PellucineGame.h"
 #include "creature_screens/testing/IMorble2DFigureSource.h"
+#include "creature_screens/testing/Morble2DFigureSource.h"
 #include "creature_screens/testing/Morble2DFigureView.h"
 #include "creature_screens/testing/MorbleCharacter2DVisual.h"
 #include "creature_screens/testing/MorbleCharacter3DVisual.h"
 #include "creature_screens/testing/MorbleMixer2D3DTestController.h"
 #include "creature_screens/testing/MorbleMixer2D3DTestScene.h"
 #include "engine/log/Log.h"
+#include "engine/platform/InputEvents.h"
 #include "engine/render/Image.h"
 #include "engine/render3d/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
+#include "mixer/mixer2d/engine/Mixer.h"
 #include "mixer/mixer2d/engine/Morble2dFigure.h"
 #include "mixer/factory/MorbleFactory.h"
 #include "tests/engine/render/VisualTest.h"
@@ -216,6 +220,21 @@ TEST_F(TestScreen, AnimationButtonsChangeThe2DFigures) {
         }
         EXPECT_EQ(twoD, 3);
     }
+    // The panel's own buttons, pressed and released with the pointer (1280 x 720, zoom 1.6).
+    const std::pair<glm::vec2, const char*> buttons[] = {{{265, 451}, "action/move-forward"},   // Walk
+                                                        {{578, 451}, "action/idle/random-01"}, // Celebrate
+                                                        {{108, 451}, "action/idle/normal"}};   // Idle
+    for (const auto& [at, animation] : buttons) {
+        SCOPED_TRACE(animation);
+        game->handle(engine::InputEvent::pointerDown(0, at.x, at.y));
+        step(3);
+        game->handle(engine::InputEvent::pointerUp(0, at.x, at.y));
+        step(3);
+        for (const auto& visual : controller->SpawnedVisuals()) {
+            if (visual->Is3D()) continue;
+            EXPECT_EQ(as2D(visual)->View()->CurrentAnimation(), animation);
+        }
+    }
     // A rebuild keeps the animation of the last button.
     controller->ApplyAnimation(MorbleAnimState::Celebrate);
     controller->RebuildScene();
@@ -354,6 +373,25 @@ TEST_F(TestScreen, AConnected2DSourceFillsTheSecondRow) {
     step();
     Drevikon::Auth::PlayerSessionData::Instance().Clear();
     Drevikon::Auth::PlayerSessionData::Instance().SetSessionMode(Drevikon::Auth::TarnelSessionMode::Online);
+}
+
+TEST_F(TestScreen, WithoutThe2DMixersResourcesTheFigureSourceSaysWhy) {
+    testing_support::TempDir empty;
+    const auto previous = engine::Resources::root();
+    Halvane::MorbleMixer::Engine::Mixer::Reset();
+    engine::Resources::setRoot(empty.path());
+    Drevikon::Vozerud::Testing::Morble2DFigureSource source;
+    std::string error;
+    EXPECT_FALSE(source.Init(error));
+    EXPECT_FALSE(error.empty());
+    auto& root = engine::GameObject::create("2D_1_figure");
+    error.clear();
+    EXPECT_EQ(source.Spawn(root, "1", MorbleMixer2D3DTestController::UserVozerud()[0].genes, 0.0016f, error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(root.get<Morble2DFigureView>(), nullptr);
+    root.destroy();
+    engine::Resources::setRoot(previous);
+    Halvane::MorbleMixer::Engine::Mixer::Reset();
 }
 
 TEST(TestScreenClips, StatesPlayTheirClips) {
