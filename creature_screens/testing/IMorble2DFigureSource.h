@@ -19,7 +19,7 @@ public:
     // The 2D mixer's one-time set-up; false with the reason when it could not start.
     virtual bool Init(std::string& error) = 0;
     // A 2D skeletal figure of these genes built on root at that skeleton scale, and the visual
-    // that drives it ("action/idle/normal", "action/run", "attack/melee/normal-attack" by
+    // that drives it ("action/idle/normal", "action/move-forward", "action/idle/random-01" by
     // state); none with the reason when it could not be built.
     virtual std::unique_ptr<IMorbleCharacterVisual> Spawn(engine::GameObject& root, const std::string& id,
                                                           const std::string& genes, float skeletonScale,

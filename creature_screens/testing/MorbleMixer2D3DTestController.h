@@ -63,6 +63,8 @@ public:
     // A horizontal mouse drag of d axis units at that pointer x (pixels): turns the 3D figures
     // when the pointer is right of the panel.
     void DragRotate(float pointerX, float d);
+    // What the panel's minimise and open buttons do.
+    void SetMinimized(bool minimized) { _isMinimized = minimized; }
 
     const std::vector<std::unique_ptr<IMorbleCharacterVisual>>& SpawnedVisuals() const { return _spawnedVisuals; }
     const std::string& Status() const { return _status; }

@@ -1,6 +1,7 @@
 #include "creature_screens/testing/MorbleMixer2D3DTestScene.h"
 
 #include "creature_screens/testing/ImGuiCanvas.h"
+#include "creature_screens/testing/Morble2DFigureLayer.h"
 #include "creature_screens/testing/MorbleMixer2D3DTestController.h"
 #include "engine/render3d/Camera.h"
 #include "engine/render3d/Light.h"
@@ -16,16 +17,23 @@ namespace Drevikon::Vozerud::Testing {
 void MorbleMixer2D3DTestScene::Register(std::shared_ptr<IMorble2DFigureSource> figures2D) {
     engine::SceneManager::registerScene(SceneName, [figures2D](engine::Scene&) {
         auto& cameraObject = engine::GameObject::create(CameraName);
-        // Off to the left, so the figures stand in the part of a wide window the panel leaves.
-        cameraObject.transform().setLocalPosition({-2.8f, 3.0f, 9.0f});
+        // Off to the left, so the figures stand in the part of a wide window the panel leaves,
+        // and high, so the 2D row behind shows above the 3D row in front.
+        cameraObject.transform().setLocalPosition({-2.8f, 6.5f, 8.0f});
         auto& camera = cameraObject.add<engine::Camera>();
         camera.fieldOfView = 40.0f;
-        camera.lookAt({-2.8f, 0.5f, 0.0f});
+        camera.lookAt({-2.8f, 0.4f, 0.0f});
         camera.backgroundColor = {0.16f, 0.17f, 0.22f, 1.0f};
         auto& sun = engine::GameObject::create("Light");
         sun.transform().setLocalEulerDegrees({-45.0f, 30.0f, 0.0f});
         sun.add<engine::Light>();
 
+        if (figures2D) {
+            // Under the panel's canvas, so the panel stays readable over the figures.
+            auto& figuresObject = engine::ui::createCanvas(FiguresCanvasName, 50);
+            figuresObject.add<Morble2DFigureLayer>();
+            figuresObject.get<engine::ui::RectTransform>()->stretch();
+        }
         auto& canvasObject = engine::ui::createCanvas("TesterCanvas", 100);
         auto& canvas = canvasObject.add<ImGuiCanvas>();
         canvasObject.get<engine::ui::RectTransform>()->stretch();

@@ -1,9 +1,11 @@
 #include "app/game/DevTools.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "account/auth/PlayerSessionData.h"
 #include "board/root/GameRoot.h"
+#include "creature_screens/testing/Morble2DFigureSource.h"
 #include "creature_screens/testing/MorbleMixer2D3DTestScene.h"
 #include "shell/cheats/DevCheatWebBridge.h"
 
@@ -14,7 +16,8 @@ void Bind(const GameOptions& options) {
     // never gets them, whatever the command line asked.
     if (!Drevikon::Auth::PlayerSessionData::Instance().IsSandboxSession()) return;
     Drevikon::DebugSystem::DevCheatWebBridge::ExtendScene(Blendora::Game::GameRoot::SceneName, options.cheats);
-    Drevikon::Vozerud::Testing::MorbleMixer2D3DTestScene::Register();
+    Drevikon::Vozerud::Testing::MorbleMixer2D3DTestScene::Register(
+        std::make_shared<Drevikon::Vozerud::Testing::Morble2DFigureSource>());
 }
 
 Option ParseOption(std::string_view arg, const char* value, GameOptions& options, bool& usedValue) {

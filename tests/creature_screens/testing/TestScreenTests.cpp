@@ -1,25 +1,39 @@
 // The developer test screen as the command line opens it: the game's root in the sandbox,
-// drawn offscreen, with the three 3D samples, the ImGui panel and no 2D mixer connected yet.
+// drawn offscreen, with the three samples as 3D and as 2D figures side by side and the ImGui
+// panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/CommandLine.h"
 #include "account/auth/PlayerSessionData.h"
 #include "app/game/PellucineGame.h"
 #include "creature_screens/testing/IMorble2DFigureSource.h"
+#include "creature_screens/testing/Morble2DFigureSource.h"
+#include "creature_screens/testing/Morble2DFigureView.h"
+#include "creature_screens/testing/MorbleCharacter2DVisual.h"
 #include "creature_screens/testing/MorbleCharacter3DVisual.h"
 #include "creature_screens/testing/MorbleMixer2D3DTestController.h"
 #include "creature_screens/testing/MorbleMixer2D3DTestScene.h"
 #include "engine/log/Log.h"
+#include "engine/platform/InputEvents.h"
 #include "engine/render/Image.h"
+#include "engine/render3d/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/UISystem.h"
 #include "mixer/factory/MorbleCharacter3D.h"
+#include "mixer/mixer2d/engine/Mixer.h"
+#include "mixer/mixer2d/engine/Morble2dFigure.h"
 #include "mixer/factory/MorbleFactory.h"
 #include "mixer/genes/MorbleDescriptor.h"
 #include "mixer/weaponanims/MorbleWeaponAnims.h"
@@ -30,7 +44,9 @@
 
 namespace {
 
+using Drevikon::Vozerud::Testing::Morble2DFigureView;
 using Drevikon::Vozerud::Testing::MorbleAnimState;
+using Drevikon::Vozerud::Testing::MorbleCharacter2DVisual;
 using Drevikon::Vozerud::Testing::MorbleCharacter3DVisual;
 using Drevikon::Vozerud::Testing::MorbleMixer2D3DTestController;
 using Drevikon::Vozerud::Testing::MorbleMixer2D3DTestScene;
@@ -75,11 +91,73 @@ protected:
         auto* object = engine::SceneManager::findObject(MorbleMixer2D3DTestScene::ControllerName);
         return object ? object->get<MorbleMixer2D3DTestController>() : nullptr;
     }
-    void shoot(const std::string& name) {
+    void shoot(const std::string& name) { frame(name); }
+    // Draws a frame and keeps it in the artifacts as name.png.
+    engine::Image frame(const std::string& name) {
         game->draw();
-        const engine::Image image = game->readFrame();
-        ASSERT_FALSE(image.empty());
-        ASSERT_TRUE(image.savePng((render_tests::artifactsDir() / (name + ".png")).string()));
+        engine::Image image = game->readFrame();
+        EXPECT_FALSE(image.empty());
+        EXPECT_TRUE(image.savePng((render_tests::artifactsDir() / (name + ".png")).string()));
+        return image;
+    }
+    static MorbleCharacter2DVisual* as2D(const std::unique_ptr<Drevikon::Vozerud::Testing::IMorbleCharacterVisual>& visual) {
+        return dynamic_cast<MorbleCharacter2DVisual*>(visual.get());
+    }
+    // Where a figure's feet are on screen (pixels, top-left origin).
+    static glm::vec2 feetOnScreen(const engine::GameObject& root, glm::vec3 above = glm::vec3(0)) {
+        auto* camera = engine::SceneManager::findObject(MorbleMixer2D3DTestScene::CameraName)->get<engine::Camera>();
+        const glm::vec2 screen = engine::ui::UISystem::screenSize();
+        return glm::vec2(camera->worldToViewportPoint(root.transform().position() + above, screen.x / screen.y)) * screen;
+    }
+    // The 2D and the 3D figures of each sample on screen stand side by side, the 2D one drawn
+    // where it stands: the frame with the figure layer differs from the one without it above
+    // its feet, over about the 3D figure's height.
+    void expectBothFiguresOfEachSample(const std::string& name, size_t samplesOnScreen) {
+        ASSERT_NE(controller, nullptr);
+        ASSERT_EQ(controller->SpawnedVisuals().size(), 6u);
+        const engine::Image with = frame(name);
+        auto* layer = engine::SceneManager::findObject(MorbleMixer2D3DTestScene::FiguresCanvasName);
+        ASSERT_NE(layer, nullptr);
+        layer->setActive(false);
+        const engine::Image without = frame(name + "_without_2d");
+        layer->setActive(true);
+        ASSERT_EQ(with.width(), without.width());
+        size_t seen = 0;
+        for (size_t i = 0; i + 1 < controller->SpawnedVisuals().size(); i += 2) {
+            SCOPED_TRACE(i / 2);
+            const auto& threeD = controller->SpawnedVisuals()[i];
+            const auto& twoD = controller->SpawnedVisuals()[i + 1];
+            ASSERT_TRUE(threeD->Is3D());
+            ASSERT_FALSE(twoD->Is3D());
+            auto* visual = as2D(twoD);
+            ASSERT_NE(visual, nullptr);
+            ASSERT_NE(visual->View(), nullptr);
+            EXPECT_EQ(threeD->Root()->name().substr(0, 3), "3D_");
+            EXPECT_EQ(twoD->Root()->name().substr(0, 3), "2D_");
+            // Same sample, same genes: the names carry the same id after the prefix.
+            EXPECT_EQ(threeD->Root()->name().substr(3, 7), twoD->Root()->name().substr(3, 7));
+            EXPECT_NEAR(threeD->Root()->transform().position().x, twoD->Root()->transform().position().x, 1e-4);
+            const glm::vec2 feet = feetOnScreen(*twoD->Root());
+            if (feet.x < 0 || feet.x >= static_cast<float>(with.width())) continue;
+            ++seen;
+            // The 3D figure's height on screen at the 2D one's place: one standing height up.
+            const glm::vec2 head = feetOnScreen(*twoD->Root(), glm::vec3(0, 1.05f, 0));
+            const float tall = feet.y - head.y;
+            ASSERT_GT(tall, 20.0f);
+            // The rows of pixels the 2D figure changed in a column about its feet.
+            int top = with.height(), bottom = -1;
+            const int halfWidth = static_cast<int>(tall * 0.6f);
+            for (int y = 0; y < with.height(); ++y)
+                for (int x = static_cast<int>(feet.x) - halfWidth; x <= static_cast<int>(feet.x) + halfWidth; ++x) {
+                    if (x < 0 || x >= with.width() || with.pixel(x, y) == without.pixel(x, y)) continue;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            ASSERT_GE(bottom, 0) << "no 2D figure where it stands, " << feet.x << ", " << feet.y;
+            EXPECT_NEAR(static_cast<float>(bottom), feet.y, tall * 0.25f) << "the feet are not at the object";
+            EXPECT_NEAR(static_cast<float>(bottom - top), tall, tall * 0.3f) << "not as tall as the 3D figure";
+        }
+        EXPECT_GE(seen, samplesOnScreen);
     }
 
     testing_support::TempDir data;
@@ -90,29 +168,108 @@ protected:
     std::vector<std::string> errors;
 };
 
-TEST_F(TestScreen, ShowsTheThreeSamplesIn3DAndSaysThe2DFigureIsNotAvailable) {
+TEST_F(TestScreen, ShowsEachSampleAsA3DAndA2DFigureSideBySide) {
     open(1280, 720);
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->CurrentMode(), TestDisplayMode::DualSideBySide);
-    ASSERT_EQ(controller->SpawnedVisuals().size(), 3u);
+    EXPECT_TRUE(controller->Figures2DAvailable());
+    ASSERT_EQ(controller->SpawnedVisuals().size(), 6u);
     const float xs[] = {-2.4f, 0.0f, 2.4f};
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const auto& visual = controller->SpawnedVisuals()[i];
-        ASSERT_TRUE(visual->Is3D());
+        EXPECT_EQ(visual->Is3D(), i % 2 == 0);
         ASSERT_NE(visual->Root(), nullptr);
         const glm::vec3 at = visual->Root()->transform().position();
-        EXPECT_NEAR(at.x, xs[i], 1e-4);
-        EXPECT_NEAR(at.z, 0.8f, 1e-4);
+        EXPECT_NEAR(at.x, xs[i / 2], 1e-4);
+        EXPECT_NEAR(at.z, visual->Is3D() ? 0.8f : -0.8f, 1e-4);
     }
-    EXPECT_EQ(controller->Status().rfind("Spawn completado: 3 Vozerud en escena (Modo: DualSideBySide).", 0), 0u)
-        << controller->Status();
-    EXPECT_NE(controller->Status().find("2D no est"), std::string::npos) << controller->Status();
+    EXPECT_EQ(controller->Status(), "Spawn completado: 6 Vozerud en escena (Modo: DualSideBySide).");
     {
         std::lock_guard lock(mutex);
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
-    shoot("test_screen_1280x720");
+    expectBothFiguresOfEachSample("test_screen_1280x720", 3);
+}
+
+TEST_F(TestScreen, ShowsBothFiguresOnAPhoneWideWindow) {
+    open(540, 960);
+    // The panel fills a phone-wide window; minimised it leaves the first sample in sight.
+    controller->SetMinimized(true);
+    step(3);
+    expectBothFiguresOfEachSample("test_screen_dual_540x960", 1);
+}
+
+TEST_F(TestScreen, AnimationButtonsChangeThe2DFigures) {
+    open(1280, 720);
+    ASSERT_NE(controller, nullptr);
+    const std::pair<MorbleAnimState, const char*> cases[] = {
+        {MorbleAnimState::Walk, "action/move-forward"},
+        {MorbleAnimState::Celebrate, "action/idle/random-01"},
+        {MorbleAnimState::Run, "action/move-forward"},
+        {MorbleAnimState::Idle, "action/idle/normal"},
+    };
+    for (const auto& [state, animation] : cases) {
+        SCOPED_TRACE(animation);
+        controller->ApplyAnimation(state);
+        step(3);
+        int twoD = 0;
+        for (const auto& visual : controller->SpawnedVisuals()) {
+            if (visual->Is3D()) continue;
+            ++twoD;
+            auto* view = as2D(visual)->View();
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->CurrentAnimation(), animation);
+        }
+        EXPECT_EQ(twoD, 3);
+    }
+    // The panel's own buttons, pressed and released with the pointer (1280 x 720, zoom 1.6).
+    const std::pair<glm::vec2, const char*> buttons[] = {{{265, 451}, "action/move-forward"},   // Walk
+                                                        {{578, 451}, "action/idle/random-01"}, // Celebrate
+                                                        {{108, 451}, "action/idle/normal"}};   // Idle
+    for (const auto& [at, animation] : buttons) {
+        SCOPED_TRACE(animation);
+        game->handle(engine::InputEvent::pointerDown(0, at.x, at.y));
+        step(3);
+        game->handle(engine::InputEvent::pointerUp(0, at.x, at.y));
+        step(3);
+        for (const auto& visual : controller->SpawnedVisuals()) {
+            if (visual->Is3D()) continue;
+            EXPECT_EQ(as2D(visual)->View()->CurrentAnimation(), animation);
+        }
+    }
+    // A rebuild keeps the animation of the last button.
+    controller->ApplyAnimation(MorbleAnimState::Celebrate);
+    controller->RebuildScene();
+    for (const auto& visual : controller->SpawnedVisuals()) {
+        if (visual->Is3D()) continue;
+        EXPECT_EQ(as2D(visual)->View()->CurrentAnimation(), "action/idle/random-01");
+    }
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+    step(10);
+    shoot("test_screen_celebrate_1280x720");
+}
+
+TEST_F(TestScreen, A2DFigureFacesTheWayItsObjectIsMirroredAndDoesNotTurn) {
+    open(1280, 720);
+    ASSERT_NE(controller, nullptr);
+    MorbleCharacter2DVisual* visual = nullptr;
+    for (const auto& v : controller->SpawnedVisuals())
+        if (!visual) visual = as2D(v);
+    ASSERT_NE(visual, nullptr);
+    visual->SetFacing(true);
+    step(2);
+    EXPECT_LT(visual->Root()->transform().localScale().x, 0.0f);
+    EXPECT_TRUE(visual->View()->Figure().Flipped());
+    visual->SetFacing(false);
+    step(2);
+    EXPECT_GT(visual->Root()->transform().localScale().x, 0.0f);
+    EXPECT_FALSE(visual->View()->Figure().Flipped());
+    controller->ApplyRotation(90.0f);
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(visual->Root()->transform().localRotation())).y, 0.0f, 1e-3);
 }
 
 TEST_F(TestScreen, RegistersTheWeaponClipsForItsLifeSoItsFiguresPlayThem) {
@@ -169,7 +326,11 @@ TEST_F(TestScreen, ModesAndSetsRebuildAndKeepTheAnimation) {
     step(5);
     shoot("test_screen_540x960");
     controller->SetDisplayMode(TestDisplayMode::Only2D);
-    EXPECT_TRUE(controller->SpawnedVisuals().empty());
+    ASSERT_EQ(controller->SpawnedVisuals().size(), 3u);
+    for (const auto& visual : controller->SpawnedVisuals()) {
+        EXPECT_FALSE(visual->Is3D());
+        EXPECT_NEAR(visual->Root()->transform().position().z, 0.0f, 1e-4);
+    }
 }
 
 // What the 2D mixer's facade will be: a 2D figure that writes down what it was asked.
@@ -242,12 +403,36 @@ TEST_F(TestScreen, AConnected2DSourceFillsTheSecondRow) {
     Drevikon::Auth::PlayerSessionData::Instance().SetSessionMode(Drevikon::Auth::TarnelSessionMode::Online);
 }
 
+TEST_F(TestScreen, WithoutThe2DMixersResourcesTheFigureSourceSaysWhy) {
+    testing_support::TempDir empty;
+    const auto previous = engine::Resources::root();
+    Halvane::MorbleMixer::Engine::Mixer::Reset();
+    engine::Resources::setRoot(empty.path());
+    Drevikon::Vozerud::Testing::Morble2DFigureSource source;
+    std::string error;
+    EXPECT_FALSE(source.Init(error));
+    EXPECT_FALSE(error.empty());
+    auto& root = engine::GameObject::create("2D_1_figure");
+    error.clear();
+    EXPECT_EQ(source.Spawn(root, "1", MorbleMixer2D3DTestController::UserVozerud()[0].genes, 0.0016f, error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(root.get<Morble2DFigureView>(), nullptr);
+    root.destroy();
+    engine::Resources::setRoot(previous);
+    Halvane::MorbleMixer::Engine::Mixer::Reset();
+}
+
 TEST(TestScreenClips, StatesPlayTheirClips) {
     EXPECT_STREQ(MorbleCharacter3DVisual::ClipFor(MorbleAnimState::Idle), "Idle");
     EXPECT_STREQ(MorbleCharacter3DVisual::ClipFor(MorbleAnimState::Walk), "Walk");
     EXPECT_STREQ(MorbleCharacter3DVisual::ClipFor(MorbleAnimState::Run), "Run");
     EXPECT_STREQ(MorbleCharacter3DVisual::ClipFor(MorbleAnimState::Celebrate), "WalkCarryItem");
     EXPECT_STREQ(MorbleCharacter3DVisual::ClipFor(static_cast<MorbleAnimState>(9)), "Idle");
+    EXPECT_STREQ(MorbleCharacter2DVisual::AnimationFor(MorbleAnimState::Idle), "action/idle/normal");
+    EXPECT_STREQ(MorbleCharacter2DVisual::AnimationFor(MorbleAnimState::Walk), "action/move-forward");
+    EXPECT_STREQ(MorbleCharacter2DVisual::AnimationFor(MorbleAnimState::Run), "action/move-forward");
+    EXPECT_STREQ(MorbleCharacter2DVisual::AnimationFor(MorbleAnimState::Celebrate), "action/idle/random-01");
+    EXPECT_STREQ(MorbleCharacter2DVisual::AnimationFor(static_cast<MorbleAnimState>(9)), "action/idle/normal");
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The test screen's 2D figures from the 2D mixer: Init loads the mixer once, Spawn builds a
+// figure of the genes and puts its view on the given object. The figure stands as tall as the
+// 3D mixer's figures at the object's scale, so the pair match; the skeleton scale is not used,
+// the samples' skeletons are measured in their own units.
+#include "creature_screens/testing/IMorble2DFigureSource.h"
+
+namespace Drevikon::Vozerud::Testing {
+
+class Morble2DFigureSource final : public IMorble2DFigureSource {
+public:
+    bool Init(std::string& error) override;
+    std::unique_ptr<IMorbleCharacterVisual> Spawn(engine::GameObject& root, const std::string& id, const std::string& genes,
+                                                  float skeletonScale,
+                                                  std::string& error) override;
+};
+
+}  // namespace Drevikon::Vozerud::Testing
