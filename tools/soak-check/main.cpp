@@ -9,12 +9,16 @@
 //       gives the board's records a reward stock (the generators on the board, once each) and
 //       a storage (copies of two other elements), so a soak also moves what they hold.
 //   soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked "R,C ..."]
+//                     [--delivered "ORDER:GOLD ..."] [--delivered-before "ORDER ..."]
 //       checks the state a start left after a clean quit: the board's records and the local
 //       snapshot hold the same board, storage and stock (every element in one place, nothing
-//       twice); the gold spent matches the cells bought since the first check (the ledger file
-//       keeps the gold and the open cells of that check); the stock has not grown since the
-//       last check unless the player's level did (a level-up prize); every cell named is open.
-//       Prints one summary line; exits 1 when a check fails.
+//       twice); the gold matches the cells bought and the orders delivered since the first
+//       check (the ledger file keeps the gold and the open cells of that check, and the gold
+//       the deliveries kept so far): a delivery named in --delivered is kept when its order is
+//       no longer among the snapshot's orders, and then its gold must be there, else not; the
+//       stock has not grown since the last check unless the player's level did (a level-up
+//       prize); every cell named in --unlocked is open and every order named in
+//       --delivered-before is gone. Prints one summary line; exits 1 when a check fails.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -195,6 +199,7 @@ int verify(const std::map<std::string, std::string>& o) {
     }
 
     State snapshot;
+    std::set<std::string> activeOrders;
     {
         const bool sandbox = scope == "sandbox";
         SnapshotFile file(data, SnapshotFile::FileNameFor(sandbox, sandbox ? "" : scope), engine::ProtectedStore::open(data));
@@ -210,6 +215,7 @@ int verify(const std::map<std::string, std::string>& o) {
             if (!snapshot.board.emplace(cell(e.y, e.x), e.elementId).second) failures.push_back("two elements on " + cell(e.y, e.x));
         for (const auto& e : s.storage.elements) snapshot.storage.push_back(e.elementId);
         snapshot.stock = s.stock.queuedGeneratorIds;
+        for (const auto& order : s.orders.orders) activeOrders.insert(order.orderId);
     }
     engine::io::setDataDirectory({});
 
@@ -223,17 +229,21 @@ int verify(const std::map<std::string, std::string>& o) {
     for (const auto& [at, kind] : records.board)
         if (!records.open.contains(at)) failures.push_back("an element on the locked cell " + at);
 
-    // The ledger: gold + what the cells opened since the first check cost stays the same.
-    // Its second line: the level and the stock's length at the last check.
+    // The ledger: gold + what the cells opened since the first check cost - what the kept
+    // deliveries paid stays the same. Its second line: the level and the stock's length at the
+    // last check; its third: the gold of the deliveries kept up to the last check.
     const fs::path ledgerPath = o.at("--ledger");
     std::int64_t ledgerGold = gold;
     std::set<std::string> ledgerOpen = records.open;
     int lastLevel = level;
     std::size_t lastStock = records.stock.size();
+    std::int64_t earned = 0;
     if (std::ifstream in(ledgerPath); in) {
-        std::string first, last;
+        std::string first, last, paid;
         std::getline(in, first);
         std::getline(in, last);
+        std::getline(in, paid);
+        std::istringstream(paid) >> earned;
         std::istringstream cells(first);
         cells >> ledgerGold;
         ledgerOpen.clear();
@@ -243,11 +253,33 @@ int verify(const std::map<std::string, std::string>& o) {
     if (level == lastLevel && records.stock.size() > lastStock)
         failures.push_back("the stock grew from " + std::to_string(lastStock) + " to " + std::to_string(records.stock.size()) +
                            " without a level-up");
+    // This round's deliveries: kept exactly when their order is gone from the snapshot.
+    std::string kept, undone;
+    if (auto it = o.find("--delivered"); it != o.end()) {
+        std::istringstream deliveries(it->second);
+        for (std::string d; deliveries >> d;) {
+            const auto colon = d.rfind(':');
+            if (colon == std::string::npos) continue;
+            const std::string order = d.substr(0, colon);
+            if (activeOrders.contains(order)) {
+                undone += " " + order;
+                continue;
+            }
+            earned += std::stoll(d.substr(colon + 1));
+            kept += " " + order;
+        }
+    }
+    if (auto it = o.find("--delivered-before"); it != o.end()) {
+        std::istringstream orders(it->second);
+        for (std::string order; orders >> order;)
+            if (activeOrders.contains(order))
+                failures.push_back("the order " + order + " delivered before the last save interval is back");
+    }
     {
         std::ofstream out(ledgerPath);
         out << ledgerGold;
         for (const auto& c : ledgerOpen) out << ' ' << c;
-        out << '\n' << level << ' ' << records.stock.size() << '\n';
+        out << '\n' << level << ' ' << records.stock.size() << '\n' << earned << '\n';
     }
     std::int64_t spent = 0;
     for (const auto& c : records.open)
@@ -257,9 +289,11 @@ int verify(const std::map<std::string, std::string>& o) {
         }
     for (const auto& c : ledgerOpen)
         if (!records.open.contains(c)) failures.push_back("the cell " + c + " was open at the first check and is locked now");
-    if (gold + spent != ledgerGold)
+    if (gold + spent != ledgerGold + earned)
         failures.push_back("gold " + std::to_string(gold) + " + " + std::to_string(spent) + " spent on cells != " +
-                           std::to_string(ledgerGold) + " at the first check");
+                           std::to_string(ledgerGold) + " at the first check + " + std::to_string(earned) +
+                           " from deliveries (kept:" + (kept.empty() ? " none" : kept) + "; undone, their order back:" +
+                           (undone.empty() ? " none" : undone) + ")");
 
     if (auto it = o.find("--unlocked"); it != o.end()) {
         std::istringstream cells(it->second);
@@ -267,8 +301,9 @@ int verify(const std::map<std::string, std::string>& o) {
             if (!records.open.contains(c)) failures.push_back("the cell " + c + " bought before the last save interval is locked");
     }
 
-    std::printf("%s gold %lld, %zu open cells, %zu on the board, %zu stored, %zu in the stock\n", failures.empty() ? "OK" : "FAIL",
-                static_cast<long long>(gold), records.open.size(), records.board.size(), records.storage.size(), records.stock.size());
+    std::printf("%s gold %lld, %zu open cells, %zu on the board, %zu stored, %zu in the stock, %lld gold from deliveries\n",
+                failures.empty() ? "OK" : "FAIL", static_cast<long long>(gold), records.open.size(), records.board.size(),
+                records.storage.size(), records.stock.size(), static_cast<long long>(earned));
     for (const auto& f : failures) std::printf("  %s\n", f.c_str());
     return failures.empty() ? 0 : 1;
 }
@@ -291,7 +326,8 @@ int main(int argc, char** argv) {
     std::fputs("Usage: soak-check sign-up --backend URL --anon-key KEY --data-dir DIR\n"
                "       soak-check cells --data-dir DIR\n"
                "       soak-check seed --data-dir DIR\n"
-               "       soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked \"R,C ...\"]\n",
+               "       soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked \"R,C ...\"]\n"
+               "                         [--delivered \"ORDER:GOLD ...\"] [--delivered-before \"ORDER ...\"]\n",
                stderr);
     return 2;
 }
