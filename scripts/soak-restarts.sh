@@ -273,7 +273,7 @@ play() {  # seconds data log
                     [ -z "$line" ] || tap_place "$window" "$data" "$seq" "$line" 3
                 fi ;;
             deliver)
-                line=$(pick "$data" '$1 == "deliver" && $8 == "ready" && $9 == "h"')
+                line=$(pick "$data" '$1 == "deliver" && $7 == "ready" && $8 == "h"')
                 if [ -n "$line" ]; then
                     local before
                     before=$(grep -c 'fulfilled!' "$log" || true)

@@ -14,11 +14,12 @@
 //       snapshot hold the same board, storage and stock (every element in one place, nothing
 //       twice); the gold matches the cells bought and the orders delivered since the first
 //       check (the ledger file keeps the gold and the open cells of that check, and the gold
-//       the deliveries kept so far): a delivery named in --delivered is kept when its order is
-//       no longer among the snapshot's orders, and then its gold must be there, else not; the
-//       stock has not grown since the last check unless the player's level did (a level-up
-//       prize); every cell named in --unlocked is open and every order named in
-//       --delivered-before is gone. Prints one summary line; exits 1 when a check fails.
+//       the deliveries kept so far): a delivery named in --delivered is kept when its order (the
+//       id up to its session part "~...") is no longer among the snapshot's orders, and then its
+//       gold must be there, else not; the stock has not grown since the last check unless the
+//       player's level did (a level-up prize); every cell named in --unlocked is open and every
+//       order named in --delivered-before is gone. Prints one summary line; exits 1 when a check
+//       fails.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -64,6 +65,9 @@ std::map<std::string, std::string> options(int argc, char** argv, int first) {
 }
 
 std::string cell(int row, int column) { return std::to_string(row) + "," + std::to_string(column); }
+
+// An order's id without the part each session gives the orders it restores ("~tag").
+std::string orderBase(const std::string& id) { return id.substr(0, id.find('~')); }
 
 // One state in comparable form.
 struct State {
@@ -215,7 +219,7 @@ int verify(const std::map<std::string, std::string>& o) {
             if (!snapshot.board.emplace(cell(e.y, e.x), e.elementId).second) failures.push_back("two elements on " + cell(e.y, e.x));
         for (const auto& e : s.storage.elements) snapshot.storage.push_back(e.elementId);
         snapshot.stock = s.stock.queuedGeneratorIds;
-        for (const auto& order : s.orders.orders) activeOrders.insert(order.orderId);
+        for (const auto& order : s.orders.orders) activeOrders.insert(orderBase(order.orderId));
     }
     engine::io::setDataDirectory({});
 
@@ -260,7 +264,7 @@ int verify(const std::map<std::string, std::string>& o) {
         for (std::string d; deliveries >> d;) {
             const auto colon = d.rfind(':');
             if (colon == std::string::npos) continue;
-            const std::string order = d.substr(0, colon);
+            const std::string order = orderBase(d.substr(0, colon));
             if (activeOrders.contains(order)) {
                 undone += " " + order;
                 continue;
@@ -272,7 +276,7 @@ int verify(const std::map<std::string, std::string>& o) {
     if (auto it = o.find("--delivered-before"); it != o.end()) {
         std::istringstream orders(it->second);
         for (std::string order; orders >> order;)
-            if (activeOrders.contains(order))
+            if (activeOrders.contains(orderBase(order)))
                 failures.push_back("the order " + order + " delivered before the last save interval is back");
     }
     {

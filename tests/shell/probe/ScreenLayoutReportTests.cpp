@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -51,16 +52,20 @@ protected:
         ShellRig::TearDown();
     }
     std::filesystem::path file() const { return data.path() / ScreenLayoutReport::FileName; }
-    std::string seq() {
-        for (const auto& r : readReport(file()))
-            if (r[0] == "seq" && r.size() > 1) return r[1];
-        return {};
-    }
-    // The report once the game has written it again.
-    std::vector<Record> freshReport() {
-        const std::string before = seq();
-        EXPECT_TRUE(stepUntil([&] { return !seq().empty() && seq() != before; }, kStateTimeout)) << "no new report";
+    // The report once the game has looked at its screen again.
+    std::vector<Record> currentReport() {
+        step(ScreenLayoutReport::FramesBetweenChecks + 1);
         return readReport(file());
+    }
+    // Whether the report comes to hold a line starting with these words.
+    bool reportShows(const Record& words) {
+        return stepUntil(
+            [&] {
+                for (const auto& r : readReport(file()))
+                    if (r.size() >= words.size() && std::equal(words.begin(), words.end(), r.begin())) return true;
+                return false;
+            },
+            kStateTimeout);
     }
 };
 
@@ -70,7 +75,7 @@ TEST_F(LayoutReport, EveryReportedCellIsWhereTheCellIsAndATapAtItsCentreBuysALoc
     auto* board = DiContainer::Get<Blendora::Game::Field::FieldLogicModel>();
     auto* user = DiContainer::Get<Blendora::Game::Services::UserServiceModel>();
     ASSERT_TRUE(board && user);
-    std::vector<Record> report = freshReport();
+    std::vector<Record> report = currentReport();
 
     std::optional<Record> locked;
     int cells = 0;
@@ -101,10 +106,9 @@ TEST_F(LayoutReport, EveryReportedCellIsWhereTheCellIsAndATapAtItsCentreBuysALoc
     const Blendora::Core::FieldElements::GridPoint bought(std::stoi((*locked)[1]), std::stoi((*locked)[2]));
     EXPECT_TRUE(board->UnlockedCells.Contains(bought)) << "the tap at the reported centre bought nothing";
     EXPECT_LT(user->SoftCurrency().Value(), gold);
-    bool reportedOpen = false;
-    for (const auto& r : freshReport())
-        if (r[0] == "cell" && r[1] == (*locked)[1] && r[2] == (*locked)[2]) reportedOpen = r[7] == "open";
-    EXPECT_TRUE(reportedOpen) << "the report still shows the bought cell locked";
+    const Record& l = *locked;
+    EXPECT_TRUE(reportShows({"cell", l[1], l[2], l[3], l[4], l[5], l[6], "open"}))
+        << "the report still shows the bought cell locked";
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
 }
 
@@ -113,7 +117,7 @@ TEST_F(LayoutReport, ATapAtAReportedTabButtonShowsItsTab) {
     ASSERT_TRUE(stepUntil([&] { return std::filesystem::exists(file()); }, kStateTimeout)) << "no report was written";
     std::map<std::string, Record> buttons;
     std::string shown;
-    for (const auto& r : freshReport()) {
+    for (const auto& r : currentReport()) {
         if (r[0] == "tabbutton" && r.size() == 7) buttons[r[1]] = r;
         if (r[0] == "tab" && r.size() == 2) shown = r[1];
     }
@@ -121,9 +125,7 @@ TEST_F(LayoutReport, ATapAtAReportedTabButtonShowsItsTab) {
     ASSERT_TRUE(buttons.contains("Mall3D") && buttons.contains("Board")) << "the tab buttons are not reported";
     EXPECT_EQ(buttons["Mall3D"][6], "h");
     tapAt(reportedCentre(buttons["Mall3D"], 2));
-    for (const auto& r : freshReport())
-        if (r[0] == "tab") shown = r[1];
-    EXPECT_EQ(shown, "Mall3D");
+    ASSERT_TRUE(reportShows({"tab", "Mall3D"})) << "the tap at the reported tab button did not show the mall";
     // The board's cells are behind the mall now: none is reported reachable.
     for (const auto& r : readReport(file())) {
         if (r[0] == "cell") {
