@@ -14,12 +14,12 @@
 //       snapshot hold the same board, storage and stock (every element in one place, nothing
 //       twice); the gold matches the cells bought and the orders delivered since the first
 //       check (the ledger file keeps the gold and the open cells of that check, and the gold
-//       the deliveries kept so far): a delivery named in --delivered is kept when its order (the
-//       id up to its session part "~...") is no longer among the snapshot's orders, and then its
-//       gold must be there, else not; the stock has not grown since the last check unless the
-//       player's level did (a level-up prize); every cell named in --unlocked is open and every
-//       order named in --delivered-before is gone. Prints one summary line; exits 1 when a check
-//       fails.
+//       the deliveries kept so far): a delivered order (named in --delivered, matched by its id
+//       up to its session part "~...") that is back among the snapshot's orders must not have
+//       paid, one the last check saw that is gone must have, and one that came and went since
+//       may have or not; the stock has not grown since the last check unless the player's level
+//       did (a level-up prize); every cell named in --unlocked is open and every order named in
+//       --delivered-before is gone. Prints one summary line; exits 1 when a check fails.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -235,43 +235,85 @@ int verify(const std::map<std::string, std::string>& o) {
 
     // The ledger: gold + what the cells opened since the first check cost - what the kept
     // deliveries paid stays the same. Its second line: the level and the stock's length at the
-    // last check; its third: the gold of the deliveries kept up to the last check.
+    // last check; its third: the gold of the deliveries kept up to the last check; its fourth:
+    // the orders the snapshot held at the last check.
     const fs::path ledgerPath = o.at("--ledger");
     std::int64_t ledgerGold = gold;
     std::set<std::string> ledgerOpen = records.open;
     int lastLevel = level;
     std::size_t lastStock = records.stock.size();
     std::int64_t earned = 0;
+    std::set<std::string> lastOrders = activeOrders;
     if (std::ifstream in(ledgerPath); in) {
-        std::string first, last, paid;
+        std::string first, last, paid, orders;
         std::getline(in, first);
         std::getline(in, last);
         std::getline(in, paid);
+        std::getline(in, orders);
         std::istringstream(paid) >> earned;
         std::istringstream cells(first);
         cells >> ledgerGold;
         ledgerOpen.clear();
         for (std::string c; cells >> c;) ledgerOpen.insert(c);
         std::istringstream(last) >> lastLevel >> lastStock;
+        lastOrders.clear();
+        std::istringstream held(orders);
+        for (std::string order; held >> order;) lastOrders.insert(order);
     }
     if (level == lastLevel && records.stock.size() > lastStock)
         failures.push_back("the stock grew from " + std::to_string(lastStock) + " to " + std::to_string(records.stock.size()) +
                            " without a level-up");
-    // This round's deliveries: kept exactly when their order is gone from the snapshot.
-    std::string kept, undone;
+    std::int64_t spent = 0;
+    for (const auto& c : records.open)
+        if (!ledgerOpen.contains(c)) {
+            const auto comma = c.find(',');
+            spent += Blendora::Game::Field::FieldPresenterRules::LockPrice(std::stoi(c.substr(0, comma)), std::stoi(c.substr(comma + 1)));
+        }
+    for (const auto& c : ledgerOpen)
+        if (!records.open.contains(c)) failures.push_back("the cell " + c + " was open at the first check and is locked now");
+
+    // This round's deliveries. An order back in the snapshot was undone and must not have paid;
+    // one the last check saw that is gone now was kept and must have paid; one that came and
+    // went since the last check may have been kept or not (it was never saved), so some of
+    // those may have paid.
+    std::string kept, undone, unsure;
+    std::int64_t keptGold = 0;
+    std::vector<std::int64_t> unsureGold;
     if (auto it = o.find("--delivered"); it != o.end()) {
         std::istringstream deliveries(it->second);
         for (std::string d; deliveries >> d;) {
             const auto colon = d.rfind(':');
             if (colon == std::string::npos) continue;
             const std::string order = orderBase(d.substr(0, colon));
+            const std::int64_t paid = std::stoll(d.substr(colon + 1));
             if (activeOrders.contains(order)) {
                 undone += " " + order;
-                continue;
+            } else if (lastOrders.contains(order)) {
+                kept += " " + order;
+                keptGold += paid;
+            } else if (unsureGold.size() < 16) {
+                unsure += " " + order;
+                unsureGold.push_back(paid);
             }
-            earned += std::stoll(d.substr(colon + 1));
-            kept += " " + order;
         }
+    }
+    const std::int64_t unexplained = gold + spent - ledgerGold - earned - keptGold;
+    std::optional<std::int64_t> unsurePaid;
+    for (std::uint32_t pick = 0; pick < (1u << unsureGold.size()) && !unsurePaid; ++pick) {
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < unsureGold.size(); ++i)
+            if (pick & (1u << i)) sum += unsureGold[i];
+        if (sum == unexplained) unsurePaid = sum;
+    }
+    if (unsurePaid) {
+        earned += keptGold + *unsurePaid;
+    } else {
+        failures.push_back("gold " + std::to_string(gold) + " + " + std::to_string(spent) + " spent on cells != " +
+                           std::to_string(ledgerGold) + " at the first check + " + std::to_string(earned + keptGold) +
+                           " from deliveries (kept:" + (kept.empty() ? " none" : kept) + "; undone, their order back:" +
+                           (undone.empty() ? " none" : undone) + "; never saved:" + (unsure.empty() ? " none" : unsure) + ")");
+        // Later checks judge only their own rounds.
+        earned = gold + spent - ledgerGold;
     }
     if (auto it = o.find("--delivered-before"); it != o.end()) {
         std::istringstream orders(it->second);
@@ -284,20 +326,9 @@ int verify(const std::map<std::string, std::string>& o) {
         out << ledgerGold;
         for (const auto& c : ledgerOpen) out << ' ' << c;
         out << '\n' << level << ' ' << records.stock.size() << '\n' << earned << '\n';
+        for (const auto& order : activeOrders) out << order << ' ';
+        out << '\n';
     }
-    std::int64_t spent = 0;
-    for (const auto& c : records.open)
-        if (!ledgerOpen.contains(c)) {
-            const auto comma = c.find(',');
-            spent += Blendora::Game::Field::FieldPresenterRules::LockPrice(std::stoi(c.substr(0, comma)), std::stoi(c.substr(comma + 1)));
-        }
-    for (const auto& c : ledgerOpen)
-        if (!records.open.contains(c)) failures.push_back("the cell " + c + " was open at the first check and is locked now");
-    if (gold + spent != ledgerGold + earned)
-        failures.push_back("gold " + std::to_string(gold) + " + " + std::to_string(spent) + " spent on cells != " +
-                           std::to_string(ledgerGold) + " at the first check + " + std::to_string(earned) +
-                           " from deliveries (kept:" + (kept.empty() ? " none" : kept) + "; undone, their order back:" +
-                           (undone.empty() ? " none" : undone) + ")");
 
     if (auto it = o.find("--unlocked"); it != o.end()) {
         std::istringstream cells(it->second);
