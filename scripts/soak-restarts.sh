@@ -19,11 +19,10 @@
 # (tools/loopback-backend).
 #
 # Usage: scripts/soak-restarts.sh [--rounds N] [--mode offline|online|both] [--max-play S]
-#                                 [--min-play S] [--no-deliveries] [--build DIR] [--seed N] [--keep]
+#                                 [--min-play S] [--build DIR] [--seed N] [--keep]
 #   --rounds N     rounds per mode (default 3, a brief run; 100 or more for a soak)
 #   --max-play S   longest play before the kill, in seconds (default 45: past a save interval)
 #   --min-play S   shortest play before the kill, in seconds (default 0)
-#   --no-deliveries  never deliver an order card (the orders' own save is not checked then)
 #   --build DIR    the build folder with pellucine, loopback-backend and soak-check (default build)
 #   --keep         keep the data folders and logs (their folder is printed)
 # Needs Xvfb and xdotool (scripts/install-deps.sh installs them). Traffic stays on 127.0.0.1.
@@ -34,7 +33,6 @@ rounds=3
 mode=both
 max_play=45
 min_play=0
-deliveries=1
 build=build
 seed=$RANDOM
 keep=0
@@ -44,7 +42,6 @@ while [ $# -gt 0 ]; do
         --mode) mode="$2"; shift 2 ;;
         --max-play) max_play="$2"; shift 2 ;;
         --min-play) min_play="$2"; shift 2 ;;
-        --no-deliveries) deliveries=0; shift ;;
         --build) build="$2"; shift 2 ;;
         --seed) seed="$2"; shift 2 ;;
         --keep) keep=1; shift ;;
@@ -218,8 +215,7 @@ play() {  # seconds data log
     [ -n "$window" ] || return 0
     # The board on screen: a cell a press reaches.
     while [ $SECONDS -lt $until ] && ! grep -q '^cell .* [a-z]*h[a-z]*$' "$data/$report_name" 2> /dev/null; do sleep 0.2; done
-    local buys=$((1 + RANDOM % 3)) kinds=(buy drop merge move tab)
-    [ "$deliveries" = 0 ] || kinds+=(deliver)
+    local buys=$((1 + RANDOM % 3)) kinds=(buy drop merge move tab deliver)
     while [ $SECONDS -lt $until ] && kill -0 "$game_pid" 2> /dev/null; do
         local action seq line elements effect=0
         if [ $step -lt ${#kinds[@]} ]; then action=${kinds[$step]}; else action=${kinds[$((RANDOM % ${#kinds[@]}))]}; fi

@@ -14,12 +14,11 @@
 //       snapshot hold the same board, storage and stock (every element in one place, nothing
 //       twice); the gold matches the cells bought and the orders delivered since the first
 //       check (the ledger file keeps the gold and the open cells of that check, and the gold
-//       the deliveries kept so far): a delivered order (named in --delivered, matched by its id
-//       up to its session part "~...") that is back among the snapshot's orders must not have
-//       paid, one the last check saw that is gone must have, and one that came and went since
-//       may have or not; the stock has not grown since the last check unless the player's level
-//       did (a level-up prize); every cell named in --unlocked is open and every order named in
-//       --delivered-before is gone. Prints one summary line; exits 1 when a check fails.
+//       the deliveries kept so far): every delivery named in --delivered-before (they came
+//       before the last save interval, the first ones of --delivered) has paid, and any of the
+//       later ones may have; the stock has not grown since the last check unless the player's
+//       level did (a level-up prize); every cell named in --unlocked is open. Prints one summary
+//       line; exits 1 when a check fails.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -65,9 +64,6 @@ std::map<std::string, std::string> options(int argc, char** argv, int first) {
 }
 
 std::string cell(int row, int column) { return std::to_string(row) + "," + std::to_string(column); }
-
-// An order's id without the part each session gives the orders it restores ("~tag").
-std::string orderBase(const std::string& id) { return id.substr(0, id.find('~')); }
 
 // One state in comparable form.
 struct State {
@@ -203,7 +199,6 @@ int verify(const std::map<std::string, std::string>& o) {
     }
 
     State snapshot;
-    std::set<std::string> activeOrders;
     {
         const bool sandbox = scope == "sandbox";
         SnapshotFile file(data, SnapshotFile::FileNameFor(sandbox, sandbox ? "" : scope), engine::ProtectedStore::open(data));
@@ -219,7 +214,6 @@ int verify(const std::map<std::string, std::string>& o) {
             if (!snapshot.board.emplace(cell(e.y, e.x), e.elementId).second) failures.push_back("two elements on " + cell(e.y, e.x));
         for (const auto& e : s.storage.elements) snapshot.storage.push_back(e.elementId);
         snapshot.stock = s.stock.queuedGeneratorIds;
-        for (const auto& order : s.orders.orders) activeOrders.insert(orderBase(order.orderId));
     }
     engine::io::setDataDirectory({});
 
@@ -235,30 +229,24 @@ int verify(const std::map<std::string, std::string>& o) {
 
     // The ledger: gold + what the cells opened since the first check cost - what the kept
     // deliveries paid stays the same. Its second line: the level and the stock's length at the
-    // last check; its third: the gold of the deliveries kept up to the last check; its fourth:
-    // the orders the snapshot held at the last check.
+    // last check; its third: the gold of the deliveries kept up to the last check.
     const fs::path ledgerPath = o.at("--ledger");
     std::int64_t ledgerGold = gold;
     std::set<std::string> ledgerOpen = records.open;
     int lastLevel = level;
     std::size_t lastStock = records.stock.size();
     std::int64_t earned = 0;
-    std::set<std::string> lastOrders = activeOrders;
     if (std::ifstream in(ledgerPath); in) {
-        std::string first, last, paid, orders;
+        std::string first, last, paid;
         std::getline(in, first);
         std::getline(in, last);
         std::getline(in, paid);
-        std::getline(in, orders);
         std::istringstream(paid) >> earned;
         std::istringstream cells(first);
         cells >> ledgerGold;
         ledgerOpen.clear();
         for (std::string c; cells >> c;) ledgerOpen.insert(c);
         std::istringstream(last) >> lastLevel >> lastStock;
-        lastOrders.clear();
-        std::istringstream held(orders);
-        for (std::string order; held >> order;) lastOrders.insert(order);
     }
     if (level == lastLevel && records.stock.size() > lastStock)
         failures.push_back("the stock grew from " + std::to_string(lastStock) + " to " + std::to_string(records.stock.size()) +
@@ -272,62 +260,49 @@ int verify(const std::map<std::string, std::string>& o) {
     for (const auto& c : ledgerOpen)
         if (!records.open.contains(c)) failures.push_back("the cell " + c + " was open at the first check and is locked now");
 
-    // This round's deliveries. An order back in the snapshot was undone and must not have paid;
-    // one the last check saw that is gone now was kept and must have paid; one that came and
-    // went since the last check may have been kept or not (it was never saved), so some of
-    // those may have paid.
-    std::string kept, undone, unsure;
-    std::int64_t keptGold = 0;
-    std::vector<std::int64_t> unsureGold;
+    // This round's deliveries, in the order they came: the first --delivered-before of them
+    // came before the last save interval and must have paid; any of the later ones may have
+    // paid or not. An order's id says nothing here: a delivered order's replacement may come
+    // from the day's stream under the same id, as the order itself would come back.
+    std::vector<std::int64_t> paidGold;
     if (auto it = o.find("--delivered"); it != o.end()) {
         std::istringstream deliveries(it->second);
-        for (std::string d; deliveries >> d;) {
-            const auto colon = d.rfind(':');
-            if (colon == std::string::npos) continue;
-            const std::string order = orderBase(d.substr(0, colon));
-            const std::int64_t paid = std::stoll(d.substr(colon + 1));
-            if (activeOrders.contains(order)) {
-                undone += " " + order;
-            } else if (lastOrders.contains(order)) {
-                kept += " " + order;
-                keptGold += paid;
-            } else if (unsureGold.size() < 16) {
-                unsure += " " + order;
-                unsureGold.push_back(paid);
-            }
-        }
+        for (std::string d; deliveries >> d;)
+            if (const auto colon = d.rfind(':'); colon != std::string::npos) paidGold.push_back(std::stoll(d.substr(colon + 1)));
     }
-    const std::int64_t unexplained = gold + spent - ledgerGold - earned - keptGold;
-    std::optional<std::int64_t> unsurePaid;
-    for (std::uint32_t pick = 0; pick < (1u << unsureGold.size()) && !unsurePaid; ++pick) {
-        std::int64_t sum = 0;
-        for (std::size_t i = 0; i < unsureGold.size(); ++i)
-            if (pick & (1u << i)) sum += unsureGold[i];
-        if (sum == unexplained) unsurePaid = sum;
-    }
-    if (unsurePaid) {
-        earned += keptGold + *unsurePaid;
-    } else {
-        failures.push_back("gold " + std::to_string(gold) + " + " + std::to_string(spent) + " spent on cells != " +
-                           std::to_string(ledgerGold) + " at the first check + " + std::to_string(earned + keptGold) +
-                           " from deliveries (kept:" + (kept.empty() ? " none" : kept) + "; undone, their order back:" +
-                           (undone.empty() ? " none" : undone) + "; never saved:" + (unsure.empty() ? " none" : unsure) + ")");
-        // Later checks judge only their own rounds.
-        earned = gold + spent - ledgerGold;
-    }
+    std::size_t mustHavePaid = 0;
     if (auto it = o.find("--delivered-before"); it != o.end()) {
         std::istringstream orders(it->second);
-        for (std::string order; orders >> order;)
-            if (activeOrders.contains(orderBase(order)))
-                failures.push_back("the order " + order + " delivered before the last save interval is back");
+        for (std::string order; orders >> order;) ++mustHavePaid;
+    }
+    mustHavePaid = std::min(mustHavePaid, paidGold.size());
+    std::int64_t surePaid = 0;
+    for (std::size_t i = 0; i < mustHavePaid; ++i) surePaid += paidGold[i];
+    std::vector<std::int64_t> mayHavePaid(paidGold.begin() + static_cast<std::ptrdiff_t>(mustHavePaid), paidGold.end());
+    if (mayHavePaid.size() > 16) mayHavePaid.resize(16);
+    const std::int64_t unexplained = gold + spent - ledgerGold - earned - surePaid;
+    std::optional<std::int64_t> laterPaid;
+    for (std::uint32_t pick = 0; pick < (1u << mayHavePaid.size()) && !laterPaid; ++pick) {
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < mayHavePaid.size(); ++i)
+            if (pick & (1u << i)) sum += mayHavePaid[i];
+        if (sum == unexplained) laterPaid = sum;
+    }
+    if (laterPaid) {
+        earned += surePaid + *laterPaid;
+    } else {
+        failures.push_back("gold " + std::to_string(gold) + " + " + std::to_string(spent) + " spent on cells != " +
+                           std::to_string(ledgerGold) + " at the first check + " + std::to_string(earned) +
+                           " from earlier deliveries + " + std::to_string(surePaid) + " from the " + std::to_string(mustHavePaid) +
+                           " before the last save interval + some of the " + std::to_string(mayHavePaid.size()) + " later ones");
+        // Later checks judge only their own rounds.
+        earned = gold + spent - ledgerGold;
     }
     {
         std::ofstream out(ledgerPath);
         out << ledgerGold;
         for (const auto& c : ledgerOpen) out << ' ' << c;
         out << '\n' << level << ' ' << records.stock.size() << '\n' << earned << '\n';
-        for (const auto& order : activeOrders) out << order << ' ';
-        out << '\n';
     }
 
     if (auto it = o.find("--unlocked"); it != o.end()) {
