@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
 # Start -> play -> kill -9 -> start, again and again, as a player whose device dies at any
 # moment: the real game in a window on a private X server (Xvfb), played with real mouse
-# input (xdotool: taps on locked cells, which buy them, and drags between open cells, which
-# move and merge elements), killed with SIGKILL at a random moment. Taps never land on an
-# element, so no gold comes from elsewhere. After each kill the game is started again and quit
-# cleanly, and soak-check verifies what that start showed: the board's records and the local
-# snapshot hold one state (every element in one place, nothing twice, the stock not grown
-# without a level-up), the gold spent matches the cells bought, and no cell bought more than
-# one save interval before the kill is lost. Offline (the developer sandbox, with a stock and a
-# storage seeded at the start) and online against the loopback backend (tools/loopback-backend).
+# input (xdotool), killed with SIGKILL at a random moment. Every place the soak taps comes from
+# the game itself: started with PELLUCINE_LAYOUT_REPORT=1, the game writes where its cells, tab
+# buttons and order cards are on screen, what stands on each cell and whether a press there
+# reaches it (layout-report.txt in the data folder). The soak buys locked cells, taps
+# generators that have a drop ready, drags equal elements onto each other (a merge) and
+# elements onto empty cells (a move), switches to another tab and back, and delivers an order
+# card that shows ready; after each action it reads the report again to see what the action
+# did. A mode whose buys, drops or merges all did nothing over all its rounds fails: the taps
+# missed. Taps never land on an element other than a generator, so gold comes only from
+# deliveries. After each kill the game is started again and quit cleanly, and soak-check
+# verifies what that start showed: the board's records and the local snapshot hold one state
+# (every element in one place, nothing twice, the stock not grown without a level-up), the gold
+# matches the cells bought and the orders delivered, and no cell bought or order delivered more
+# than one save interval before the kill is lost. Offline (the developer sandbox, with a stock
+# and a storage seeded at the start) and online against the loopback backend
+# (tools/loopback-backend).
 #
 # Usage: scripts/soak-restarts.sh [--rounds N] [--mode offline|online|both] [--max-play S]
-#                                 [--build DIR] [--seed N] [--keep]
+#                                 [--min-play S] [--build DIR] [--seed N] [--keep]
 #   --rounds N     rounds per mode (default 3, a brief run; 100 or more for a soak)
 #   --max-play S   longest play before the kill, in seconds (default 45: past a save interval)
+#   --min-play S   shortest play before the kill, in seconds (default 0)
 #   --build DIR    the build folder with pellucine, loopback-backend and soak-check (default build)
 #   --keep         keep the data folders and logs (their folder is printed)
 # Needs Xvfb and xdotool (scripts/install-deps.sh installs them). Traffic stays on 127.0.0.1.
@@ -23,6 +32,7 @@ cd "$(dirname "$0")/.."
 rounds=3
 mode=both
 max_play=45
+min_play=0
 build=build
 seed=$RANDOM
 keep=0
@@ -31,15 +41,17 @@ while [ $# -gt 0 ]; do
         --rounds) rounds="$2"; shift 2 ;;
         --mode) mode="$2"; shift 2 ;;
         --max-play) max_play="$2"; shift 2 ;;
+        --min-play) min_play="$2"; shift 2 ;;
         --build) build="$2"; shift 2 ;;
         --seed) seed="$2"; shift 2 ;;
         --keep) keep=1; shift ;;
         *) echo "[soak] unknown argument: $1" >&2; exit 2 ;;
     esac
 done
-for n in "$rounds" "$max_play" "$seed"; do
+for n in "$rounds" "$max_play" "$min_play" "$seed"; do
     [[ "$n" =~ ^[0-9]+$ ]] || { echo "[soak] not a number: $n" >&2; exit 2; }
 done
+[ "$min_play" -le "$max_play" ] || { echo "[soak] --min-play is more than --max-play" >&2; exit 2; }
 case "$mode" in offline|online|both) ;; *) echo "[soak] --mode is offline, online or both" >&2; exit 2 ;; esac
 
 [ -d "$build" ] || { echo "[soak] no build folder $build" >&2; exit 2; }
@@ -96,10 +108,12 @@ done
 start_game() {  # data log extra-arguments...
     local data="$1" log="$2"
     shift 2
+    # The report this run writes, never the last run's.
+    rm -f "$data/$report_name"
     (
         cd "$work"
         exec env -u PELLUCINE_DATA_DIR -u SUPABASE_URL -u SUPABASE_ANON_KEY DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 \
-            SDL_AUDIODRIVER=dummy SUPABASE_ANON_KEY="$anon_key" \
+            SDL_AUDIODRIVER=dummy SUPABASE_ANON_KEY="$anon_key" PELLUCINE_LAYOUT_REPORT=1 \
             "$game" --data-dir "$data" --size "${width}x${height}" "$@" 2>&1
     ) > >(while IFS= read -r line; do printf '%(%s)T %s\n' -1 "$line"; done > "$log") &
     game_pid=$!
@@ -123,45 +137,157 @@ wait_ready() {  # log seconds
     return 1
 }
 
-# The board's cells on the phone layout, as fractions of the window: left, top, cell width,
-# cell height (7 columns, 9 rows), in the sheet's split state the game starts in.
-board_left=0.2450
-board_top=0.5088
-cell_w=0.07284
-cell_h=0.04089
+# What the game reports about its screen (see shell/probe/ScreenLayoutReport.h).
+report_name=layout-report.txt
+report_seq() { sed -n 's/^seq //p' "$1/$report_name" 2> /dev/null | head -n 1; }
+report_value() { awk -v k="$2" '$1 == k { print $2; exit }' "$1/$report_name" 2> /dev/null || true; }
 
-cell_x() { awk -v c="$1" -v l="$board_left" -v w="$cell_w" -v W="$width" 'BEGIN { printf "%d", W * (l + (c + 0.5) * w) }'; }
-cell_y() { awk -v r="$1" -v t="$board_top" -v h="$cell_h" -v H="$height" 'BEGIN { printf "%d", H * (t + (r + 0.5) * h) }'; }
+# One line of the report, chosen at random among those the awk condition takes (nothing if none).
+pick() {  # data condition
+    awk -v seed="$RANDOM" "BEGIN { srand(seed) } $2 { n++; if (rand() * n < 1) line = \$0 } END { if (n) print line }" \
+        "$1/$report_name" 2> /dev/null || true
+}
+# Two reachable, unblocked open cells holding the same kind (no generator): "cell-line|cell-line".
+pick_pair() {  # data
+    awk -v seed="$RANDOM" 'BEGIN { srand(seed) }
+        $1 == "cell" && $8 == "open" && $9 != "-" && $9 != "?" && $10 ~ /h/ && $10 !~ /[bg]/ { lines[$9] = lines[$9] "|" $0; count[$9]++ }
+        END { for (k in count) if (count[k] > 1) { n++; if (rand() * n < 1) pair = k }
+              if (pair != "") { split(substr(lines[pair], 2), l, "|"); print l[1] "|" l[2] } }' "$1/$report_name" 2> /dev/null || true
+}
+# The centre of a report line's rectangle (fields 4-7 of a cell, 3-6 of a button).
+centre_of() {  # line first-field
+    awk -v f="$2" '{ printf "%d %d", $f + $(f + 2) / 2, $(f + 1) + $(f + 3) / 2 }' <<< "$1"
+}
+# Waits until the game has written its report again after the given seq (default at most 2 s).
+await_report() {  # data seq [seconds]
+    local deadline=$((SECONDS + ${3:-2})) now
+    while [ $SECONDS -le $deadline ]; do
+        now=$(report_seq "$1")
+        [ -n "$now" ] && [ "$now" != "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
-# Real input until the deadline: taps on cells locked when the round began (each once: a
-# bought cell is never tapped again, whatever was moved onto it), and drags from one open
-# cell to another (a move, a swap or a merge).
-play() {  # seconds data
-    local until=$((SECONDS + $1)) window locked=() open=()
+tap_at() {  # window x y
+    DISPLAY="$display" xdotool mousemove --window "$1" "$2" "$3" click 1 2> /dev/null || true
+}
+drag_between() {  # window x y x2 y2
+    DISPLAY="$display" xdotool mousemove --window "$1" "$2" "$3" mousedown 1 \
+        mousemove --window "$1" "$(( ($2 + $4) / 2 ))" "$(( ($3 + $5) / 2 ))" \
+        sleep 0.05 mousemove --window "$1" "$4" "$5" sleep 0.05 mouseup 1 2> /dev/null || true
+}
+# Taps the centre of a reported place (times taps 0.3 s apart) and waits for the report that
+# follows.
+tap_place() {  # window data seq line first-field [times]
+    local x y n
+    read -r x y <<< "$(centre_of "$4" "$5")"
+    for n in $(seq "${6:-1}"); do
+        [ "$n" = 1 ] || sleep 0.3
+        tap_at "$1" "$x" "$y"
+    done
+    await_report "$2" "$3" || true
+}
+# Drags from one reported cell to another and waits for the report that follows.
+drag_cells() {  # window data seq from-line to-line
+    local x y x2 y2
+    read -r x y <<< "$(centre_of "$4" 4)"
+    read -r x2 y2 <<< "$(centre_of "$5" 4)"
+    drag_between "$1" "$x" "$y" "$x2" "$y2"
+    sleep 0.3
+    await_report "$2" "$3" || true
+}
+
+# What the taps did, per mode over all its rounds: "tried done" for each kind of action.
+declare -A tried effective
+tally() {  # action effective(0|1)
+    tried[$1]=$(( ${tried[$1]:-0} + 1 ))
+    [ "$2" = 1 ] && effective[$1]=$(( ${effective[$1]:-0} + 1 ))
+    return 0
+}
+
+# Real input until the deadline, every place taken from the game's report: a few locked cells
+# bought a round (so a long soak buys them over many rounds), generators tapped for a drop,
+# equal elements merged, elements moved onto empty cells, another tab shown and left, and a
+# ready order card delivered. The first actions of a round go through every kind once.
+play() {  # seconds data log
+    local until=$((SECONDS + $1)) data="$2" log="$3" window step=0
     window=$(DISPLAY="$display" xdotool search --sync --onlyvisible --pid "$game_pid" 2> /dev/null | head -n 1 || true)
     [ -n "$window" ] || return 0
-    read -r -a locked <<< "$("$check" cells --data-dir "$2" | sed -n 's/^locked//p')"
-    read -r -a open <<< "$("$check" cells --data-dir "$2" | sed -n 's/^open//p')"
-    # A few cells a round, so a long soak buys them over many rounds.
-    local buys=$((1 + RANDOM % 3))
+    # The board on screen: a cell a press reaches.
+    while [ $SECONDS -lt $until ] && ! grep -q '^cell .* [a-z]*h[a-z]*$' "$data/$report_name" 2> /dev/null; do sleep 0.2; done
+    local buys=$((1 + RANDOM % 3)) kinds=(buy drop merge move tab deliver)
     while [ $SECONDS -lt $until ] && kill -0 "$game_pid" 2> /dev/null; do
-        if [ ${#locked[@]} -gt 0 ] && [ "$buys" -gt 0 ] && [ $((RANDOM % 3)) = 0 ]; then
-            buys=$((buys - 1))
-            local i=$((RANDOM % ${#locked[@]}))
-            local r=${locked[$i]%,*} c=${locked[$i]#*,}
-            locked=("${locked[@]:0:$i}" "${locked[@]:$((i + 1))}")
-            DISPLAY="$display" xdotool mousemove --window "$window" "$(cell_x "$c")" "$(cell_y "$r")" click 1 2> /dev/null || true
-        elif [ ${#open[@]} -gt 1 ]; then
-            # Two cells apart: a press that never moves would be a tap on an element.
-            local a=$((RANDOM % ${#open[@]})) b=$((RANDOM % (${#open[@]} - 1)))
-            [ "$b" -ge "$a" ] && b=$((b + 1))
-            local from=${open[$a]} to=${open[$b]}
-            local r=${from%,*} c=${from#*,} r2=${to%,*} c2=${to#*,}
-            DISPLAY="$display" xdotool mousemove --window "$window" "$(cell_x "$c")" "$(cell_y "$r")" mousedown 1 \
-                mousemove --window "$window" "$(( ($(cell_x "$c") + $(cell_x "$c2")) / 2 ))" "$(( ($(cell_y "$r") + $(cell_y "$r2")) / 2 ))" \
-                sleep 0.05 mousemove --window "$window" "$(cell_x "$c2")" "$(cell_y "$r2")" sleep 0.05 mouseup 1 2> /dev/null || true
+        local action seq line elements effect=0
+        if [ $step -lt ${#kinds[@]} ]; then action=${kinds[$step]}; else action=${kinds[$((RANDOM % ${#kinds[@]}))]}; fi
+        step=$((step + 1))
+        [ "$action" = buy ] && [ "$buys" -le 0 ] && action=drop
+        seq=$(report_seq "$data")
+        elements=$(report_value "$data" elements)
+        case "$action" in
+            buy)
+                line=$(pick "$data" '$1 == "cell" && $8 == "locked" && $10 ~ /h/')
+                if [ -n "$line" ]; then
+                    buys=$((buys - 1))
+                    tap_place "$window" "$data" "$seq" "$line" 4
+                    set -- $line
+                    grep -q "^cell $2 $3 .* open " "$data/$report_name" 2> /dev/null && effect=1
+                    tally buy "$effect"
+                fi ;;
+            drop)
+                line=$(pick "$data" '$1 == "cell" && $8 == "open" && $10 ~ /h/ && $10 ~ /d/ && $10 !~ /b/')
+                if [ -n "$line" ]; then
+                    # The first tap selects the generator, the second asks it for a drop.
+                    tap_place "$window" "$data" "$seq" "$line" 4 2
+                    sleep 0.5
+                    [ "$(report_value "$data" elements)" -gt "${elements:-0}" ] 2> /dev/null && effect=1
+                    tally drop "$effect"
+                fi ;;
+            merge)
+                line=$(pick_pair "$data")
+                if [ -n "$line" ]; then
+                    drag_cells "$window" "$data" "$seq" "${line%%|*}" "${line#*|}"
+                    [ "$(report_value "$data" elements)" -lt "${elements:-0}" ] 2> /dev/null && effect=1
+                    tally merge "$effect"
+                fi ;;
+            move)
+                local from to
+                from=$(pick "$data" '$1 == "cell" && $8 == "open" && $9 != "-" && $10 ~ /h/ && $10 !~ /b/')
+                to=$(pick "$data" '$1 == "cell" && $8 == "open" && $9 == "-" && $10 ~ /h/')
+                if [ -n "$from" ] && [ -n "$to" ]; then
+                    drag_cells "$window" "$data" "$seq" "$from" "$to"
+                    set -- $to
+                    grep -q "^cell $2 $3 .* open [^-]" "$data/$report_name" 2> /dev/null && effect=1
+                    tally move "$effect"
+                fi ;;
+            tab)
+                line=$(pick "$data" '$1 == "tabbutton" && $2 != "Board" && $7 == "h"')
+                if [ -n "$line" ]; then
+                    tap_place "$window" "$data" "$seq" "$line" 3
+                    set -- $line
+                    [ "$(report_value "$data" tab)" = "$2" ] && effect=1
+                    tally tab "$effect"
+                    sleep "0.$((RANDOM % 9 + 1))"
+                    # Back to the board, through its own tab button.
+                    seq=$(report_seq "$data")
+                    line=$(pick "$data" '$1 == "tabbutton" && $2 == "Board" && $7 == "h"')
+                    [ -z "$line" ] || tap_place "$window" "$data" "$seq" "$line" 3
+                fi ;;
+            deliver)
+                line=$(pick "$data" '$1 == "deliver" && $7 == "ready" && $8 == "h"')
+                if [ -n "$line" ]; then
+                    local before
+                    before=$(grep -c 'fulfilled!' "$log" || true)
+                    tap_place "$window" "$data" "$seq" "$line" 3
+                    [ "$(grep -c 'fulfilled!' "$log" || true)" -gt "$before" ] && effect=1
+                    tally deliver "$effect"
+                fi ;;
+        esac
+        # A window over the board (no cell reachable): the back key closes it.
+        if [ -f "$data/$report_name" ] && ! grep -q '^cell .* [a-z]*h[a-z]*$' "$data/$report_name"; then
+            DISPLAY="$display" xdotool key --window "$window" Escape 2> /dev/null || true
         fi
-        sleep "0.$((RANDOM % 4 + 1))"
+        sleep "0.$((RANDOM % 3 + 1))"
     done
 }
 
@@ -195,6 +321,12 @@ cells_bought_by() {  # log second
         awk -v t="$2" '$1 <= t { print $2 }' | sort -u | tr '\n' ' '
 }
 
+# "ORDER GOLD" of every delivery the log shows at or before the given second, in order.
+deliveries_by() {  # log second
+    sed -n 's/^\([0-9]*\) .*Order \([^ ]*\) fulfilled! +\([0-9]*\) Gold.*/\1 \2 \3/p' "$1" |
+        awk -v t="$2" '$1 <= t { print $2, $3 }'
+}
+
 # A new player in a new data folder (online: signed up on the backend), started once and quit
 # cleanly: the ledger's starting point. Sets data, scope, ledger and extra.
 new_player() {  # mode number url
@@ -224,6 +356,7 @@ soak() {  # mode
     local which="$1" url="" backend_log="$work/$1/backend.log" failures=0 players=1
     local data scope ledger extra
     mkdir -p "$work/$which"
+    tried=() effective=()
     if [ "$which" = online ]; then
         "$backend_program" --anon-key "$anon_key" > "$backend_log" 2>&1 &
         pids+=($!)
@@ -244,7 +377,7 @@ soak() {  # mode
         fi
         local log="$work/$which/play-$round.log" played=0
         start_game "$data" "$log" "${extra[@]}"
-        if [ $((RANDOM % 8)) = 0 ]; then
+        if [ "$round" -gt 1 ] && [ $((RANDOM % 8)) = 0 ]; then
             # Killed while it starts: before, during or just after the state is put back.
             sleep "$((RANDOM % 4)).$((RANDOM % 10))"
         elif ! wait_ready "$log" 90; then
@@ -253,32 +386,55 @@ soak() {  # mode
             kill -9 "$game_pid" 2> /dev/null || true
             continue
         else
-            played=$((RANDOM % (max_play + 1)))
-            play "$played" "$data"
+            played=$((min_play + RANDOM % (max_play - min_play + 1)))
+            await_report "$data" "" 20 || echo "[soak] $which round $round: the game wrote no layout report" >&2
+            play "$played" "$data" "$log"
         fi
         kill -9 "$game_pid" 2> /dev/null || true
         wait "$game_pid" 2> /dev/null || true
         local killed_at must
         killed_at=$(date +%s)
         must=$(cells_bought_by "$log" $((killed_at - save_interval - margin)))
+        local delivered delivered_before
+        delivered=$(deliveries_by "$log" "$killed_at" | awk '{ print $1 ":" $2 }' | tr '\n' ' ')
+        delivered_before=$(deliveries_by "$log" $((killed_at - save_interval - margin)) | awk '{ print $1 }' | tr '\n' ' ')
 
         local check_log="$work/$which/check-$round.log" result="$work/$which/check-$round.txt"
         if ! clean_start "$data" "$check_log" "${extra[@]}"; then
             echo "FAIL the start after the kill never finished or never quit" > "$result"
         else
-            "$check" verify --data-dir "$data" --scope "$scope" --ledger "$ledger" --unlocked "$must" > "$result" || true
+            "$check" verify --data-dir "$data" --scope "$scope" --ledger "$ledger" --unlocked "$must" \
+                --delivered "$delivered" --delivered-before "$delivered_before" > "$result" || true
         fi
-        local bought
+        local bought summary
         bought=$(grep -c 'Unlocked cell at' "$log" || true)
+        summary="played ${played} s, $bought cells bought, $(grep -c 'fulfilled!' "$log" || true) orders delivered"
         if grep -q '^OK' "$result"; then
-            echo "[soak] $which round $round: played ${played} s, $bought cells bought; $(head -n 1 "$result")"
+            echo "[soak] $which round $round: $summary; $(head -n 1 "$result")"
         else
             failures=$((failures + 1))
-            echo "[soak] $which round $round: played ${played} s, $bought cells bought; $(cat "$result")"
+            echo "[soak] $which round $round: $summary; $(cat "$result")"
         fi
     done
     echo "[soak] $which: $((rounds - failures)) of $rounds rounds consistent ($players players)"
-    [ "$failures" = 0 ]
+    # Taps that did nothing: buys, drops and merges must each have done something over the
+    # rounds, and a tab button must have shown its tab when one was tapped.
+    local line="" kind missed=0
+    for kind in buy drop merge move tab deliver; do
+        line+=" $kind ${effective[$kind]:-0}/${tried[$kind]:-0}"
+    done
+    echo "[soak] $which: actions that did what they meant (done/tried):$line"
+    for kind in buy drop merge; do
+        if [ "${effective[$kind]:-0}" = 0 ]; then
+            echo "[soak] $which: no $kind did anything over all rounds: the taps missed" >&2
+            missed=1
+        fi
+    done
+    if [ "${tried[tab]:-0}" != 0 ] && [ "${effective[tab]:-0}" = 0 ]; then
+        echo "[soak] $which: no tab button showed its tab" >&2
+        missed=1
+    fi
+    [ "$failures" = 0 ] && [ "$missed" = 0 ]
 }
 
 echo "[soak] seed $seed, $rounds rounds per mode, display $display"

@@ -60,6 +60,7 @@
 #include "shell/interface/ShellInterface.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/ShellScene.h"
+#include "shell/probe/ScreenLayoutReport.h"
 #include "shop/integration/ShopGameLinks.h"
 #include "shop/integration/ShopScene.h"
 #include "shop/integration/SupabaseShopBackendProvider.h"
@@ -223,6 +224,8 @@ void PellucineGame::registerScenes() {
     Drevikon::Orders::CustomerOrdersScene::ExtendScene(Blendora::Game::GameRoot::SceneName);
     // The shop's screen goes into the Shop tab's panel; its manager lives with the board scene.
     Drevikon::Shop::Integration::ShopScene::ExtendScene(Blendora::Game::GameRoot::SceneName);
+    // Where the tappable places are, for outside test drivers that ask through the environment.
+    Drevikon::UI::ScreenLayoutReport::ExtendScene(Blendora::Game::GameRoot::SceneName);
     Auth::BootScene::Register();
     bindDevTools();
 }

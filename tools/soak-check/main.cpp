@@ -9,12 +9,16 @@
 //       gives the board's records a reward stock (the generators on the board, once each) and
 //       a storage (copies of two other elements), so a soak also moves what they hold.
 //   soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked "R,C ..."]
+//                     [--delivered "ORDER:GOLD ..."] [--delivered-before "ORDER ..."]
 //       checks the state a start left after a clean quit: the board's records and the local
 //       snapshot hold the same board, storage and stock (every element in one place, nothing
-//       twice); the gold spent matches the cells bought since the first check (the ledger file
-//       keeps the gold and the open cells of that check); the stock has not grown since the
-//       last check unless the player's level did (a level-up prize); every cell named is open.
-//       Prints one summary line; exits 1 when a check fails.
+//       twice); the gold matches the cells bought and the orders delivered since the first
+//       check (the ledger file keeps the gold and the open cells of that check, and the gold
+//       the deliveries kept so far): every delivery named in --delivered-before (they came
+//       before the last save interval, the first ones of --delivered) has paid, and any of the
+//       later ones may have; the stock has not grown since the last check unless the player's
+//       level did (a level-up prize); every cell named in --unlocked is open. Prints one summary
+//       line; exits 1 when a check fails.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -223,17 +227,21 @@ int verify(const std::map<std::string, std::string>& o) {
     for (const auto& [at, kind] : records.board)
         if (!records.open.contains(at)) failures.push_back("an element on the locked cell " + at);
 
-    // The ledger: gold + what the cells opened since the first check cost stays the same.
-    // Its second line: the level and the stock's length at the last check.
+    // The ledger: gold + what the cells opened since the first check cost - what the kept
+    // deliveries paid stays the same. Its second line: the level and the stock's length at the
+    // last check; its third: the gold of the deliveries kept up to the last check.
     const fs::path ledgerPath = o.at("--ledger");
     std::int64_t ledgerGold = gold;
     std::set<std::string> ledgerOpen = records.open;
     int lastLevel = level;
     std::size_t lastStock = records.stock.size();
+    std::int64_t earned = 0;
     if (std::ifstream in(ledgerPath); in) {
-        std::string first, last;
+        std::string first, last, paid;
         std::getline(in, first);
         std::getline(in, last);
+        std::getline(in, paid);
+        std::istringstream(paid) >> earned;
         std::istringstream cells(first);
         cells >> ledgerGold;
         ledgerOpen.clear();
@@ -243,12 +251,6 @@ int verify(const std::map<std::string, std::string>& o) {
     if (level == lastLevel && records.stock.size() > lastStock)
         failures.push_back("the stock grew from " + std::to_string(lastStock) + " to " + std::to_string(records.stock.size()) +
                            " without a level-up");
-    {
-        std::ofstream out(ledgerPath);
-        out << ledgerGold;
-        for (const auto& c : ledgerOpen) out << ' ' << c;
-        out << '\n' << level << ' ' << records.stock.size() << '\n';
-    }
     std::int64_t spent = 0;
     for (const auto& c : records.open)
         if (!ledgerOpen.contains(c)) {
@@ -257,9 +259,51 @@ int verify(const std::map<std::string, std::string>& o) {
         }
     for (const auto& c : ledgerOpen)
         if (!records.open.contains(c)) failures.push_back("the cell " + c + " was open at the first check and is locked now");
-    if (gold + spent != ledgerGold)
+
+    // This round's deliveries, in the order they came: the first --delivered-before of them
+    // came before the last save interval and must have paid; any of the later ones may have
+    // paid or not. An order's id says nothing here: a delivered order's replacement may come
+    // from the day's stream under the same id, as the order itself would come back.
+    std::vector<std::int64_t> paidGold;
+    if (auto it = o.find("--delivered"); it != o.end()) {
+        std::istringstream deliveries(it->second);
+        for (std::string d; deliveries >> d;)
+            if (const auto colon = d.rfind(':'); colon != std::string::npos) paidGold.push_back(std::stoll(d.substr(colon + 1)));
+    }
+    std::size_t mustHavePaid = 0;
+    if (auto it = o.find("--delivered-before"); it != o.end()) {
+        std::istringstream orders(it->second);
+        for (std::string order; orders >> order;) ++mustHavePaid;
+    }
+    mustHavePaid = std::min(mustHavePaid, paidGold.size());
+    std::int64_t surePaid = 0;
+    for (std::size_t i = 0; i < mustHavePaid; ++i) surePaid += paidGold[i];
+    std::vector<std::int64_t> mayHavePaid(paidGold.begin() + static_cast<std::ptrdiff_t>(mustHavePaid), paidGold.end());
+    if (mayHavePaid.size() > 16) mayHavePaid.resize(16);
+    const std::int64_t unexplained = gold + spent - ledgerGold - earned - surePaid;
+    std::optional<std::int64_t> laterPaid;
+    for (std::uint32_t pick = 0; pick < (1u << mayHavePaid.size()) && !laterPaid; ++pick) {
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < mayHavePaid.size(); ++i)
+            if (pick & (1u << i)) sum += mayHavePaid[i];
+        if (sum == unexplained) laterPaid = sum;
+    }
+    if (laterPaid) {
+        earned += surePaid + *laterPaid;
+    } else {
         failures.push_back("gold " + std::to_string(gold) + " + " + std::to_string(spent) + " spent on cells != " +
-                           std::to_string(ledgerGold) + " at the first check");
+                           std::to_string(ledgerGold) + " at the first check + " + std::to_string(earned) +
+                           " from earlier deliveries + " + std::to_string(surePaid) + " from the " + std::to_string(mustHavePaid) +
+                           " before the last save interval + some of the " + std::to_string(mayHavePaid.size()) + " later ones");
+        // Later checks judge only their own rounds.
+        earned = gold + spent - ledgerGold;
+    }
+    {
+        std::ofstream out(ledgerPath);
+        out << ledgerGold;
+        for (const auto& c : ledgerOpen) out << ' ' << c;
+        out << '\n' << level << ' ' << records.stock.size() << '\n' << earned << '\n';
+    }
 
     if (auto it = o.find("--unlocked"); it != o.end()) {
         std::istringstream cells(it->second);
@@ -267,8 +311,9 @@ int verify(const std::map<std::string, std::string>& o) {
             if (!records.open.contains(c)) failures.push_back("the cell " + c + " bought before the last save interval is locked");
     }
 
-    std::printf("%s gold %lld, %zu open cells, %zu on the board, %zu stored, %zu in the stock\n", failures.empty() ? "OK" : "FAIL",
-                static_cast<long long>(gold), records.open.size(), records.board.size(), records.storage.size(), records.stock.size());
+    std::printf("%s gold %lld, %zu open cells, %zu on the board, %zu stored, %zu in the stock, %lld gold from deliveries\n",
+                failures.empty() ? "OK" : "FAIL", static_cast<long long>(gold), records.open.size(), records.board.size(),
+                records.storage.size(), records.stock.size(), static_cast<long long>(earned));
     for (const auto& f : failures) std::printf("  %s\n", f.c_str());
     return failures.empty() ? 0 : 1;
 }
@@ -291,7 +336,8 @@ int main(int argc, char** argv) {
     std::fputs("Usage: soak-check sign-up --backend URL --anon-key KEY --data-dir DIR\n"
                "       soak-check cells --data-dir DIR\n"
                "       soak-check seed --data-dir DIR\n"
-               "       soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked \"R,C ...\"]\n",
+               "       soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked \"R,C ...\"]\n"
+               "                         [--delivered \"ORDER:GOLD ...\"] [--delivered-before \"ORDER ...\"]\n",
                stderr);
     return 2;
 }
