@@ -90,4 +90,28 @@ TEST_F(SpanishScreens, EveryScreenShowsItsLocalisedTextsInSpanish) {
     languages->SetLanguage("en");
 }
 
+// The windows of the top bar, in Spanish at a phone's and a desktop window's size.
+class SpanishWindows : public SpanishScreens, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(SpanishWindows, TheTopBarsWindowsShowTheirLocalisedTextsInSpanish) {
+    startGame(GetParam().width, GetParam().height);
+    auto* languages = Blendora::SimpleDI::DiContainer::Get<Blendora::Core::Services::ILocalizationService>();
+    ASSERT_NE(languages, nullptr);
+    languages->SetLanguage("es");
+    step(5);
+    for (const char* button : {"SettingsButton", "MaterialsButton", "HubMenuButton"}) {
+        SCOPED_TRACE(button);
+        engine::GameObject* control = find(std::string("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/") + button);
+        ASSERT_NE(control, nullptr);
+        tap(*control);
+        expectSpanish(std::string("window_") + button + "_" + GetParam().name);
+        pressBack();
+        step(20);
+    }
+    languages->SetLanguage("en");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SpanishWindows, ::testing::Values(kEverySize[0], kEverySize[2]),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
+
 }  // namespace
