@@ -192,6 +192,7 @@ void DrevikonHudController::BindProfile(UserServiceModel& model) {
     SetVTarnelValue(model.HardCurrency().Value());
     SetEnergyValue(model.Energy().Value());
     SetLevelValue(model.Level().Value());
+    _rawTarnel = sandboxSession() ? SandboxTarnelBalance : 0;
     if (tarnelText) SetTarnelDisplay(sandboxSession() ? SandboxTarnel : "0");
     setText(playerNameText, DefaultPlayerName);
     UpdateExperienceDisplay(model.Experience().Value(), model.Level().Value());
@@ -310,6 +311,7 @@ void DrevikonHudController::RefreshWalletDisplay(std::int64_t tarnelBalance) {
         if (!profile->DisplayName.empty()) setText(playerNameText, profile->DisplayName);
         if (!profile->KavrinAddress.empty()) setText(kavrinWalletText, ShortenWalletAddress(profile->KavrinAddress));
     }
+    _rawTarnel = tarnelBalance <= 0 && sandboxSession() ? SandboxTarnelBalance : tarnelBalance;
     if (!tarnelText) return;
     if (tarnelBalance <= 0 && sandboxSession())
         SetTarnelDisplay(SandboxTarnel);

@@ -41,6 +41,7 @@ public:
     static constexpr std::int32_t BattleUnlockLevel = 15;
     static constexpr const char* DefaultPlayerName = "Veldara Master";
     static constexpr const char* SandboxTarnel = "25.0";
+    static constexpr std::int64_t SandboxTarnelBalance = 25;  // what SandboxTarnel shows
     static constexpr float ToastSeconds = 2.2f;
     static constexpr float ToastFadeSeconds = 0.3f;
 
@@ -87,6 +88,8 @@ public:
     void ShowToast(const std::string& message);
     // Name, wallet address and TARNEL from the account's (else the session's) profile.
     void RefreshWalletDisplay(std::int64_t tarnelBalance);
+    // The TARNEL balance the bar shows (the sandbox's stand-in there).
+    std::int64_t TarnelBalance() const { return _rawTarnel; }
     // Gold, vTARNEL and TARNEL again from the kept values, in the current compact mode.
     void RefreshCurrencyTexts();
     void OnHubMenuClicked();
@@ -158,6 +161,7 @@ private:
     std::int64_t _rawGold = 0;
     std::int64_t _rawVTarnel = 0;
     std::string _tarnelDisplay = "0";
+    std::int64_t _rawTarnel = 0;
     std::int32_t _shownEnergy = 0;
     std::int32_t _shownEnergyCap = 0;  // 0: the cap was not known when the energy was drawn
     Blendora::Core::Utils::EventToken _shiftsToken = 0;
