@@ -10,7 +10,10 @@
 // what is missing is skipped. The last HUD that woke is Instance.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "core/utils/Event.h"
 #include "engine/scene/Component.h"
@@ -133,6 +136,8 @@ private:
     void UpdateExperienceDisplay(std::int32_t experience, std::int32_t level);
     void RefreshTroopCounters();
     void RunOnMainThread(std::function<void()> action);
+    // The toast's own place, or beside the open window's panel when that place lies over it.
+    void PlaceToast();
     engine::Task<> ToastAnimation();
     void WireButtons();
     void OnSettingsClicked();
@@ -162,6 +167,7 @@ private:
     std::int64_t _rawVTarnel = 0;
     std::string _tarnelDisplay = "0";
     std::int64_t _rawTarnel = 0;
+    std::optional<glm::vec2> _toastHome;  // the toast's place as the scene laid it out
     std::int32_t _shownEnergy = 0;
     std::int32_t _shownEnergyCap = 0;  // 0: the cap was not known when the energy was drawn
     Blendora::Core::Utils::EventToken _shiftsToken = 0;
