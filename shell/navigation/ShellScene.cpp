@@ -212,7 +212,7 @@ Button& tabButton(GameObject& row, const TabSpec& spec) {
     UiStyle::LocalizeCaption(button, spec.key);
     button.rect().size(100, 114);
     if (GameObject* caption = button.gameObject().find("Caption"))
-        if (auto* label = caption->get<Label>()) label->setWrapping(false).setAutoSize(14, 26);
+        if (auto* label = caption->get<Label>()) label->setWrapping(true).setAutoSize(14, 26);  // "Centro comercial"
     button.gameObject().add<UniversalTooltipTrigger>(spec.caption, spec.tip, true);
     return button;
 }

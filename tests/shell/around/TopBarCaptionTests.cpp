@@ -97,6 +97,25 @@ TEST_P(TopBarWide, OneWordCaptionsAreNeverCutInsideTheWordInSpanish) {
     step(5);
     EXPECT_EQ(caption("MaterialsButton").text(), "Materiales");
     expectWholeCaptions(*this);
+    // The SOON badges' word stays whole too.
+    for (const char* name : {"NotificationsButton", "AdCenterButton"}) {
+        SCOPED_TRACE(name);
+        const auto& badge = *find(std::string("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/") + name + "/" +
+                                  Drevikon::UI::FeatureSoonBadge::BadgeName + "/Text")
+                                 ->get<engine::ui::Label>();
+        EXPECT_FALSE(badge.textLayout().wordSplit) << "\"" << badge.text() << "\" is cut inside the word";
+    }
+    // The phone's tab bar shows each tab's whole name; a two-word name may take two lines.
+    if (GetParam().height > GetParam().width * 1.7f - 1.0f) {
+        for (const char* tab : {"TabBoard", "TabMall", "TabVozerud", "TabOrders", "TabShop"}) {
+            SCOPED_TRACE(tab);
+            const auto& label =
+                *find(std::string("SafeAreaRoot/BottomNavPanel/TabsRow/") + tab + "/Caption")->get<engine::ui::Label>();
+            EXPECT_FALSE(label.isTruncated()) << label.text();
+            EXPECT_FALSE(label.textLayout().wordSplit) << label.text();
+            EXPECT_GE(pixels(label), kLeastTextPixels) << label.text();
+        }
+    }
     shoot(std::string("topbar_es_") + GetParam().name);
     languages->SetLanguage("en");
 }

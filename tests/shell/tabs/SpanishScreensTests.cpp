@@ -60,8 +60,9 @@ protected:
         step(20);
         for (auto* label : engine::SceneManager::findObjectsOfType<engine::ui::Label>(false)) {
             if (!label->gameObject().activeInHierarchy() || label->text().empty()) continue;
-            // The top bar's level badge reads "Lv. {0}" in every language, as the HUD is specified.
-            if (pathOf(label->gameObject()).ends_with("ProfileCard/HeaderRow/LevelBadge/Level")) continue;
+            // The level badges of the top bar and the hub menu read "Lv. {0}" in every language, as
+            // both are specified.
+            if (pathOf(label->gameObject()).ends_with("LevelBadge/Level")) continue;
             for (const auto& [english, key] : englishOnly)
                 if (label->text() == english || (english.size() < label->text().size() && label->text().rfind(english, 0) == 0 &&
                                                  english.back() == ' ')) {
