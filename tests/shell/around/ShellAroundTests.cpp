@@ -337,10 +337,8 @@ TEST_P(ShellAround, AToastNeverLiesOverAnOpenWindowsTitle) {
     start();
     auto* hud = Drevikon::UI::DrevikonHudController::Instance();
     ASSERT_NE(hud, nullptr);
-    for (const char* name : {"SettingsButton", "MaterialsButton", "HubMenuButton"}) {
-        SCOPED_TRACE(name);
-        tap(object(bar(std::string("ActionsContainer/") + name)));
-        settle();
+    // The topmost window's title and close button stay clear of a toast shown over it.
+    const auto expectToastClearOfTheTopWindow = [&](const std::string& shot) {
         const auto open = Drevikon::UI::BaseModalWindow::OpenModals();
         ASSERT_FALSE(open.empty());
         hud->ShowToast("A line over the window");
@@ -361,10 +359,29 @@ TEST_P(ShellAround, AToastNeverLiesOverAnOpenWindowsTitle) {
         }
         EXPECT_GE(line.y, -0.5f);
         EXPECT_LE(line.bottom(), static_cast<float>(GetParam().height) + 0.5f);
-        shoot(std::string("toast_over_") + name);
-        open.back()->Close();
+        shoot("toast_over_" + shot);
+    };
+    for (const char* name : {"SettingsButton", "MaterialsButton", "HubMenuButton"}) {
+        SCOPED_TRACE(name);
+        tap(object(bar(std::string("ActionsContainer/") + name)));
+        settle();
+        expectToastClearOfTheTopWindow(name);
+        Drevikon::UI::BaseModalWindow::CloseTopmostModal();
         runFor(3.0);
     }
+    // The small confirmation window sits where the toast's own line is.
+    SCOPED_TRACE("sign-out confirmation");
+    tap(object(bar("ActionsContainer/SettingsButton")));
+    settle();
+    auto open = Drevikon::UI::BaseModalWindow::OpenModals();
+    ASSERT_FALSE(open.empty());
+    engine::GameObject* signOut = open.back()->gameObject().findDeep("SignOutButton");
+    ASSERT_NE(signOut, nullptr);
+    tap(*signOut);
+    settle();
+    ASSERT_GE(Drevikon::UI::BaseModalWindow::OpenModals().size(), 2u) << "no confirmation was asked";
+    expectToastClearOfTheTopWindow("confirmation");
+    while (Drevikon::UI::BaseModalWindow::CloseTopmostModal()) step();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellAround, ::testing::ValuesIn(kSizes),
