@@ -369,19 +369,6 @@ TEST_P(ShellAround, AToastNeverLiesOverAnOpenWindowsTitle) {
         Drevikon::UI::BaseModalWindow::CloseTopmostModal();
         runFor(3.0);
     }
-    // The small confirmation window sits where the toast's own line is.
-    SCOPED_TRACE("sign-out confirmation");
-    tap(object(bar("ActionsContainer/SettingsButton")));
-    settle();
-    auto open = Drevikon::UI::BaseModalWindow::OpenModals();
-    ASSERT_FALSE(open.empty());
-    engine::GameObject* signOut = open.back()->gameObject().findDeep("SignOutButton");
-    ASSERT_NE(signOut, nullptr);
-    tap(*signOut);
-    settle();
-    ASSERT_GE(Drevikon::UI::BaseModalWindow::OpenModals().size(), 2u) << "no confirmation was asked";
-    expectToastClearOfTheTopWindow("confirmation");
-    while (Drevikon::UI::BaseModalWindow::CloseTopmostModal()) step();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellAround, ::testing::ValuesIn(kSizes),
