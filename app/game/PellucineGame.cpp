@@ -17,6 +17,7 @@
 #include "board/art/ArtCache.h"
 #include "board/effects/HudTargets.h"
 #include "board/root/GameRoot.h"
+#include "board/services/user/UserServiceModel.h"
 #include "board/view/BoardScreen.h"
 #include "creature_screens/host/CreatureScreensHost.h"
 #include "creature_screens/scene/CreatureScreens.h"
@@ -198,6 +199,16 @@ void PellucineGame::bindShop() {
     links.acceptServerWallet = [](std::optional<std::int64_t> gold, std::optional<std::int64_t> virtualTarnel,
                                   std::optional<std::int64_t> tarnel) {
         if (auto* keeper = GameStateSaveManager::Instance()) keeper->AcceptServerWallet(gold, virtualTarnel, tarnel);
+    };
+    // One wallet: where the shop answers itself, it shows the balances the top bar shows.
+    links.playerWallet = []() -> std::optional<Drevikon::Shop::Integration::ShopGameLinks::Wallet> {
+        auto* user = Blendora::SimpleDI::DiContainer::TryGet<Blendora::Game::Services::UserServiceModel>();
+        if (!user) return std::nullopt;
+        Drevikon::Shop::Integration::ShopGameLinks::Wallet wallet;
+        wallet.gold = user->SoftCurrency().Value();
+        wallet.virtualTarnel = user->HardCurrency().Value();
+        if (auto* hud = Drevikon::UI::DrevikonHudController::Instance()) wallet.tarnel = hud->TarnelBalance();
+        return wallet;
     };
     Drevikon::Shop::Integration::ShopGameLinks::Set(std::move(links));
 }

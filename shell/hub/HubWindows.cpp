@@ -248,9 +248,9 @@ MaterialsInventoryModalWindow& buildWarehouse() {
     parts.woodCountText = &counter("Wood", "Wood", "MATERIAL_WOOD");
     parts.stoneCountText = &counter("Stone", "Stone", "MATERIAL_STONE");
     parts.ironCountText = &counter("Iron", "Iron", "MATERIAL_IRON");
-    parts.clayCountText = &counter("Clay", "Clay", "");
-    parts.herbsCountText = &counter("Herbs", "Herbs", "");
-    parts.spicesCountText = &counter("Spices", "Spices", "");
+    parts.clayCountText = &counter("Clay", "Clay", "MATERIAL_CLAY");
+    parts.herbsCountText = &counter("Herbs", "Herbs", "MATERIAL_HERBS");
+    parts.spicesCountText = &counter("Spices", "Spices", "MATERIAL_SPICES");
     return finish<MaterialsInventoryModalWindow>(frame, std::move(parts));
 }
 

@@ -19,7 +19,10 @@
 #include "engine/tasks/Tasks.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Label.h"
 #include "engine/ui/widgets/Slider.h"
@@ -135,6 +138,38 @@ void DrevikonHudController::update() {
         for (const auto& notice : engine::PlayerNotices::take()) ShowToast(notice);
     // The board's settings load after the profile is bound: the cap joins the energy text then.
     if (_isInitialized && _shownEnergyCap == 0 && configuredEnergyCap() > 0) SetEnergyValue(_shownEnergy);
+    PlaceToast();
+}
+
+void DrevikonHudController::PlaceToast() {
+    engine::GameObject* container = toastContainer.lock();
+    auto* rect = container ? container->get<engine::ui::RectTransform>() : nullptr;
+    if (!rect || !container->activeSelf()) return;
+    if (!_toastHome) _toastHome = rect->anchoredPosition();
+    glm::vec2 place = *_toastHome;
+    auto* canvas = container->getInParent<engine::ui::Canvas>();
+    const auto open = BaseModalWindow::OpenModals();
+    engine::GameObject* panelObject = open.empty() ? nullptr : open.back()->gameObject().find("Panel");
+    auto* panel = panelObject ? panelObject->get<engine::ui::RectTransform>() : nullptr;
+    if (panel && canvas && canvas->scaleFactor() > 0.0f) {
+        // Measured on the screen, in pixels: the toast's place at home, the panel, the screen.
+        const float scale = canvas->scaleFactor();
+        engine::ui::UISystem::ensureLayout();
+        engine::RectF home = rect->screenRect();
+        home.y += (rect->anchoredPosition().y - _toastHome->y) * scale;  // y runs down on the screen
+        const engine::RectF window = panel->screenRect();
+        const engine::RectF screen = canvas->rect().screenRect();
+        const bool overWindow = home.x < window.right() && window.x < home.right() && home.y < window.bottom() &&
+                                window.y < home.bottom();
+        if (overWindow) {
+            const float margin = 12.0f, height = home.height;
+            float top = window.bottom() - margin - height;  // along the panel's foot, clear of its title
+            if (window.y - margin - height >= screen.y + margin) top = window.y - margin - height;
+            else if (window.bottom() + margin + height <= screen.bottom() - margin) top = window.bottom() + margin;
+            place.y = _toastHome->y - (top - home.y) / scale;
+        }
+    }
+    if (rect->anchoredPosition() != place) rect->setAnchoredPosition(place);
 }
 
 void DrevikonHudController::onDestroy() {
@@ -192,6 +227,7 @@ void DrevikonHudController::BindProfile(UserServiceModel& model) {
     SetVTarnelValue(model.HardCurrency().Value());
     SetEnergyValue(model.Energy().Value());
     SetLevelValue(model.Level().Value());
+    _rawTarnel = sandboxSession() ? SandboxTarnelBalance : 0;
     if (tarnelText) SetTarnelDisplay(sandboxSession() ? SandboxTarnel : "0");
     setText(playerNameText, DefaultPlayerName);
     UpdateExperienceDisplay(model.Experience().Value(), model.Level().Value());
@@ -310,6 +346,7 @@ void DrevikonHudController::RefreshWalletDisplay(std::int64_t tarnelBalance) {
         if (!profile->DisplayName.empty()) setText(playerNameText, profile->DisplayName);
         if (!profile->KavrinAddress.empty()) setText(kavrinWalletText, ShortenWalletAddress(profile->KavrinAddress));
     }
+    _rawTarnel = tarnelBalance <= 0 && sandboxSession() ? SandboxTarnelBalance : tarnelBalance;
     if (!tarnelText) return;
     if (tarnelBalance <= 0 && sandboxSession())
         SetTarnelDisplay(SandboxTarnel);
@@ -327,6 +364,7 @@ void DrevikonHudController::ShowToast(const std::string& message) {
     }
     text->setText(message);
     engine::Tasks::run(ToastAnimation(), handle());
+    PlaceToast();
 }
 
 engine::Task<> DrevikonHudController::ToastAnimation() {

@@ -10,7 +10,10 @@
 // what is missing is skipped. The last HUD that woke is Instance.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "core/utils/Event.h"
 #include "engine/scene/Component.h"
@@ -41,6 +44,7 @@ public:
     static constexpr std::int32_t BattleUnlockLevel = 15;
     static constexpr const char* DefaultPlayerName = "Veldara Master";
     static constexpr const char* SandboxTarnel = "25.0";
+    static constexpr std::int64_t SandboxTarnelBalance = 25;  // what SandboxTarnel shows
     static constexpr float ToastSeconds = 2.2f;
     static constexpr float ToastFadeSeconds = 0.3f;
 
@@ -87,6 +91,8 @@ public:
     void ShowToast(const std::string& message);
     // Name, wallet address and TARNEL from the account's (else the session's) profile.
     void RefreshWalletDisplay(std::int64_t tarnelBalance);
+    // The TARNEL balance the bar shows (the sandbox's stand-in there).
+    std::int64_t TarnelBalance() const { return _rawTarnel; }
     // Gold, vTARNEL and TARNEL again from the kept values, in the current compact mode.
     void RefreshCurrencyTexts();
     void OnHubMenuClicked();
@@ -130,6 +136,8 @@ private:
     void UpdateExperienceDisplay(std::int32_t experience, std::int32_t level);
     void RefreshTroopCounters();
     void RunOnMainThread(std::function<void()> action);
+    // The toast's own place, or beside the open window's panel when that place lies over it.
+    void PlaceToast();
     engine::Task<> ToastAnimation();
     void WireButtons();
     void OnSettingsClicked();
@@ -158,6 +166,8 @@ private:
     std::int64_t _rawGold = 0;
     std::int64_t _rawVTarnel = 0;
     std::string _tarnelDisplay = "0";
+    std::int64_t _rawTarnel = 0;
+    std::optional<glm::vec2> _toastHome;  // the toast's place as the scene laid it out
     std::int32_t _shownEnergy = 0;
     std::int32_t _shownEnergyCap = 0;  // 0: the cap was not known when the energy was drawn
     Blendora::Core::Utils::EventToken _shiftsToken = 0;

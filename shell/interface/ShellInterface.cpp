@@ -211,13 +211,13 @@ void buildActions(GameObject& master, Bar& bar) {
     using Kind = UiStyle::ButtonKind;
     bar.Hud.settingsButton = &actionButton(actions, "SettingsButton", Kind::Blue, "Settings", "SETTINGS_TITLE");
     bar.Hud.materialsButton = &actionButton(actions, "MaterialsButton", Kind::Blue, "Materials", "MATERIALS_TITLE");
-    bar.Hud.notificationsButton = &actionButton(actions, "NotificationsButton", Kind::Blue, "Alerts");
+    bar.Hud.notificationsButton = &actionButton(actions, "NotificationsButton", Kind::Blue, "Alerts", "HUD_ALERTS");
     // No screen behind it yet: the badge says so, the toast is the bar's own.
     FeatureSoonBadge::Attach(&bar.Hud.notificationsButton->gameObject(), "Notifications: No new alerts");
     bar.Hud.hubMenuButton = &actionButton(actions, "HubMenuButton", Kind::Orange, "Menu", "MENU_TITLE");
     // The market of the top bar is the shop: it opens the Shop tab.
-    bar.Hud.shopButton = &actionButton(actions, "MarketButton", Kind::Orange, "Market");
-    bar.Hud.adCenterButton = &actionButton(actions, "AdCenterButton", Kind::Grey, "Ads");
+    bar.Hud.shopButton = &actionButton(actions, "MarketButton", Kind::Orange, "Market", "HUD_MARKET");
+    bar.Hud.adCenterButton = &actionButton(actions, "AdCenterButton", Kind::Grey, "Ads", "HUD_ADS");
     FeatureSoonBadge::Attach(&bar.Hud.adCenterButton->gameObject(), "Ad Center: Coming Soon!");
 }
 

@@ -34,7 +34,8 @@ HudLayoutMetrics HudLayoutMetrics::For(bool tablet, float parentWidth, float rig
     } else {
         m.height = 115;
         m.profileWidth = std::clamp(0.25f * W, 290.0f, 310.0f);
-        m.actionsWidth = std::clamp(W - m.profileWidth - 120 - 3 * s - 406.0f, 308.0f, 520.0f);
+        // The currencies give up the room a one-word caption needs in a portrait tablet's strip.
+        m.actionsWidth = std::clamp(W - m.profileWidth - 120 - 3 * s - 380.0f, 308.0f, 520.0f);
         m.actionButton = 94;
         m.currenciesWidth = std::max(240.0f, W - m.actionsWidth - m.profileWidth - 120 - 3 * s);
         m.innerWidth = std::max(270.0f, m.profileWidth - 16);
@@ -234,13 +235,16 @@ bool HudLayout::Apply(GameObject& hud, bool tablet, float rightInset) {
             if (GameObject* caption = button->find("Caption"))
                 if (auto* label = caption->get<engine::ui::Label>(); label && label->autoSize()) label->setAutoSize(16, 22);
         }
-        // A grid keeps its buttons inside the bar: two rows of three in the tablet's strip.
+        // A grid keeps its buttons inside the bar: two rows of three in the tablet's strip; on
+        // the phone three rows of two, as wide as a one-word caption at the least text size
+        // needs ("Materiales" at 11 px takes 66 px, a 96-unit square gives 48).
         if (auto* grid = actions->get<engine::ui::GridLayoutGroup>()) {
             const float gap = tablet ? 6.0f : 10.0f;
             const float height = tablet ? 100.0f : 216.0f;
-            const float side = std::min(m.actionButton, (height - gap) / 2.0f);
+            const float columns = tablet ? 3.0f : 2.0f;
+            const float side = tablet ? std::min(m.actionButton, (height - gap) / 2.0f) : std::floor((height - 2 * gap) / 3.0f);
             grid->setSpacing({gap, gap});
-            grid->setCellSize({tablet ? std::floor((m.actionsWidth - 2 * gap) / 3.0f) : m.actionButton, side});
+            grid->setCellSize({std::floor((m.actionsWidth - (columns - 1) * gap) / columns), side});
         }
     }
 

@@ -3,6 +3,7 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Awaiters.h"
+#include "engine/ui/events/PointerEventData.h"
 #include "shell/layout/UniversalTooltipSystem.h"
 
 namespace Drevikon::UI {
@@ -20,8 +21,9 @@ void UniversalTooltipTrigger::HideTooltip() {
     if (auto* box = UniversalTooltipSystem::Instance()) box->Hide();
 }
 
-void UniversalTooltipTrigger::onPointerEnter(engine::ui::PointerEventData&) {
-    if (!engine::Device::isMobilePlatform()) ShowTooltip();
+void UniversalTooltipTrigger::onPointerEnter(engine::ui::PointerEventData& event) {
+    // A finger only enters what it presses: that is a tap, not a hover.
+    if (!engine::Device::isMobilePlatform() && !event.touch) ShowTooltip();
 }
 
 void UniversalTooltipTrigger::onPointerExit(engine::ui::PointerEventData&) {
@@ -30,6 +32,8 @@ void UniversalTooltipTrigger::onPointerExit(engine::ui::PointerEventData&) {
 
 void UniversalTooltipTrigger::onPointerDown(engine::ui::PointerEventData&) {
     if (!isActionButton) return;
+    // Pressed, the button does its action: the hover's explanation would stay over what it opens.
+    if (auto* box = UniversalTooltipSystem::Instance(); box && box->IsShowingAnchor(&rect())) HideTooltip();
     _isLongPressed = false;
     StopLongPress();
     _longPressRoutine = engine::Tasks::run(LongPressRoutine(), handle());

@@ -1,7 +1,8 @@
 #pragma once
-// Lets a control explain itself through the tooltip box. Off mobile platforms hovering shows
-// the tooltip and leaving hides it. A plain control toggles it on each click; an action
-// button keeps its click for its action and shows the tooltip only while held 0.35 s or more.
+// Lets a control explain itself through the tooltip box. Off mobile platforms hovering a mouse
+// shows the tooltip and leaving hides it (a finger never hovers). A plain control toggles it on
+// each click; an action button keeps its click for its action (a press hides the hover's box)
+// and shows the tooltip only while held 0.35 s or more.
 #include <string>
 
 #include <glm/glm.hpp>

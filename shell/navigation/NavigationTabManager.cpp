@@ -236,7 +236,8 @@ void NavigationTabManager::SetLayoutMode(bool tablet) {
         engine::GameObject& child = *children[index];
         if (auto* rect = child.get<engine::ui::RectTransform>()) {
             if (!tablet) {
-                rect->setSizeDelta({100, 114});
+                // Wider than 100 units: "Vozerud" and "comercial" at 11 px take more than 50 px.
+                rect->setSizeDelta({PhoneTabWidth, 114});
             } else {
                 rect->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
                 rect->setPivot({0.5f, 0.5f});

@@ -32,6 +32,8 @@ namespace Drevikon::UI {
 
 class NavigationTabManager final : public engine::Component, public ITabBarLayout {
 public:
+    // A tab button's width in the phone's bar.
+    static constexpr float PhoneTabWidth = 170.0f;
     static NavigationTabManager* Instance() { return _instance; }
 
     static constexpr const char* TabsRowName = "TabsRow";

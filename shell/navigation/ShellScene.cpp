@@ -212,7 +212,7 @@ Button& tabButton(GameObject& row, const TabSpec& spec) {
     UiStyle::LocalizeCaption(button, spec.key);
     button.rect().size(100, 114);
     if (GameObject* caption = button.gameObject().find("Caption"))
-        if (auto* label = caption->get<Label>()) label->setWrapping(false).setAutoSize(14, 26);
+        if (auto* label = caption->get<Label>()) label->setWrapping(true).setAutoSize(14, 26);  // "Centro comercial"
     button.gameObject().add<UniversalTooltipTrigger>(spec.caption, spec.tip, true);
     return button;
 }
@@ -401,6 +401,12 @@ void ShellScene::Build(GameObject& mainCanvas) {
     tabBar.tabOrdersButton = handleOf(buttons[3]);
     tabBar.tabShopButton = handleOf(buttons[4]);
     tabBar.bottomNavPanelRect = handleOf(bar.get<RectTransform>());
+    // The energy strip serves the board and the mall; the other tabs' panels cover the main
+    // view, and the strip would show at their edges.
+    if (GameObject* strip = mainView.find(ShellInterface::BoardStripName))
+        tabBar.OnTabChanged().addListener([strip = strip->handle()](NavigationTabType tab) {
+            if (auto* shown = strip.lock()) shown->setActive(tab == NavigationTabType::Board || tab == NavigationTabType::Mall3D);
+        });
     bar.setActive(true);
     sheetHolder.setActive(true);
 

@@ -29,6 +29,14 @@ struct ShopGameLinks {
     std::function<void(std::optional<std::int64_t> gold, std::optional<std::int64_t> virtualTarnel,
                        std::optional<std::int64_t> tarnel)>
         acceptServerWallet;
+    // The player's balances as the game holds them: what the built-in replies report, so the
+    // sandbox's shop shows the wallet the top bar shows.
+    struct Wallet {
+        std::int64_t gold = 0;
+        std::int64_t virtualTarnel = 0;
+        std::int64_t tarnel = 0;
+    };
+    std::function<std::optional<Wallet>()> playerWallet;
 
     static ShopGameLinks& Current();
     static void Set(ShopGameLinks links);

@@ -79,11 +79,35 @@ bool SupabaseShopBackendProvider::IsSandboxOrOffline() const {
     return IsSandbox() || !links.client || !links.client();
 }
 
-std::string SupabaseShopBackendProvider::GetFallbackCatalogJson() { return BuiltInShopReplies::Catalog(); }
+std::string SupabaseShopBackendProvider::GetFallbackCatalogJson() {
+    return WithPlayerWallet("get_shop_catalog", BuiltInShopReplies::Catalog());
+}
+
+std::string SupabaseShopBackendProvider::WithPlayerWallet(const std::string& rpcName, const std::string& reply) {
+    const auto& source = ShopGameLinks::Current().playerWallet;
+    const std::optional<ShopGameLinks::Wallet> wallet = source ? source() : std::nullopt;
+    if (!wallet) return reply;
+    try {
+        auto json = nlohmann::ordered_json::parse(reply);
+        if (!json.is_object()) return reply;
+        const auto balances = [&wallet] {
+            return nlohmann::ordered_json{{"gold_balance", wallet->gold},
+                                          {"virtual_tarnel_balance", wallet->virtualTarnel},
+                                          {"tarnel_balance", wallet->tarnel}};
+        };
+        if (rpcName == "get_shop_catalog") json["wallet"] = balances();
+        else if (rpcName == "execute_shop_purchase") json["new_wallet"] = balances();
+        else if (rpcName == "reroll_rotating_shop") json["new_gold_balance"] = wallet->gold;
+        return json.dump();
+    } catch (const std::exception& e) {
+        engine::Log::warning(std::string("[SupabaseShopBackendProvider] Built-in reply kept as written: ") + e.what());
+        return reply;
+    }
+}
 
 std::string SupabaseShopBackendProvider::HandleSandboxRpc(const std::string& rpcName,
                                                           const Core::ShopRpcParameters& parameters) const {
-    if (rpcName == "get_shop_catalog") return BuiltInShopReplies::Catalog();
+    if (rpcName == "get_shop_catalog") return WithPlayerWallet(rpcName, BuiltInShopReplies::Catalog());
     if (rpcName == "execute_shop_purchase") {
         std::string listingId = "unknown";
         for (const auto& [name, value] : parameters)
@@ -92,9 +116,9 @@ std::string SupabaseShopBackendProvider::HandleSandboxRpc(const std::string& rpc
                 listingId = text ? *text : std::string();
                 break;
             }
-        return BuiltInShopReplies::PurchaseOf(listingId);
+        return WithPlayerWallet(rpcName, BuiltInShopReplies::PurchaseOf(listingId));
     }
-    if (rpcName == "reroll_rotating_shop") return BuiltInShopReplies::Reroll();
+    if (rpcName == "reroll_rotating_shop") return WithPlayerWallet(rpcName, BuiltInShopReplies::Reroll());
     return {};
 }
 

@@ -24,6 +24,9 @@ public:
     bool IsSandbox() const;
     std::string HandleSandboxRpc(const std::string& rpcName, const Core::ShopRpcParameters& parameters) const;
     static std::string GetFallbackCatalogJson();
+    // A built-in reply with the player's own balances in place of its fixed ones (unchanged
+    // when the game gives none).
+    static std::string WithPlayerWallet(const std::string& rpcName, const std::string& reply);
 
     // Whether the sandbox user id is honoured: developer builds only, unless set (tests).
     static bool AcceptsSandboxUserId();

@@ -162,8 +162,19 @@ void ShopViewController::UpdateTabVisibility() {
     }
 }
 
-void ShopViewController::UpdateBalances(const std::optional<Core::WalletBalancesDTO>& wallet) {
+void ShopViewController::update() {
+    if (localWallet) UpdateBalances(std::nullopt);
+}
+
+void ShopViewController::UpdateBalances(const std::optional<Core::WalletBalancesDTO>& replied) {
+    std::optional<Core::WalletBalancesDTO> wallet = localWallet ? localWallet() : std::nullopt;
+    if (!wallet) wallet = replied;
     if (!wallet) return;
+    if (_shownWallet && _shownWallet->gold_balance == wallet->gold_balance &&
+        _shownWallet->virtual_tarnel_balance == wallet->virtual_tarnel_balance &&
+        _shownWallet->tarnel_balance == wallet->tarnel_balance)
+        return;
+    _shownWallet = wallet;
     if (auto* l = goldBalanceText.lock()) l->setText(engine::formatNumber(wallet->gold_balance, "N0"));
     if (auto* l = vTarnelBalanceText.lock()) l->setText(engine::formatNumber(wallet->virtual_tarnel_balance, "N0"));
     if (auto* l = tarnelBalanceText.lock()) l->setText(engine::formatNumber(wallet->tarnel_balance, "N0"));

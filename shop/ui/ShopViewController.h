@@ -7,6 +7,7 @@
 // While a purchase or a reroll is on its way, further buy and reroll clicks are ignored, so a
 // second tap never buys twice; clicks are ignored too while the catalogue loads.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,9 +56,13 @@ public:
     engine::Handle<engine::GameObject> loadingOverlay, emptyStateOverlay;
     engine::Handle<engine::ui::Label> toastNotificationText;
     std::int32_t targetGameId = 6;
+    // The player's wallet where the shop answers itself (the sandbox, a built-in catalogue):
+    // when it gives balances, they are shown in place of the reply's, followed each frame.
+    std::function<std::optional<Core::WalletBalancesDTO>()> localWallet;
 
 protected:
     void onEnable() override;
+    void update() override;
     void onDestroy() override;
 
 private:
@@ -81,6 +86,7 @@ private:
     Core::ShopCategory _currentCategory = Core::ShopCategory::Rotating;
     std::vector<engine::Handle<ShopCardView>> _spawnedCards;
     bool _actionInFlight = false;
+    std::optional<Core::WalletBalancesDTO> _shownWallet;
     int _catalogListener = 0, _purchaseListener = 0, _failureListener = 0, _rerollListener = 0;
 };
 

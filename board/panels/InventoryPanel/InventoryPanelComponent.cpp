@@ -64,9 +64,23 @@ void InventoryPanelComponent::OnLoadedGame(const Messages::LoadedGameMessage&) {
     if (_messageBus)
         _subscriptions += _messageBus->AddListener<Messages::RemoveFromInventoryMessage>(
             this, &InventoryPanelComponent::OnRemoveFromInventory);
+    _loaded = true;
     if (!_inventoryServiceModel) return;
     const auto elements = _inventoryServiceModel->InventoryElements();
-    for (const auto& element : elements) CreateItem(element);
+    for (const auto& element : elements)
+        if (!Shows(element)) CreateItem(element);
+}
+
+void InventoryPanelComponent::lateUpdate() {
+    if (!_loaded || !_inventoryServiceModel) return;
+    const auto& elements = _inventoryServiceModel->InventoryElements();
+    if (elements.size() == _items.size()) return;
+    for (const auto& element : std::vector<FieldElementPtr>(elements))
+        if (element && !Shows(element)) CreateItem(element);
+}
+
+bool InventoryPanelComponent::Shows(const FieldElementPtr& element) const {
+    return std::any_of(_items.begin(), _items.end(), [&element](const auto& pair) { return pair.Element == element; });
 }
 
 void InventoryPanelComponent::CreateItem(const FieldElementPtr& element) {

@@ -3,7 +3,8 @@
 // row), a drop area that stores a board element dropped on it while the inventory has room,
 // and the button that opens the inventory window. Tapping an item puts its element back on a
 // free board cell; the element leaves the inventory first, so a tap can never copy it. A drop
-// and a tap each save the board and the inventory together.
+// and a tap each save the board and the inventory together. Elements stored another way (a
+// drop on the storage button, a reward) join the row the frame after they were stored.
 #include <vector>
 
 #include "board/panels/InventoryPanel/InventoryPanelItemPair.h"
@@ -53,6 +54,7 @@ public:
 
 protected:
     void start() override;
+    void lateUpdate() override;
     void onDestroy() override;
 
 private:
@@ -62,6 +64,7 @@ private:
     void OnItemClick(InventoryPanelItemComponent* item);
     void OnOpenInventoryClick();
     void CreateItem(const Core::FieldElements::FieldElementPtr& element);
+    bool Shows(const Core::FieldElements::FieldElementPtr& element) const;
     void RemoveItemFromInventory(const Core::FieldElements::FieldElementPtr& element);
     void Unsubscribe(InventoryPanelItemPair& pair);
 
@@ -78,6 +81,7 @@ private:
     Core::Messages::IMessageBus* _messageBus = nullptr;
     // Not saved:
     float _contentHeight = 0.0f;
+    bool _loaded = false;  // the stored elements are listed from the loaded game on
     engine::Handle<engine::ui::RectTransform> _rectTransform;
     std::vector<InventoryPanelItemPair> _items;
     std::vector<Core::Utils::EventToken> _itemTokens;  // per item, 0 once unsubscribed

@@ -8,6 +8,7 @@
 
 #include "board/messages/GeneratorBusyMessage.h"
 #include "board/messages/RemoveElementMessage.h"
+#include "board/panels/InventoryPanel/InventoryPanelComponent.h"
 #include "board/services/inventory/InventoryServiceModel.h"
 #include "core/field/IGeneratorParameters.h"
 #include "engine/ui/widgets/Label.h"
@@ -18,9 +19,11 @@
 #include "shell/hub/HubMenuModalWindow.h"
 #include "shell/hub/MaterialsInventoryModalWindow.h"
 #include "shell/hub/SettingsModalWindow.h"
+#include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/notifications/FeatureSoonBadge.h"
+#include "shell/windows/BaseModalWindow.h"
 #include "shell/windows/ShellOverlay.h"
 #include "tests/board/e2e/BoardPlayRig.h"
 
@@ -258,6 +261,12 @@ TEST_P(ShellAround, AnItemDroppedOnTheStorageButtonIsStoredAndSaved) {
     ASSERT_EQ(storage->InventoryElements().size(), before + 1);
     EXPECT_EQ(storage->InventoryElements().back(), element);
     EXPECT_EQ(toastText().rfind("Stored ", 0), 0u) << toastText();
+    // The board's storage strip lists it at once, not at the next start.
+    auto* strip = engine::SceneManager::findObjectOfType<Blendora::Game::UI::InventoryPanel::InventoryPanelComponent>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(std::any_of(strip->Items().begin(), strip->Items().end(),
+                            [&element](const auto& item) { return item.Element == element && item.Component.alive(); }))
+        << "the strip does not list the stored item";
     shoot("storage_drop");
     // Saved: the next start finds it in storage, not on the board.
     quitGame();
@@ -330,6 +339,44 @@ TEST_P(ShellAround, EveryTopBarButtonOpensItsWindowOrSaysSoon) {
     ASSERT_NE(Drevikon::UI::NavigationTabManager::Instance(), nullptr);
     EXPECT_EQ(Drevikon::UI::NavigationTabManager::Instance()->CurrentTab(), Drevikon::UI::NavigationTabType::Shop);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_P(ShellAround, AToastNeverLiesOverAnOpenWindowsTitle) {
+    start();
+    auto* hud = Drevikon::UI::DrevikonHudController::Instance();
+    ASSERT_NE(hud, nullptr);
+    // The topmost window's title and close button stay clear of a toast shown over it.
+    const auto expectToastClearOfTheTopWindow = [&](const std::string& shot) {
+        const auto open = Drevikon::UI::BaseModalWindow::OpenModals();
+        ASSERT_FALSE(open.empty());
+        hud->ShowToast("A line over the window");
+        step(2);
+        engine::ui::UISystem::ensureLayout();
+        engine::GameObject* toast = Drevikon::UI::ShellOverlay::Canvas().find(Drevikon::UI::ShellInterface::ToastName);
+        ASSERT_TRUE(toast && toast->activeInHierarchy());
+        const engine::RectF line = toast->get<engine::ui::RectTransform>()->screenRect();
+        engine::GameObject* panel = open.back()->gameObject().find("Panel");
+        ASSERT_NE(panel, nullptr);
+        for (const char* part : {"Title", "CloseButton"}) {
+            engine::GameObject* piece = panel->find(part);
+            ASSERT_NE(piece, nullptr) << part;
+            const engine::RectF r = piece->get<engine::ui::RectTransform>()->screenRect();
+            EXPECT_FALSE(line.x < r.right() && r.x < line.right() && line.y < r.bottom() && r.y < line.bottom())
+                << "the toast " << line.y << ".." << line.bottom() << " lies over the " << part << " " << r.y << ".."
+                << r.bottom();
+        }
+        EXPECT_GE(line.y, -0.5f);
+        EXPECT_LE(line.bottom(), static_cast<float>(GetParam().height) + 0.5f);
+        shoot("toast_over_" + shot);
+    };
+    for (const char* name : {"SettingsButton", "MaterialsButton", "HubMenuButton"}) {
+        SCOPED_TRACE(name);
+        tap(object(bar(std::string("ActionsContainer/") + name)));
+        settle();
+        expectToastClearOfTheTopWindow(name);
+        Drevikon::UI::BaseModalWindow::CloseTopmostModal();
+        runFor(3.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellAround, ::testing::ValuesIn(kSizes),

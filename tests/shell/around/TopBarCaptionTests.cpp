@@ -1,10 +1,11 @@
-// The top bar's captions at the tablet's and the desktop's size (and the phone's): a "SOON"
-// badge stands clear of its button's caption, a one-word caption is never cut inside the word,
-// and the level button's text fits its button.
+// The top bar's captions at every size: a "SOON" badge stands clear of its button's caption, a
+// one-word caption is never cut inside the word (in English and in Spanish), and the level
+// button's text fits its button.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/services/ILocalizationService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/widgets/Label.h"
 #include "shell/interface/ShellInterface.h"
@@ -63,12 +64,12 @@ TEST_P(TopBar, SoonBadgesStandClearOfTheirCaptions) {
     shoot(std::string("topbar_") + GetParam().name);
 }
 
-// The phone's buttons are 48 px wide: "Materials" at 11 px does not fit on one line there.
 class TopBarWide : public TopBar {};
 
 void expectWholeCaptions(const TopBar& rig) {
     engine::ui::UISystem::ensureLayout();
-    for (const char* name : {"MaterialsButton", "SettingsButton", "NotificationsButton", "HubMenuButton", "MarketButton"}) {
+    for (const char* name : {"MaterialsButton", "SettingsButton", "NotificationsButton", "HubMenuButton", "MarketButton",
+                             "AdCenterButton"}) {
         SCOPED_TRACE(name);
         const engine::ui::Label& label = TopBar::caption(name);
         EXPECT_FALSE(label.textLayout().wordSplit) << "\"" << label.text() << "\" is cut inside a word in "
@@ -86,6 +87,37 @@ void expectWholeCaptions(const TopBar& rig) {
 TEST_P(TopBarWide, OneWordCaptionsAreNeverCutInsideTheWord) {
     startGame(GetParam().width, GetParam().height);
     expectWholeCaptions(*this);
+}
+
+TEST_P(TopBarWide, OneWordCaptionsAreNeverCutInsideTheWordInSpanish) {
+    startGame(GetParam().width, GetParam().height);
+    auto* languages = Blendora::SimpleDI::DiContainer::Get<Blendora::Core::Services::ILocalizationService>();
+    ASSERT_NE(languages, nullptr);
+    languages->SetLanguage("es");
+    step(5);
+    EXPECT_EQ(caption("MaterialsButton").text(), "Materiales");
+    expectWholeCaptions(*this);
+    // The SOON badges' word stays whole too.
+    for (const char* name : {"NotificationsButton", "AdCenterButton"}) {
+        SCOPED_TRACE(name);
+        const auto& badge = *find(std::string("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/") + name + "/" +
+                                  Drevikon::UI::FeatureSoonBadge::BadgeName + "/Text")
+                                 ->get<engine::ui::Label>();
+        EXPECT_FALSE(badge.textLayout().wordSplit) << "\"" << badge.text() << "\" is cut inside the word";
+    }
+    // The phone's tab bar shows each tab's whole name; a two-word name may take two lines.
+    if (GetParam().height > GetParam().width * 1.7f - 1.0f) {
+        for (const char* tab : {"TabBoard", "TabMall", "TabVozerud", "TabOrders", "TabShop"}) {
+            SCOPED_TRACE(tab);
+            const auto& label =
+                *find(std::string("SafeAreaRoot/BottomNavPanel/TabsRow/") + tab + "/Caption")->get<engine::ui::Label>();
+            EXPECT_FALSE(label.isTruncated()) << label.text();
+            EXPECT_FALSE(label.textLayout().wordSplit) << label.text();
+            EXPECT_GE(pixels(label), kLeastTextPixels) << label.text();
+        }
+    }
+    shoot(std::string("topbar_es_") + GetParam().name);
+    languages->SetLanguage("en");
 }
 
 TEST_P(TopBarWide, OneWordCaptionsStayWholeAfterALiveResizeToTheSize) {
@@ -115,7 +147,7 @@ TEST_P(TopBar, TheLevelButtonsTextFitsItsButton) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TopBar, ::testing::ValuesIn(kBarSizes),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
-INSTANTIATE_TEST_SUITE_P(Sizes, TopBarWide, ::testing::Values(kBarSizes[0], kBarSizes[1]),
+INSTANTIATE_TEST_SUITE_P(Sizes, TopBarWide, ::testing::ValuesIn(kEverySize),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
 
 }  // namespace

@@ -43,7 +43,9 @@ TEST(HudWidths, ProfileActionsAndCurrenciesShareTheRow) {
         {true, 2048, 2016, 310, 520, 1024},   // room to spare: the actions at their widest
         {false, 2722, 2690, 330, 460, 1872},  // a landscape window in the phone's bar
         {false, 300, 320, 320, 312, 240},     // W and c at their floors
-        {true, 1200, 1168, 292, 308, 406},
+        {true, 1200, 1168, 292, 334, 380},
+        {true, 1000, 968, 290, 308, 240},     // the actions at their narrowest, c at its floor
+        {true, 1247, 1215, 303.75f, 369.25f, 380},  // a 768 x 1024 tablet
     };
     for (const HudCase& c : cases) {
         const HudLayoutMetrics m = HudLayoutMetrics::For(c.tablet, c.parentWidth, 0);

@@ -134,6 +134,29 @@ TEST_F(Tooltip, AnActionButtonShowsOnlyAfterAHoldOf035Seconds) {
     EXPECT_FALSE(action.IsLongPressed());
 }
 
+TEST_F(Tooltip, ATapOnAnActionButtonLeavesNoHoverTooltipBehind) {
+    auto& tab = control("Shop", {500, 900}, true);
+    send(engine::InputEvent::pointerMove(engine::kMousePointerId, 500, 900));
+    ASSERT_TRUE(box->IsShowingAnchor(&tab.rect())) << "a mouse over it explains it";
+    send(engine::InputEvent::pointerDown(engine::kMousePointerId, 500, 900));
+    step();
+    send(engine::InputEvent::pointerUp(engine::kMousePointerId, 500, 900));
+    step();
+    EXPECT_FALSE(shown()) << "the click's action shows, not the hover's box over it";
+    // A finger enters only what it presses: its tap shows nothing either.
+    auto& other = control("Board", {200, 900}, true);
+    auto down = engine::InputEvent::pointerDown(0, 200, 900);
+    down.touch = true;
+    send(down);
+    step();
+    EXPECT_FALSE(box->IsShowingAnchor(&other.rect())) << "a touch is no hover";
+    auto up = engine::InputEvent::pointerUp(0, 200, 900);
+    up.touch = true;
+    send(up);
+    step();
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(Tooltip, HidesAfterFiveSecondsOfRealTimeEvenWithTheGamePaused) {
     engine::Time::setTimeScale(0);
     control("Energy", {500, 900}).ShowTooltip();

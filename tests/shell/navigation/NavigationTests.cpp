@@ -280,7 +280,8 @@ TEST_F(Tabs, TheTabletRailStacksTheButtonsAt96UnitsWithTooltipsToTheLeft) {
     EXPECT_EQ(barRect->anchorMin(), glm::vec2(0, 0));
     EXPECT_EQ(barRect->sizeDelta(), glm::vec2(0, 150));
     EXPECT_TRUE(bar->find("TabsRow")->get<engine::ui::HorizontalLayoutGroup>()->enabled());
-    EXPECT_EQ(buttons[2]->gameObject().get<engine::ui::RectTransform>()->sizeDelta(), glm::vec2(100, 114));
+    EXPECT_EQ(buttons[2]->gameObject().get<engine::ui::RectTransform>()->sizeDelta(),
+              glm::vec2(NavigationTabManager::PhoneTabWidth, 114));
     EXPECT_EQ(buttons[2]->gameObject().get<UniversalTooltipTrigger>()->Offset(), glm::vec2(0, 90));
 }
 

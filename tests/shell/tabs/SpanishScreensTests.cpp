@@ -60,8 +60,9 @@ protected:
         step(20);
         for (auto* label : engine::SceneManager::findObjectsOfType<engine::ui::Label>(false)) {
             if (!label->gameObject().activeInHierarchy() || label->text().empty()) continue;
-            // The top bar's level badge reads "Lv. {0}" in every language, as the HUD is specified.
-            if (pathOf(label->gameObject()).ends_with("ProfileCard/HeaderRow/LevelBadge/Level")) continue;
+            // The level badges of the top bar and the hub menu read "Lv. {0}" in every language, as
+            // both are specified.
+            if (pathOf(label->gameObject()).ends_with("LevelBadge/Level")) continue;
             for (const auto& [english, key] : englishOnly)
                 if (label->text() == english || (english.size() < label->text().size() && label->text().rfind(english, 0) == 0 &&
                                                  english.back() == ' ')) {
@@ -89,5 +90,29 @@ TEST_F(SpanishScreens, EveryScreenShowsItsLocalisedTextsInSpanish) {
     expectSpanish("board_again");
     languages->SetLanguage("en");
 }
+
+// The windows of the top bar, in Spanish at a phone's and a desktop window's size.
+class SpanishWindows : public SpanishScreens, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(SpanishWindows, TheTopBarsWindowsShowTheirLocalisedTextsInSpanish) {
+    startGame(GetParam().width, GetParam().height);
+    auto* languages = Blendora::SimpleDI::DiContainer::Get<Blendora::Core::Services::ILocalizationService>();
+    ASSERT_NE(languages, nullptr);
+    languages->SetLanguage("es");
+    step(5);
+    for (const char* button : {"SettingsButton", "MaterialsButton", "HubMenuButton"}) {
+        SCOPED_TRACE(button);
+        engine::GameObject* control = find(std::string("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/") + button);
+        ASSERT_NE(control, nullptr);
+        tap(*control);
+        expectSpanish(std::string("window_") + button + "_" + GetParam().name);
+        pressBack();
+        step(20);
+    }
+    languages->SetLanguage("en");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SpanishWindows, ::testing::Values(kEverySize[0], kEverySize[2]),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "board/services/user/UserServiceModel.h"
+#include "engine/text/NumberFormat.h"
 #include "shop/integration/PellucineShopManager.h"
 #include "tests/shell/tabs/ShellRig.h"
 #include "tests/shop/e2e/ShopScreenRig.h"
@@ -61,9 +63,14 @@ TEST_P(ShopInTheSandbox, EveryTabOfTheBuiltInShopIsShownReadableAndPhotographed)
     openShop();
     EXPECT_EQ(shopCardIds(), (std::vector<std::string>{"rot_wood_50", "rot_energy_small", "rot_stone_50", "rot_iron_30",
                                                        "rot_clay_40", "rot_herbs_30"}));
-    EXPECT_EQ(shopText("Balances/Gold/Value"), "1,000,000");
-    EXPECT_EQ(shopText("Balances/VirtualTarnel/Value"), "500");
-    EXPECT_EQ(shopText("Balances/Tarnel/Value"), "100");
+    // One wallet: the shop shows the player's balances, the ones the top bar shows, not
+    // the built-in replies' own.
+    auto* user = Blendora::SimpleDI::DiContainer::Get<Blendora::Game::Services::UserServiceModel>();
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(shopText("Balances/Gold/Value"), engine::formatNumber(user->SoftCurrency().Value(), "N0"));
+    EXPECT_EQ(shopText("Balances/VirtualTarnel/Value"), engine::formatNumber(user->HardCurrency().Value(), "N0"));
+    EXPECT_EQ(shopText("Balances/Tarnel/Value"), "25");
+    EXPECT_NE(shopText("Balances/Gold/Value"), "1,000,000");
     ASSERT_NE(shopObject("Tabs/TabSpecial"), nullptr);
     EXPECT_TRUE(shopObject("Tabs/TabSpecial")->activeSelf()) << "the sandbox has a special offer";
     EXPECT_EQ(shopText("RerollBar/Count"), "Rerolls today: 0");
@@ -99,7 +106,9 @@ TEST_P(ShopInTheSandbox, APurchaseMarksItsCardSoldOutAndARerollClearsIt) {
     tap(shopCards()[0]->primaryBuyButton.lock()->gameObject());
     ASSERT_TRUE(stepUntil([] { return !shopCards().empty() && shopCards()[0]->Listing()->is_sold_out; }, kStateTimeout));
     EXPECT_EQ(shopText("Toast/Text"), "Purchase successful!");
-    EXPECT_EQ(shopText("Balances/Gold/Value"), "999,999");
+    // The sandbox's purchases are free: the wallet shown stays the player's.
+    auto* user = Blendora::SimpleDI::DiContainer::Get<Blendora::Game::Services::UserServiceModel>();
+    EXPECT_EQ(shopText("Balances/Gold/Value"), engine::formatNumber(user->SoftCurrency().Value(), "N0"));
     EXPECT_TRUE(shopCards()[0]->soldOutOverlay.lock()->activeSelf());
     EXPECT_FALSE(shopCards()[0]->primaryBuyButton.lock()->interactable());
     step(20);

@@ -115,6 +115,34 @@ TEST_F(ShopGlue, TheSandboxAnswersFromBuiltInRepliesAndTheShopShowsThem) {
     EXPECT_EQ(call("get_something_else"), "");
 }
 
+TEST_F(ShopGlue, BuiltInRepliesReportThePlayersOwnWallet) {
+    ShopGameLinks links;
+    links.sandboxSession = [] { return true; };
+    links.playerWallet = [] { return std::optional<ShopGameLinks::Wallet>(ShopGameLinks::Wallet{200, 15, 25}); };
+    ShopGameLinks::Set(links);
+    auto service = std::make_shared<Core::ShopService>(std::make_shared<SupabaseShopBackendProvider>(), nullptr);
+    ASSERT_TRUE(await(service->LoadCatalogAsync(6, false)));
+    const auto& wallet = service->CurrentCatalog()->wallet;
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet->gold_balance, 200);
+    EXPECT_EQ(wallet->virtual_tarnel_balance, 15);
+    EXPECT_EQ(wallet->tarnel_balance, 25);
+    EXPECT_EQ(service->GetListingsForCategory(ShopCategory::Rotating).size(), 6u) << "the listings stay as built in";
+    const auto bought = await(service->PurchaseListingAsync("rot_iron_30", "gold", 6));
+    EXPECT_TRUE(bought.success);
+    ASSERT_TRUE(bought.new_wallet);
+    EXPECT_EQ(bought.new_wallet->gold_balance, 200);
+    const auto reroll = await(service->RerollRotatingShopAsync(6));
+    EXPECT_TRUE(reroll.success);
+    EXPECT_EQ(reroll.new_gold_balance, 200);
+    // Offline, the built-in catalogue shows that wallet as well.
+    links.sandboxSession = [] { return false; };
+    ShopGameLinks::Set(links);
+    const auto fallback = Core::ShopService::ParseCatalogResponse(call("get_shop_catalog"));
+    ASSERT_TRUE(fallback.wallet);
+    EXPECT_EQ(fallback.wallet->gold_balance, 200);
+}
+
 TEST_F(ShopGlue, TheSandboxUserIdCountsOnlyInDeveloperBuilds) {
     onlineAs(SupabaseShopBackendProvider::SandboxUserId);
     EXPECT_FALSE(SupabaseShopBackendProvider::AcceptsSandboxUserId()) << "this is no developer build";
