@@ -80,6 +80,24 @@ void blitColour(GLuint from, GLuint to, int width, int height, bool flip) {
                       GL_NEAREST);
 }
 
+// What "Hidden/ViewNormals" writes, from the same interpolated normal, so a shader that keeps
+// the standard vertex stage can fill the normals texture during its own draw.
+const char* const kViewNormalsOutput = R"(
+#undef main
+void main() {
+    surfaceMain();
+    fragViewNormal = vec4(normalize(mat3(uView) * surfaceNormal()) * 0.5 + 0.5, 1.0);
+}
+)";
+
+// A draw of this shader leaves the same normal where the separate normals pass would: the same
+// vertex stage, every fragment kept, and the pass's own culling, depth and (no) blending.
+bool drawsLikeTheNormalsPass(const ShaderSource& source) {
+    return source.kind == ShaderKind::Mesh && source.vertex.empty() &&
+           source.fragment.find("discard") == std::string::npos && source.blend == BlendMode::Opaque &&
+           source.cull == CullMode::Back && source.depthTest && source.depthWrite;
+}
+
 bool isSurfaceSampler(const std::string& name) {
     return name == "_CameraColorTexture" || name == "_CameraDepthTexture" || name == "_CameraNormalsTexture" ||
            name == "_MaskTexture";
@@ -178,7 +196,12 @@ bool Gl3DBackend::link(Program& p, const ShaderSource& source, bool skinned, con
         if (skinned) vertex += "#define SKINNED 1\n#define MAX_BONES " + std::to_string(std::max(_maxBones, 1)) + "\n";
         vertex += withoutVersionLine(ShaderLibrary::meshVertexPrelude());
         vertex += source.vertex.empty() ? std::string(ShaderLibrary::standardVertexBody()) : source.vertex;
-        fragment = std::string(ShaderLibrary::meshFragmentPrelude()) + source.fragment;
+        fragment = std::string(ShaderLibrary::meshFragmentPrelude());
+        if (drawsLikeTheNormalsPass(source))
+            fragment += "layout(location = 1) out vec4 fragViewNormal;\n#define main surfaceMain\n" + source.fragment +
+                        kViewNormalsOutput;
+        else
+            fragment += source.fragment;
     }
     const GlProgramBuild built = buildGlProgram(vertex, fragment);
     if (built.program == 0) {
@@ -502,6 +525,17 @@ void Gl3DBackend::ensureNormals(Surface& s) {
     // The picture's own depth: only what the picture shows is shaded again.
     s.normalsFbo = makeFramebuffer(s.normals, s.depth, 0);
     if (!s.normalsFbo) Log::error("[Renderer3D] The normals framebuffer is incomplete.");
+    // The picture and its normals at once; without it the normals take a pass of their own.
+    s.mainNormalsFbo = makeFramebuffer(s.colour, s.depth, 0);
+    if (s.mainNormalsFbo) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, s.normals, 0);
+        const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(2, both);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glDeleteFramebuffers(1, &s.mainNormalsFbo);
+            s.mainNormalsFbo = 0;
+        }
+    }
 }
 
 void Gl3DBackend::ensureMask(Surface& s) {
@@ -519,8 +553,8 @@ void Gl3DBackend::ensureCopy(Surface& s) {
 }
 
 void Gl3DBackend::destroySurface(Surface& s) {
-    GLuint fbos[] = {s.mainFbo, s.postFbo, s.normalsFbo, s.maskFbo, s.copyFbo};
-    glDeleteFramebuffers(5, fbos);
+    GLuint fbos[] = {s.mainFbo, s.postFbo, s.normalsFbo, s.mainNormalsFbo, s.maskFbo, s.copyFbo};
+    glDeleteFramebuffers(6, fbos);
     GLuint textures[] = {s.depth, s.normals, s.mask, s.copy, s.ownsColour ? s.colour : kNoName};
     glDeleteTextures(5, textures);
     s = Surface{};
@@ -657,6 +691,14 @@ void Gl3DBackend::drawItem(const DrawItem& item, const Material* override, const
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), gpu->indexType, reinterpret_cast<void*>(offset));
     ++stats.drawCalls;
     stats.triangles += count / 3;
+}
+
+bool Gl3DBackend::writesNormalsInMainPass(const DrawItem& item) {
+    uint64_t version = 0;
+    const ShaderSource& source = ShaderLibrary::resolve(item.material->shaderName(), nullptr, &version);
+    auto [it, inserted] = _normalsInMainPass.try_emplace(version, false);
+    if (inserted) it->second = drawsLikeTheNormalsPass(source);
+    return it->second;
 }
 
 void Gl3DBackend::drawNormals(const std::vector<DrawItem>& items, View& view, Renderer3D::Stats& stats) {
@@ -804,13 +846,36 @@ bool Gl3DBackend::render(const Camera& camera, const std::vector<DrawItem>& item
     } else if (camera.clearFlags == CameraClearFlags::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    for (const DrawItem& item : items) drawItem(item, nullptr, view, stats);
 
     std::vector<PostPass*> applying;
     for (PostPass* pass : passes)
         if (pass->appliesTo(camera)) applying.push_back(pass);
-    if (std::any_of(applying.begin(), applying.end(), [](const PostPass* p) { return p->wantsNormals(); }))
-        drawNormals(items, view, stats);
+    const bool wantsNormals =
+        std::any_of(applying.begin(), applying.end(), [](const PostPass* p) { return p->wantsNormals(); });
+    bool normalsInMainPass = false;
+    if (wantsNormals) {
+        ensureNormals(*surface);
+        normalsInMainPass = surface->mainNormalsFbo &&
+                            std::all_of(items.begin(), items.end(), [&](const DrawItem& item) {
+                                return item.queue > ShaderLibrary::LastOpaqueQueue || writesNormalsInMainPass(item);
+                            });
+    }
+    GLuint bound = surface->mainFbo;
+    if (normalsInMainPass) {
+        bound = surface->mainNormalsFbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, bound);
+        const GLfloat none[4] = {0.f, 0.f, 0.f, 0.f};
+        glClearBufferfv(GL_COLOR, 1, none);
+    }
+    for (const DrawItem& item : items) {
+        const GLuint wanted = normalsInMainPass && item.queue <= ShaderLibrary::LastOpaqueQueue
+                                  ? surface->mainNormalsFbo
+                                  : surface->mainFbo;
+        if (wanted != bound) glBindFramebuffer(GL_FRAMEBUFFER, bound = wanted);
+        drawItem(item, nullptr, view, stats);
+    }
+    if (normalsInMainPass) surface->normalsDrawn = true;
+    else if (wantsNormals) drawNormals(items, view, stats);
     for (PostPass* pass : applying) {
         surface->maskDrawn = false;
         PassContext context(*this, view, stats);

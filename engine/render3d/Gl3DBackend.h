@@ -101,6 +101,7 @@ private:
         uint32_t depth = 0;
         uint32_t mainFbo = 0, postFbo = 0;
         uint32_t normals = 0, normalsFbo = 0;
+        uint32_t mainNormalsFbo = 0;  // colour, normals and depth together
         uint32_t mask = 0, maskFbo = 0;
         uint32_t copy = 0, copyFbo = 0;
         bool normalsDrawn = false;
@@ -139,6 +140,8 @@ private:
     // maskDepthTested says how a mask is depth-tested (null: the shader's own state).
     void drawItem(const DrawItem& item, const Material* override, const View& view, Renderer3D::Stats& stats,
                   const bool* maskDepthTested = nullptr);
+    // Whether the item's own draw can write the normals texture as well (cached per shader version).
+    bool writesNormalsInMainPass(const DrawItem& item);
     void drawNormals(const std::vector<DrawItem>& items, View& view, Renderer3D::Stats& stats);
     void drawMask(const std::function<bool(const Renderer&)>& select, const Material* material, bool depthTested,
                   View& view, Renderer3D::Stats& stats);
@@ -159,6 +162,7 @@ private:
     std::unordered_map<uint64_t, Surface> _targetSurfaces;  // by the target texture's id
     Surface _frameSurface;
     std::set<std::string> _logged;
+    std::unordered_map<uint64_t, bool> _normalsInMainPass;  // by shader version
     // Per render call:
     std::unordered_map<const SkinnedMeshRenderer*, std::vector<glm::mat4>> _skins;
     std::unordered_map<const SkinnedMeshRenderer*, std::shared_ptr<Mesh>> _baked;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/engine/render3d/Render3DFixture.h"
 
 using namespace engine;
@@ -90,4 +94,64 @@ TEST_F(Render3DGl, AShaderThatDoesNotCompileIsReportedAndDrawsNothing) {
     ASSERT_TRUE(
         ShaderLibrary::registerShader("Test/Broken", {.fragment = "void main() { fragColor = vec4(0, 1, 0, 1); }"}));
     EXPECT_TRUE(pixelIs(renderShown(camera), 32, 32, Rgba8{0, 255, 0, 255}));
+}
+
+namespace {
+
+const char* kShowNormals = R"(
+void main() { fragColor = vec4(texture(_CameraNormalsTexture, vUv).rgb, 1.0); }
+)";
+
+class NormalsPass final : public PostPass {
+public:
+    NormalsPass() : _material("ShowNormals", "Test/ShowNormals") {}
+    bool wantsNormals() const override { return true; }
+    void render(PostPassContext& context) override { context.drawFullScreen(_material); }
+
+private:
+    Material _material;
+};
+
+}  // namespace
+
+// Surfaces drawn with the standard vertex stage write their normals while they draw; a shader
+// with a vertex stage of its own makes the normals a pass of their own. Both give one picture.
+TEST_F(Render3DGl, TheNormalsTextureIsTheSameFilledDuringTheDrawOrByAPassOfItsOwn) {
+    ASSERT_TRUE(ShaderLibrary::registerShader("Test/ShowNormals", {.kind = ShaderKind::FullScreen, .fragment = kShowNormals}));
+    ShaderSource ownVertex = ShaderLibrary::resolve("Lit/Standard");
+    ownVertex.vertex = ShaderLibrary::standardVertexBody();
+    ASSERT_TRUE(ShaderLibrary::registerShader("Test/LitOwnVertex", ownVertex));
+    renderer3d->addPostPass(std::make_shared<NormalsPass>());
+    Camera& camera = addCamera({0, 0, 5}, 96);
+    addLight();
+
+    const auto picture = [&](const std::string& shader, const std::string& artifact) {
+        const std::vector<std::pair<glm::vec3, glm::vec3>> cubes = {
+            {{-1.1f, 0.6f, 0}, {30, 40, 0}}, {{1.0f, 0.5f, -0.5f}, {-20, 65, 10}}, {{0, -0.8f, 0.4f}, {50, 10, 35}}};
+        std::vector<engine::GameObject*> made;
+        for (const auto& [position, angles] : cubes) {
+            made.push_back(&addCube("Cube", position, solid({0.8f, 0.5f, 0.2f, 1}, shader), 0.9f));
+            made.back()->transform().setLocalEulerDegrees(angles);
+        }
+        // A glass pane in front of two of them: transparent surfaces leave no normals.
+        made.push_back(&addCube("Glass", {-0.5f, 0.2f, 1.5f}, solid({0.3f, 0.6f, 1, 0.5f}, "Unlit/Transparent"), 0.8f));
+        const Image image = renderShown(camera, artifact);
+        const int draws = renderer3d->lastStats().drawCalls;
+        for (engine::GameObject* object : made) object->destroyImmediate();
+        return std::make_pair(image, draws);
+    };
+    const auto [during, drawsDuring] = picture("Lit/Standard", "render3d_normals_during_draw");
+    const auto [ownPass, drawsOwnPass] = picture("Test/LitOwnVertex", "render3d_normals_own_pass");
+
+    EXPECT_EQ(drawsDuring, 5) << "four surfaces and the pass, no second draw of the cubes";
+    EXPECT_EQ(drawsOwnPass, 8) << "the cubes drawn again for their normals";
+    ASSERT_EQ(during.width(), ownPass.width());
+    int differing = 0, covered = 0;
+    for (int y = 0; y < during.height(); ++y)
+        for (int x = 0; x < during.width(); ++x) {
+            if (!near(during.pixel(x, y), ownPass.pixel(x, y), 1)) ++differing;
+            if (during.pixel(x, y).r != 0 || during.pixel(x, y).g != 0) ++covered;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(covered, 96 * 96 / 12) << "the cubes' normals are on the picture";
 }
