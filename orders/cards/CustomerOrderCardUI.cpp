@@ -1,5 +1,6 @@
 #include "orders/cards/CustomerOrderCardUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -7,9 +8,11 @@
 #include "core/helpers/NumberFormatter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UI.h"
 #include "orders/cards/OrderDelivery.h"
+#include "orders/queue/CustomerOrderQueue3DController.h"
 
 namespace Drevikon::Orders::UI {
 
@@ -48,19 +51,22 @@ CustomerOrderCardUI& CustomerOrderCardUI::Build(GameObject& parent, const std::s
     card.get<RectTransform>()->stretch();
     auto& frame = card.add<Image>(Color::clear());
     auto& cardButton = card.add<Button>();
-    card.add<CanvasGroup>();
+    auto& group = card.add<CanvasGroup>();
 
     // The bubble: a ready border, inside it the ready background as a glowing margin, and
-    // the light panel with the texts on top (they stay on light whatever the state).
-    auto& border = createChild(card, "BubbleBorder");
+    // the light panel with the texts on top (they stay on light whatever the state). All of
+    // it shows and hides with the card.
+    auto& bubbleContainer = createChild(card, "BubbleContainer");
+    bubbleContainer.get<RectTransform>()->stretch();
+    auto& border = createChild(bubbleContainer, "BubbleBorder");
     border.get<RectTransform>()->stretch();
     auto& borderImage = UiStyle::AddPanel(border, BorderNormalColor);
     borderImage.setRaycastTarget(false);
-    auto& readyBack = createChild(card, "ReadyBackground");
+    auto& readyBack = createChild(bubbleContainer, "ReadyBackground");
     readyBack.get<RectTransform>()->stretch().inset(3);
     auto& bubbleBg = readyBack.add<Image>(BgNormalColor);
     bubbleBg.setRaycastTarget(false);
-    auto& bubble = createChild(card, "Bubble");
+    auto& bubble = createChild(bubbleContainer, "Bubble");
     bubble.get<RectTransform>()->stretch().inset(BubbleInset);
     UiStyle::AddPanel(bubble, UiStyle::CardColor()).setRaycastTarget(false);
     // A card narrower than its texts clips them rather than spilling over its neighbours.
@@ -110,6 +116,8 @@ CustomerOrderCardUI& CustomerOrderCardUI::Build(GameObject& parent, const std::s
     component._deliverButton = handleOf(deliver);
     if (deliverBg) component._deliverBg = handleOf(*deliverBg);
     component._requirements = rows.handle();
+    component._bubbleContainer = bubbleContainer.handle();
+    component._group = handleOf(group);
     cardButton.onClick().removeAllListeners();
     cardButton.onClick().addListener([h = component.handleAs<CustomerOrderCardUI>()] {
         if (auto* c = h.lock()) c->OnCardClicked();
@@ -206,7 +214,87 @@ void CustomerOrderCardUI::UpdateState() {
     if (auto* bg = _deliverBg.lock()) bg->setColor(ready ? ButtonReadyColor : ButtonDisabledColor);
 }
 
-void CustomerOrderCardUI::update() { updateGlowPulse(); }
+void CustomerOrderCardUI::SetTargetMorble(engine::Transform* target) {
+    _target = target ? target->gameObject().handle() : engine::Handle<GameObject>{};
+}
+
+void CustomerOrderCardUI::SetCardVisible(bool visible) {
+    if (auto* group = _group.lock()) {
+        group->setAlpha(visible ? 1.0f : 0.0f);
+        group->setBlocksRaycasts(visible);
+        group->setInteractable(visible);
+    }
+    if (auto* bubble = _bubbleContainer.lock(); bubble && bubble->activeSelf() != visible) bubble->setActive(visible);
+}
+
+bool CustomerOrderCardUI::IsVisible() const {
+    auto* group = _group.lock();
+    return !group || group->alpha() > VisibleAlpha;
+}
+
+float CustomerOrderCardUI::PopInScaleAt(float elapsed) {
+    const float t = std::clamp(elapsed / PopInSeconds, 0.0f, 1.0f);
+    const float rest = 1.0f - t;
+    return PopInStartScale + (1.0f - PopInStartScale) * (1.0f - rest * rest * rest);
+}
+
+float CustomerOrderCardUI::FulfillExitScaleAt(float elapsed) {
+    return 1.0f - 0.25f * std::clamp(elapsed / FulfillExitSeconds, 0.0f, 1.0f);
+}
+
+void CustomerOrderCardUI::startAnimation(engine::Task<> animation) {
+    // One animation at a time: a pop-in during an exit (or the other way) takes over.
+    _animation.cancel();
+    _animation = engine::Tasks::run(std::move(animation), handle());
+}
+
+void CustomerOrderCardUI::PlayPopIn() {
+    if (!gameObject().activeSelf()) gameObject().setActive(true);
+    SetCardVisible(true);
+    transform().setLocalScale(glm::vec3(PopInStartScale));
+    startAnimation(animateFor(
+        PopInSeconds, [this](float elapsed) { transform().setLocalScale(glm::vec3(PopInScaleAt(elapsed))); },
+        [this] { transform().setLocalScale(glm::vec3(1.0f)); }));
+}
+
+void CustomerOrderCardUI::PlayFulfillExit() {
+    startAnimation(animateFor(
+        FulfillExitSeconds,
+        [this](float elapsed) {
+            transform().setLocalScale(glm::vec3(FulfillExitScaleAt(elapsed)));
+            if (auto* group = _group.lock()) group->setAlpha(1.0f - std::clamp(elapsed / FulfillExitSeconds, 0.0f, 1.0f));
+        },
+        [this] {
+            SetCardVisible(false);
+            // Back at full size and opacity for its next showing; still taking no taps, bubble off.
+            transform().setLocalScale(glm::vec3(1.0f));
+            if (auto* group = _group.lock()) group->setAlpha(1.0f);
+        }));
+}
+
+engine::Task<> CustomerOrderCardUI::animateFor(float seconds, std::function<void(float)> pose, std::function<void()> done) {
+    float elapsed = 0.0f;
+    while (elapsed < seconds) {
+        auto frame = engine::nextFrame();
+        co_await frame;
+        elapsed += engine::Time::deltaTime();
+        pose(elapsed);
+    }
+    done();
+}
+
+void CustomerOrderCardUI::lateUpdate() {
+    updateFollowerPosition();
+    updateGlowPulse();
+}
+
+void CustomerOrderCardUI::updateFollowerPosition() {
+    GameObject* target = _target.lock();
+    auto* rect = gameObject().get<RectTransform>();
+    if (!target || !rect) return;
+    const float x = target->transform().position().x * Orders::CustomerOrderQueue3DController::PixelsPerMeter();
+    rect->setAnchoredPosition({x, rect->anchoredPosition().y});
+}
 
 void CustomerOrderCardUI::updateGlowPulse() {
     if (!_isPulsingReady || !_order || !_order->IsAllFulfilled()) return;
@@ -225,6 +313,9 @@ void CustomerOrderCardUI::OnCardClicked() {
 }
 
 void CustomerOrderCardUI::OnDeliverClicked() {
+    // While the customers move up the cards still show where they stood: a tap then waits for
+    // the player's next one.
+    if (auto* queue = Orders::CustomerOrderQueue3DController::Instance(); queue && queue->IsShiftingQueue()) return;
     if (_order) OrderDelivery::Deliver(_order, gameObject());
 }
 

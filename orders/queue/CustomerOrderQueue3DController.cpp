@@ -308,7 +308,9 @@ engine::Task<> CustomerOrderQueue3DController::ProcessSpawnQueueAsync() {
         if (!record || !record->Order || record->Order->OrderId != request.OrderId || record->IsExiting) continue;
         if (record->SlotIndex < 0 || _slots[static_cast<size_t>(record->SlotIndex)] != record) continue;
         ExecuteSpawnMorble(record, request.Immediate);
-        if (!request.Immediate && !_spawnQueue.empty()) {
+        // The processor stays busy for the stagger after a walk-in, so the next one asked for
+        // meanwhile waits its turn instead of starting at once beside it.
+        if (!request.Immediate) {
             auto stagger = engine::delay(StaggerDelaySeconds);
             co_await stagger;
         }

@@ -2,8 +2,9 @@
 // The customers of the active orders standing in a short 3D queue: one per slot, slot 0 at
 // the front. The queue is a stage of its own, drawn by its own orthographic camera on the
 // render layer "CustomerQueue" into a picture the customer area shows. It follows the order
-// service: a new order's customer walks in from the spawn point to the first free slot (walk-
-// ins waiting behind another one start 1 s apart), orders that already exist are placed at
+// service: a new order's customer walks in from the spawn point to the first free slot (one
+// asked for within 1 s of another's walk-in waits until that second is over, so customers
+// come one by one), orders that already exist are placed at
 // once, a served customer plays an action and vanishes in a puff after 0.65 s while those
 // behind move up one slot 0.3 s apart. It publishes the queue's pixel scale for the cards.
 //

@@ -262,6 +262,14 @@ TEST_P(CustomersInTheGame, DeliveriesPayOnceBringTheNextCustomerAndALevelAndARes
                   engine::Layers::nameToLayer(CustomerOrderQueue3DController::LayerName));
     EXPECT_GT(CustomerOrderQueue3DController::PixelsPerMeter(), 0.0f);
     settle();
+    // Each card is shown over its customer.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        CustomerOrderCardUI& card = *cards->CardAt(i);
+        EXPECT_TRUE(card.IsVisible());
+        EXPECT_NEAR(card.gameObject().get<engine::ui::RectTransform>()->anchoredPosition().x,
+                    queue->GetMorbleTransformAtSlot(i)->position().x * CustomerOrderQueue3DController::PixelsPerMeter(), 1.0f);
+    }
     shoot("three_orders");
 
     // A card's items are made from the shipped generators: the card turns ready.
@@ -322,7 +330,10 @@ TEST_P(CustomersInTheGame, DeliveriesPayOnceBringTheNextCustomerAndALevelAndARes
         step();
         const int at = std::max(0, makeableSlot());
         bringItemsOf(orders()[static_cast<size_t>(at)]);
-        step();
+        // A card shows once its customer stands at its slot: the player taps it then.
+        ASSERT_TRUE(stepUntil(queueStandsForTheOrders, e2e_tests::kWindowTimeout));
+        settle();
+        ASSERT_TRUE(cards->CardAt(at)->IsVisible());
         tapCard(*cards->CardAt(at));
         step();
     }

@@ -5,6 +5,7 @@
 // record moves, a shorter list).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -158,27 +159,42 @@ TEST_F(CustomerQueue, TheServedCustomerTurnsIntoAPuffThatIsGoneTwoSecondsLater) 
     EXPECT_EQ(puffs(), 0) << "the puff outlived its 2 s";
 }
 
-TEST_F(CustomerQueue, NewOrdersWalkInFromTheSpawnPointAndArriveFacingFront) {
+TEST_F(CustomerQueue, NewOrdersWalkInFromTheSpawnPointOneASecondAndArriveFacingFront) {
     auto& service = startService({});
     ASSERT_TRUE(service.ActiveOrders().empty());
     Queue& q = queue();
     step();
+    // When each customer starts walking, seen frame by frame.
+    std::array<double, 3> started{-1, -1, -1};
+    auto& watcher = engine::GameObject::create("Watcher").add<orders_tests::FrameWatcher>();
+    watcher.each = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (started[static_cast<size_t>(i)] < 0)
+                if (auto* figure = dynamic_cast<StarterPrefabMorbleVisual*>(q.VisualAt(i)); figure && figure->Speed() == 1.0f)
+                    started[static_cast<size_t>(i)] = seconds();
+    };
     service.SetAllowedOrderRecipes({dough, flour});
+    // Three orders one after another, well within a second.
     for (int i = 0; i < 3; ++i) generate(service);
-    // Each walk-in starts as it is asked for: nobody stands yet, all three walk.
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(q.IsSlotOccupied(i));
-        auto* figure = dynamic_cast<StarterPrefabMorbleVisual*>(q.VisualAt(i));
-        ASSERT_NE(figure, nullptr);
-        EXPECT_EQ(figure->Speed(), 1.0f);
-    }
+    EXPECT_FALSE(q.IsSlotOccupied(0));
+    EXPECT_EQ(q.VisualAt(2), nullptr) << "the third customer came at once beside the others";
     ASSERT_TRUE(stepUntil([&] { return allAtSlots(q, 3); }));
+    constexpr double frame = 1.0 / 60 + 1e-6;
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const double gap = started[static_cast<size_t>(i)] - started[static_cast<size_t>(i - 1)];
+        EXPECT_GE(gap, Queue::StaggerDelaySeconds - frame);
+        EXPECT_LE(gap, Queue::StaggerDelaySeconds + 2 * frame);
+    }
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(dynamic_cast<StarterPrefabMorbleVisual*>(q.VisualAt(i))->Speed(), 0.0f);
         EXPECT_NE(find("arrived " + std::to_string(i)), nullptr);
     }
+    // A walk-in asked for long after the last one starts at once.
+    ASSERT_TRUE(service.ForceFulfillOrder(service.ActiveOrders()[2]));
+    ASSERT_TRUE(stepUntil([&] { return !q.IsShiftingQueue() && service.ActiveOrders().size() == 3; }));
+    EXPECT_NE(q.VisualAt(2), nullptr) << "a lone walk-in waited";
 }
 
 TEST_F(CustomerQueue, PixelsPerMeterIsTheViewportsHeightOverTheCamerasViewHeight) {

@@ -5,6 +5,7 @@
 // fresh, without a backend, in the sandbox's local roster unless a test says otherwise.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,17 @@ inline Elements::ElementConfigPtr kind(const std::string& id, const std::string&
 }
 
 using RecordingSaves = rules_tests::RecordingSaves;
+
+// Runs a check once per frame, after the frame's updates: what a player would see each frame.
+class FrameWatcher final : public engine::Component {
+public:
+    std::function<void()> each;
+
+protected:
+    void lateUpdate() override {
+        if (each) each();
+    }
+};
 
 class OrdersRig : public testing_support::EngineFixture {
 protected:
