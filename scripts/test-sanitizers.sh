@@ -17,5 +17,15 @@ export PELLUCINE_TEST_ARTIFACTS="${PELLUCINE_TEST_ARTIFACTS:-$PWD/$sanitize_buil
 mkdir -p "$PELLUCINE_TEST_ARTIFACTS"
 status=0
 ctest --test-dir "$sanitize_build_dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@" || status=$?
+# LeakSanitizer's tracer now and then crashes inside the sanitizer runtime while it stops a
+# process's threads at exit, after the test has passed ("Tracer caught signal 11"). Only when
+# every failure is that crash are those tests run once more; a leak, a sanitizer error or a
+# failed test is never retried.
+if [ "$status" -ne 0 ] && crashed=$(python3 scripts/lsan-tracer-crashes.py "$sanitize_build_dir"); then
+  echo "[test-sanitizers] the leak checker's tracer crashed after these passing tests; running them once more:"
+  echo "$crashed"
+  status=0
+  ctest --test-dir "$sanitize_build_dir" --output-on-failure --timeout 600 --rerun-failed || status=$?
+fi
 echo "[test-sanitizers] test artifacts: $PELLUCINE_TEST_ARTIFACTS"
 exit "$status"
