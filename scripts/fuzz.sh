@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer, all targets in parallel.
-# Usage: scripts/fuzz.sh [--seconds N] [target...]   (default: 60 s each, every target)
+# Usage: scripts/fuzz.sh [--seconds N] [--unit-timeout N] [target...]
+#   (default: 60 s each, every target; an input running longer than --unit-timeout seconds,
+#   default 10, is a finding: raise it when the machine is loaded, so starvation is not one)
 # New inputs collect in build-sanitize/fuzz/work/<target>/, crashes in
 # build-sanitize/fuzz/findings/<target>/; the committed corpora are only read. A finding worth
 # keeping goes to tests/fuzz/reproducers/<target>/ with the fix.
@@ -9,12 +11,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=60
+unit_timeout=10
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --seconds=*) seconds="${1#*=}"; shift ;;
-    -h|--help) sed -n 2,8p "$0"; exit 0 ;;
+    --unit-timeout) unit_timeout="$2"; shift 2 ;;
+    --unit-timeout=*) unit_timeout="${1#*=}"; shift ;;
+    -h|--help) sed -n 2,10p "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -41,7 +46,7 @@ for t in "${targets[@]}"; do
   for kind in corpus reproducers; do
     [ -d "tests/fuzz/$kind/$t" ] && inputs+=("tests/fuzz/$kind/$t")
   done
-  "$sanitize_build_dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$sanitize_build_dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="$unit_timeout" -rss_limit_mb=2048 \
     -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
     "$out/work/$t" "${inputs[@]}" >"$out/$t.log" 2>&1 &
   pids+=("$!")
