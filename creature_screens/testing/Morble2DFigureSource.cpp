@@ -12,6 +12,9 @@ using Halvane::MorbleMixer::Engine::Morble2dFigure;
 namespace {
 // World units from the feet to the top of the head of a 3D Morble on an object of scale 1.
 constexpr float MorbleStandingHeight = 1.05f;
+// The accessories a 2D figure wears on the test screen.
+constexpr const char* NeckAccessory = "neck01";
+constexpr const char* HipAccessory = "hip01";
 }  // namespace
 
 bool Morble2DFigureSource::Init(std::string& error) {
@@ -28,6 +31,9 @@ std::unique_ptr<IMorbleCharacterVisual> Morble2DFigureSource::Spawn(engine::Game
         error = "the 2D mixer built no figure of these genes";
         return nullptr;
     }
+    auto& accessories = figure->AccessoryBehaviour();
+    accessories.neck = NeckAccessory;
+    accessories.hip = HipAccessory;
     auto& view = root.add<Morble2DFigureView>(std::move(figure), MorbleStandingHeight);
     return std::make_unique<MorbleCharacter2DVisual>(root, view);
 }

@@ -2,7 +2,8 @@
 // The test screen's 2D figures from the 2D mixer: Init loads the mixer once, Spawn builds a
 // figure of the genes and puts its view on the given object. The figure stands as tall as the
 // 3D mixer's figures at the object's scale, so the pair match; the skeleton scale is not used,
-// the samples' skeletons are measured in their own units.
+// the samples' skeletons are measured in their own units. Each figure's accessory behaviour is
+// set up with the shipped neck and hip accessories; the visual puts them on or takes them off.
 #include "creature_screens/testing/IMorble2DFigureSource.h"
 
 namespace Drevikon::Vozerud::Testing {

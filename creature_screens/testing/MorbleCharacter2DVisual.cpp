@@ -38,6 +38,20 @@ void MorbleCharacter2DVisual::PlayAnimation(MorbleAnimState state, bool loop) {
     }
 }
 
+void MorbleCharacter2DVisual::SetAccessoriesShown(bool shown) {
+    Morble2DFigureView* view = View();
+    if (!view) return;
+    Halvane::MorbleMixer::Engine::IMorbleAccessoryBehaviour& accessories = view->Figure().AccessoryBehaviour();
+    if (shown) {
+        accessories.Start();
+        return;
+    }
+    using Halvane::MorbleMixer::Engine::MorbleAccessoryType;
+    for (auto type : {MorbleAccessoryType::Cheek, MorbleAccessoryType::Hip, MorbleAccessoryType::Neck, MorbleAccessoryType::Air,
+                      MorbleAccessoryType::Ground})
+        accessories.Unload(type);
+}
+
 void MorbleCharacter2DVisual::SetFacing(bool faceLeft) {
     engine::GameObject* root = Root();
     if (!root) return;

@@ -9,6 +9,7 @@
 
 #include "account/auth/PlayerSessionData.h"
 #include "creature_screens/testing/ImGuiCanvas.h"
+#include "creature_screens/testing/MorbleCharacter2DVisual.h"
 #include "creature_screens/testing/MorbleCharacter3DVisual.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
@@ -137,6 +138,7 @@ void MorbleMixer2D3DTestController::RebuildScene() {
     }
     ApplyAnimation(_currentAnim);
     ApplyRotation(_rotationY);
+    ApplyAccessories();
     _status = "Spawn completado: " + std::to_string(_spawnedVisuals.size()) + " Vozerud en escena (Modo: " +
               TestDisplayModeName(_currentMode) + ").";
     if (!_settings.figures2D && _currentMode != TestDisplayMode::Only3D) _status += No2DStatus;
@@ -189,6 +191,17 @@ void MorbleMixer2D3DTestController::ApplyRotation(float angle) {
     _rotationY = angle;
     for (auto& visual : _spawnedVisuals)
         if (visual->Is3D()) visual->SetRotation(angle);
+}
+
+void MorbleMixer2D3DTestController::SetAccessoriesShown(bool shown) {
+    if (shown == _accessoriesShown) return;
+    _accessoriesShown = shown;
+    ApplyAccessories();
+}
+
+void MorbleMixer2D3DTestController::ApplyAccessories() {
+    for (auto& visual : _spawnedVisuals)
+        if (auto* figure = dynamic_cast<MorbleCharacter2DVisual*>(visual.get())) figure->SetAccessoriesShown(_accessoriesShown);
 }
 
 void MorbleMixer2D3DTestController::SetDisplayMode(TestDisplayMode mode) {
@@ -301,6 +314,8 @@ void MorbleMixer2D3DTestController::DrawPanel() {
 
     ImGui::Dummy(ImVec2(0, 8));
     if (ImGui::Button("Reconstruir Escena", ImVec2(-1, 36))) RebuildScene();
+    bool accessories = _accessoriesShown;
+    if (ImGui::Checkbox("Accesorios en las figuras 2D", &accessories)) SetAccessoriesShown(accessories);
 
     ImGui::End();
 }

@@ -60,6 +60,8 @@ public:
     void ApplyRotation(float angle);
     void SetDisplayMode(TestDisplayMode mode);
     void SetUseUserVozerud(bool use);
+    // Puts the 2D figures' accessories on or takes them off (new figures follow suit).
+    void SetAccessoriesShown(bool shown);
     // A horizontal mouse drag of d axis units at that pointer x (pixels): turns the 3D figures
     // when the pointer is right of the panel.
     void DragRotate(float pointerX, float d);
@@ -72,6 +74,7 @@ public:
     TestDisplayMode CurrentMode() const { return _currentMode; }
     MorbleAnimState CurrentAnim() const { return _currentAnim; }
     bool Figures2DAvailable() const { return _figures2DReady; }
+    bool AccessoriesShown() const { return _accessoriesShown; }
 
     // Saved (scene data):
     float skeletonScale = 0.0016f;
@@ -91,6 +94,7 @@ private:
     void Spawn3D(const Sample& sample, const std::string& nameLabel, glm::vec3 position);
     void Spawn2D(const Sample& sample, const std::string& nameLabel, glm::vec3 position);
     void ClearAll();
+    void ApplyAccessories();
     void DrawPanel();
 
     // From the scene:
@@ -100,6 +104,7 @@ private:
     TestDisplayMode _currentMode = TestDisplayMode::DualSideBySide;
     MorbleAnimState _currentAnim = MorbleAnimState::Idle;
     bool _useUserVozerud = true;
+    bool _accessoriesShown = true;
     float _rotationY = 0.0f;
     std::string _status;
     bool _isMinimized = false;

@@ -3,6 +3,7 @@
 // update() and drawn with draw(). initialize() (re)builds the skeleton and state from the
 // asset, dropping what was shown; without an asset nothing is shown.
 #include <memory>
+#include <string>
 
 #include "engine/skeleton2d/AnimationState.h"
 #include "engine/skeleton2d/SkeletonDataAsset.h"
@@ -27,6 +28,10 @@ public:
     // Mirrors the figure; the "world scale on x" of the figure.
     float scaleX = 1;
     float scaleY = 1;
+    // The renderer's sorting: skeletons drawn together go in ascending order, ties in the
+    // order they are listed.
+    std::string sortingLayerName;
+    int sortingOrder = 0;
 
 private:
     std::unique_ptr<Skeleton> _skeleton;

@@ -109,10 +109,32 @@ void AccessoryController::Load(MorbleAccessoryType type, const std::string& acce
     accessory.animation->skeletonDataAsset->installSkeletonData(data);
     accessory.animation->initialize();
     if (!data->animations.empty()) accessory.animation->state()->setAnimation(0, data->animations.front(), true);
+    // Sorted with the body from the start, so it never hides behind a body sorted above 0.
+    ApplySorting(type, accessory);
     _accessories[type] = std::move(accessory);
 }
 
 void AccessoryController::Update(float deltaSeconds) {
+    if (!skeletonAnimation) return;
+    SyncSortingOrder();
+    Follow(deltaSeconds);
+}
+
+void AccessoryController::ApplySorting(MorbleAccessoryType type, Accessory& accessory) const {
+    accessory.animation->sortingLayerName = _rootSortingLayerName;
+    accessory.animation->sortingOrder = _rootSortingOrder + static_cast<int>(type);
+}
+
+void AccessoryController::SyncSortingOrder() {
+    if (!skeletonAnimation) return;
+    if (skeletonAnimation->sortingLayerName == _rootSortingLayerName && skeletonAnimation->sortingOrder == _rootSortingOrder)
+        return;
+    _rootSortingLayerName = skeletonAnimation->sortingLayerName;
+    _rootSortingOrder = skeletonAnimation->sortingOrder;
+    for (auto& [type, accessory] : _accessories) ApplySorting(type, accessory);
+}
+
+void AccessoryController::Follow(float deltaSeconds) {
     sk::Skeleton* body = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr;
     if (!body) return;
     for (auto& [type, accessory] : _accessories) {
@@ -128,10 +150,15 @@ void AccessoryController::Update(float deltaSeconds) {
     }
 }
 
-size_t AccessoryController::Draw(engine::DrawList& list, const sk::SkeletonDrawPlacement& placement) {
-    size_t triangles = 0;
-    for (auto& [type, accessory] : _accessories) triangles += accessory.animation->draw(list, placement);
-    return triangles;
+sk::SkeletonAnimation* AccessoryController::Find(MorbleAccessoryType type) {
+    const auto found = _accessories.find(type);
+    return found == _accessories.end() ? nullptr : found->second.animation.get();
+}
+
+std::vector<sk::SkeletonAnimation*> AccessoryController::Shown() {
+    std::vector<sk::SkeletonAnimation*> shown;
+    for (auto& [type, accessory] : _accessories) shown.push_back(accessory.animation.get());
+    return shown;
 }
 
 }  // namespace Halvane::MorbleMixer::Engine

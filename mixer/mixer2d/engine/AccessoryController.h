@@ -1,6 +1,7 @@
 #pragma once
 // Accessory skeletons (cheek, hip, neck, air and ground items) loaded from resources and
-// pinned to the body's marker bones ("@body-" + type), drawn over the body in type order.
+// pinned to the body's marker bones ("@body-" + type), sorted above the body by type
+// (body order + the type's number, in the body's sorting layer, kept in step every Update).
 // An accessory resource "accessory/<type>/<name>/<name>_SkeletonData" holds
 // {"skeleton": <sample skeleton>, "animations": {<name>: <keyed data>}}; it plays its first
 // animation looping. Names reach a resource path only when they are plain names (no "/",
@@ -9,27 +10,36 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/skeleton2d/SkeletonAnimation.h"
+#include "mixer/mixer2d/engine/IAccessoryController.h"
 
 namespace Halvane::MorbleMixer::Engine {
 
-enum class MorbleAccessoryType { None = 0, Cheek = 1, Hip = 2, Neck = 3, Air = 4, Ground = 5 };
-
-class AccessoryController {
+class AccessoryController final : public IAccessoryController {
 public:
     explicit AccessoryController(engine::skeleton2d::SkeletonAnimation& body) : skeletonAnimation(&body) {}
 
-    void Init(float scale);
-    void Reset();
-    // The type is the name's part before its first digit, in any letter case ("hip03").
-    void Equip(const std::string& accessoryName);
-    void Load(MorbleAccessoryType accessoryType, const std::string& accessoryName);
-    void Unload(MorbleAccessoryType accessoryType);
-    bool Has(MorbleAccessoryType accessoryType) const { return _accessories.count(accessoryType) > 0; }
-    // Steps the accessories and moves each to its marker bone (after the body's update).
+    void Init(float scale) override;
+    void Reset() override;
+    void Equip(const std::string& accessoryName) override;
+    void Load(MorbleAccessoryType accessoryType, const std::string& accessoryName) override;
+    void Unload(MorbleAccessoryType accessoryType) override;
+    bool Has(MorbleAccessoryType accessoryType) const override { return _accessories.count(accessoryType) > 0; }
+
+    // The skeleton scale of accessories loaded from now on (those shown keep theirs).
+    void SetScale(float scale) { _scale = scale; }
+    // Per frame, after the body's update: SyncSortingOrder, then Follow.
     void Update(float deltaSeconds);
-    size_t Draw(engine::DrawList& list, const engine::skeleton2d::SkeletonDrawPlacement& placement);
+    // When the body's sorting changed since the last call, sorts every accessory above it.
+    void SyncSortingOrder();
+    // Steps the accessories and moves each to its marker bone, mirrored with the body.
+    void Follow(float deltaSeconds);
+    // The accessory shown for the type (its sorting is the caller's to change); null when bare.
+    engine::skeleton2d::SkeletonAnimation* Find(MorbleAccessoryType accessoryType);
+    // The accessories shown, in type order.
+    std::vector<engine::skeleton2d::SkeletonAnimation*> Shown();
 
     static std::optional<MorbleAccessoryType> TypeOfName(const std::string& accessoryName);
     // Empty when the name may not reach a path.
@@ -44,8 +54,13 @@ private:
         std::string markerBone;
         std::unique_ptr<engine::skeleton2d::SkeletonAnimation> animation;
     };
+    void ApplySorting(MorbleAccessoryType accessoryType, Accessory& accessory) const;
+
     float _scale = 1;
-    std::map<MorbleAccessoryType, Accessory> _accessories;  // drawn in type order
+    // The body's sorting last applied.
+    std::string _rootSortingLayerName;
+    int _rootSortingOrder = 0;
+    std::map<MorbleAccessoryType, Accessory> _accessories;
 };
 
 }  // namespace Halvane::MorbleMixer::Engine

@@ -4,15 +4,16 @@
 // track 0 starts "action/idle/normal" the "action/mix/normal-<part>-animation" tracks are
 // queued, and any other start on track 0 mixes those tracks out over 0.1 s.
 #include "engine/skeleton2d/SkeletonAnimation.h"
+#include "mixer/mixer2d/engine/IAutoBlendAnimController.h"
 
 namespace Halvane::MorbleMixer::Engine {
 
-class AutoBlendAnimController {
+class AutoBlendAnimController final : public IAutoBlendAnimController {
 public:
     // Listens to the figure's track starts (its state's onStart) from now on.
     explicit AutoBlendAnimController(engine::skeleton2d::SkeletonAnimation& skeletonAnimation);
-    void Start();
-    void HandleEvent(engine::skeleton2d::TrackEntry& trackEntry);
+    void Start() override;
+    void HandleEvent(engine::skeleton2d::TrackEntry& trackEntry) override;
 
     engine::skeleton2d::SkeletonAnimation* skeletonAnimation;
     bool isIdle = false;

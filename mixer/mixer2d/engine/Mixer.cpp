@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Image.h"
 #include "engine/resources/Resources.h"
+#include "mixer/mixer2d/engine/MysticIdController.h"
 #include "mixer/mixer2d/engine/SplatShaders.h"
 #include "mixer/mixer2d/genes/MorbleGenesStuff.h"
 #include "mixer/mixer2d/samples/MorbleMixerStuff.h"
@@ -124,9 +125,9 @@ void Mixer::LoadMixer() {
     gBuilder = std::move(builder);
 }
 
-std::unique_ptr<MysticIdController> Mixer::SpawnSkeletonAnimation(engine::skeleton2d::SkeletonAnimation& skeletonAnimation,
-                                                                  const std::string& morbleId, const std::string& genesStr,
-                                                                  float scale) {
+std::unique_ptr<IMysticIdController> Mixer::SpawnSkeletonAnimation(engine::skeleton2d::SkeletonAnimation& skeletonAnimation,
+                                                                   const std::string& morbleId, const std::string& genesStr,
+                                                                   float scale) {
     Morble2dBuilder* builder = Builder();
     if (!builder) throw std::logic_error("the 2D mixer is not initialised");
     Morble2dBuilderResult result = builder->BuildSkeletonFromGene(morbleId, genesStr, scale, false);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/skeleton2d/SkeletonAnimation.h"
+#include "mixer/mixer2d/engine/IMysticIdController.h"
 #include "mixer/mixer2d/engine/Morble2dBuilder.h"
-#include "mixer/mixer2d/engine/MysticIdController.h"
 
 namespace Halvane::MorbleMixer::Engine {
 
@@ -24,9 +24,9 @@ public:
     // Builds the figure onto the component (replacing what it showed); for a mystic body the
     // id display that the caller ticks with the figure. Throws when the mixer is not ready
     // or the genes break the assembly; a failed conversion leaves the component empty.
-    static std::unique_ptr<MysticIdController> SpawnSkeletonAnimation(engine::skeleton2d::SkeletonAnimation& skeletonAnimation,
-                                                                      const std::string& morbleId, const std::string& genesStr,
-                                                                      float scale);
+    static std::unique_ptr<IMysticIdController> SpawnSkeletonAnimation(engine::skeleton2d::SkeletonAnimation& skeletonAnimation,
+                                                                       const std::string& morbleId, const std::string& genesStr,
+                                                                       float scale);
     static void Reset();
 
 private:

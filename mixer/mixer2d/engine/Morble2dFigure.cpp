@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/log/Log.h"
+#include "mixer/mixer2d/engine/AutoBlendAnimController.h"
 #include "mixer/mixer2d/engine/Mixer.h"
 
 namespace Halvane::MorbleMixer::Engine {
@@ -74,6 +76,8 @@ std::unique_ptr<Morble2dFigure> Morble2dFigure::Build(const std::string& morbleI
     figure->_autoBlend->Start();
     figure->_accessories = std::make_unique<AccessoryController>(figure->_animation);
     figure->_accessories->Init(kBuildScale);
+    figure->_accessoryBehaviour = std::make_unique<MorbleAccessoryBehaviour>(figure->_animation);
+    figure->_accessoryBehaviour->scale = kBuildScale;
     figure->Play("action/idle/normal", true);
     figure->Update(0);
     return figure;
@@ -92,6 +96,7 @@ void Morble2dFigure::Update(float deltaSeconds) {
     _animation.update(deltaSeconds);
     if (_mystic) _mystic->Update();
     if (_accessories) _accessories->Update(deltaSeconds);
+    if (_accessoryBehaviour) _accessoryBehaviour->Update(deltaSeconds);
 }
 
 void Morble2dFigure::SetFlipped(bool flipped) {
@@ -105,8 +110,14 @@ size_t Morble2dFigure::Draw(engine::DrawList& list, float footX, float footY, fl
     placement.originX = footX;
     placement.originY = footY;
     placement.pixelsPerUnit = heightPixels / _setupBounds.height;
-    const size_t body = _animation.draw(list, placement);
-    return body + (_accessories ? _accessories->Draw(list, placement) : 0);
+    std::vector<sk::SkeletonAnimation*> shown{&_animation};
+    for (auto* accessory : _accessories->Shown()) shown.push_back(accessory);
+    for (auto* accessory : _accessoryBehaviour->Shown()) shown.push_back(accessory);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const sk::SkeletonAnimation* a, const sk::SkeletonAnimation* b) { return a->sortingOrder < b->sortingOrder; });
+    size_t triangles = 0;
+    for (auto* skeleton : shown) triangles += skeleton->draw(list, placement);
+    return triangles;
 }
 
 }  // namespace Halvane::MorbleMixer::Engine

@@ -2,7 +2,8 @@
 // One 2D Morble ready to show, for screens that compare figures (the developer test
 // screen): built from a gene string through the 2D mixer, stepped each frame and drawn into
 // the current 2D frame. Plays "action/idle/normal" with the idle mix tracks from the start;
-// a mystic body shows its id digits. Main thread only.
+// a mystic body shows its id digits; accessories, the controller's and the behaviour's, are
+// drawn with the body in sorting order. Main thread only.
 //
 //   Morble2dFigure::Init();                                     // once; false when it cannot load
 //   auto figure = Morble2dFigure::Build("1234", genes);         // null when the genes do not build
@@ -16,8 +17,9 @@
 #include "engine/render/Rect.h"
 #include "engine/skeleton2d/SkeletonAnimation.h"
 #include "mixer/mixer2d/engine/AccessoryController.h"
-#include "mixer/mixer2d/engine/AutoBlendAnimController.h"
-#include "mixer/mixer2d/engine/MysticIdController.h"
+#include "mixer/mixer2d/engine/IAutoBlendAnimController.h"
+#include "mixer/mixer2d/engine/IMysticIdController.h"
+#include "mixer/mixer2d/engine/MorbleAccessoryBehaviour.h"
 
 namespace Halvane::MorbleMixer::Engine {
 
@@ -34,14 +36,18 @@ public:
     // Mirrors the figure to face the other way.
     void SetFlipped(bool flipped);
     bool Flipped() const { return _animation.scaleX < 0; }
-    // Draws with the feet (skeleton origin) at (footX, footY) pixels and the setup pose's height scaled
-    // to heightPixels; returns the triangles drawn.
+    // Draws the body and its accessories in sorting order (ties: the body first), with the feet
+    // (skeleton origin) at (footX, footY) pixels and the setup pose's height scaled to
+    // heightPixels; returns the triangles drawn.
     size_t Draw(engine::DrawList& list, float footX, float footY, float heightPixels);
     // The setup pose's bounds in skeleton units (y up), measured once at build.
     const engine::RectF& SetupBounds() const { return _setupBounds; }
     bool IsMystic() const { return _mystic != nullptr; }
-    // Accessories pinned to the body ("neck01", "hip01" …), drawn over it.
-    AccessoryController& Accessories() { return *_accessories; }
+    // Accessories pinned to the body ("neck01", "hip01" …), sorted above it.
+    IAccessoryController& Accessories() { return *_accessories; }
+    // The accessories a scene configures by type (names, body layer) and starts; its scale is
+    // the figure's skeleton scale.
+    MorbleAccessoryBehaviour& AccessoryBehaviour() { return *_accessoryBehaviour; }
     engine::skeleton2d::SkeletonAnimation& Animation() { return _animation; }
 
     Morble2dFigure(const Morble2dFigure&) = delete;
@@ -52,9 +58,10 @@ private:
     Morble2dFigure() = default;
 
     engine::skeleton2d::SkeletonAnimation _animation;
-    std::unique_ptr<MysticIdController> _mystic;
-    std::unique_ptr<AutoBlendAnimController> _autoBlend;
+    std::unique_ptr<IMysticIdController> _mystic;
+    std::unique_ptr<IAutoBlendAnimController> _autoBlend;
     std::unique_ptr<AccessoryController> _accessories;
+    std::unique_ptr<MorbleAccessoryBehaviour> _accessoryBehaviour;
     engine::RectF _setupBounds;
 };
 

@@ -5,17 +5,17 @@
 #include <string>
 
 #include "engine/skeleton2d/SkeletonAnimation.h"
+#include "mixer/mixer2d/engine/IMysticIdController.h"
 
 namespace Halvane::MorbleMixer::Engine {
 
-class MysticIdController {
+class MysticIdController final : public IMysticIdController {
 public:
     explicit MysticIdController(engine::skeleton2d::SkeletonAnimation& skeletonAnimation) : skeletonAnimation(&skeletonAnimation) {}
 
-    void Init(const std::string& bodyClass, const std::string& bodyId);
-    // Per frame, after the figure's own update.
-    void Update();
-    void SyncId(bool flipped);
+    void Init(const std::string& bodyClass, const std::string& bodyId) override;
+    void Update() override;
+    void SyncId(bool flipped) override;
 
     engine::skeleton2d::SkeletonAnimation* skeletonAnimation;
     std::string bodyId;

@@ -272,6 +272,76 @@ TEST_F(TestScreen, A2DFigureFacesTheWayItsObjectIsMirroredAndDoesNotTurn) {
     EXPECT_NEAR(glm::degrees(glm::eulerAngles(visual->Root()->transform().localRotation())).y, 0.0f, 1e-3);
 }
 
+TEST_F(TestScreen, The2DFiguresWearAccessoriesThatRideTheBodyAndComeOffFromThePanel) {
+    using Halvane::MorbleMixer::Engine::MorbleAccessoryType;
+    open(1280, 720);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->AccessoriesShown());
+    std::vector<Morble2DFigureView*> views;
+    for (const auto& visual : controller->SpawnedVisuals())
+        if (!visual->Is3D()) views.push_back(as2D(visual)->View());
+    ASSERT_EQ(views.size(), 3u);
+    for (auto* view : views) {
+        ASSERT_NE(view, nullptr);
+        auto& accessories = view->Figure().AccessoryBehaviour();
+        EXPECT_TRUE(accessories.Has(MorbleAccessoryType::Neck));
+        EXPECT_TRUE(accessories.Has(MorbleAccessoryType::Hip));
+    }
+    // The neck rides its marker bone while the body walks.
+    controller->ApplyAnimation(MorbleAnimState::Walk);
+    auto& first = views.front()->Figure();
+    auto neckAt = [&] {
+        const auto* skeleton = first.AccessoryBehaviour().Find(MorbleAccessoryType::Neck)->skeleton();
+        return glm::vec2(skeleton->x, skeleton->y);
+    };
+    const glm::vec2 start = neckAt();
+    ASSERT_TRUE(stepUntil([&] { return glm::length(neckAt() - start) > 1.0f; })) << "the neck never moved with the body";
+    const auto* marker = first.Animation().skeleton()->findBone("@body-neck");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FLOAT_EQ(neckAt().x, marker->worldX);
+    EXPECT_FLOAT_EQ(neckAt().y, marker->worldY);
+    controller->ApplyAnimation(MorbleAnimState::Idle);
+    step(5);
+    const engine::Image dressed = frame("test_screen_accessories_1280x720");
+
+    // The panel's check box (1280 x 720, zoom 1.6) takes them off every 2D figure.
+    const glm::vec2 box{52, 664};
+    game->handle(engine::InputEvent::pointerDown(0, box.x, box.y));
+    step(3);
+    game->handle(engine::InputEvent::pointerUp(0, box.x, box.y));
+    step(3);
+    EXPECT_FALSE(controller->AccessoriesShown());
+    for (auto* view : views) {
+        EXPECT_FALSE(view->Figure().AccessoryBehaviour().Has(MorbleAccessoryType::Neck));
+        EXPECT_FALSE(view->Figure().AccessoryBehaviour().Has(MorbleAccessoryType::Hip));
+    }
+    const engine::Image bare = frame("test_screen_no_accessories_1280x720");
+    // Only about the 2D figures' necks and hips did the picture change.
+    size_t changed = 0;
+    for (int y = 0; y < dressed.height(); ++y)
+        for (int x = 0; x < dressed.width(); ++x) changed += dressed.pixel(x, y) == bare.pixel(x, y) ? 0 : 1;
+    EXPECT_GT(changed, 200u);
+    EXPECT_LT(changed, static_cast<size_t>(dressed.width() * dressed.height() / 20));
+
+    // A rebuild keeps them off; the check box puts them back on.
+    controller->RebuildScene();
+    for (const auto& visual : controller->SpawnedVisuals()) {
+        if (!visual->Is3D()) {
+            EXPECT_FALSE(as2D(visual)->View()->Figure().AccessoryBehaviour().Has(MorbleAccessoryType::Neck));
+        }
+    }
+    controller->SetAccessoriesShown(true);
+    for (const auto& visual : controller->SpawnedVisuals()) {
+        if (!visual->Is3D()) {
+            EXPECT_TRUE(as2D(visual)->View()->Figure().AccessoryBehaviour().Has(MorbleAccessoryType::Hip));
+        }
+    }
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+}
+
 TEST_F(TestScreen, RegistersTheWeaponClipsForItsLifeSoItsFiguresPlayThem) {
     open(1280, 720);
     ASSERT_NE(controller, nullptr);

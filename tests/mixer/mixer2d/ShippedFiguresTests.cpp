@@ -12,6 +12,7 @@
 #include "mixer/mixer2d/engine/Mixer.h"
 #include "mixer/mixer2d/engine/Morble2dFigure.h"
 #include "tests/engine/render/VisualTest.h"
+#include "tests/mixer/mixer2d/ShippedMixerTest.h"
 #include "tests/support/TempDir.h"
 
 using namespace Halvane::MorbleMixer;
@@ -58,15 +59,7 @@ std::string mysticGenes() {
     return "0x" + hex;
 }
 
-class ShippedFigures : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        engine::Resources::setRoot(testing_support::resourcesDir());
-        Mixer::Reset();
-        ASSERT_TRUE(Morble2dFigure::Init());
-    }
-    static void TearDownTestSuite() { Mixer::Reset(); }
-};
+class ShippedFigures : public mixer2d_tests::ShippedMixerTest {};
 
 }  // namespace
 
@@ -175,7 +168,7 @@ TEST_F(ShippedFigures, MysticShowsItsIdMirroredWhenFlipped) {
 TEST_F(ShippedFigures, AccessoriesPinToTheirMarkerBones) {
     auto figure = Morble2dFigure::Build("5", "0x" + std::string(128, '0'));
     ASSERT_NE(figure, nullptr);
-    AccessoryController& accessories = figure->Accessories();
+    IAccessoryController& accessories = figure->Accessories();
     accessories.Equip("hip");  // no digit: no type
     EXPECT_FALSE(accessories.Has(MorbleAccessoryType::Hip));
     accessories.Equip("hip01");
