@@ -1,13 +1,16 @@
 // Path search on the largest mall grid (512 x 48 cells of 0.5) from one corner to the other,
-// open, with the ten plots, and weaving round rows of plots (budget 1 ms); a diagonal across
+// open, with the ten plots, and weaving round rows of plots (budget 1 ms), the weaving search
+// also beside a plain flood of the same grid (the machine's pace for this much grid); a diagonal across
 // the largest grid there is (4096 x 4096, 4,096 nodes expanded) beside its floor, the same
 // 4,096 expansions as 64 searches across a 64 x 64 grid (a search costs what it expands, not
 // the grid's size); one avoidance step of 32 walkers, and the walking system's whole frame for
 // 32 walkers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "bench/BenchStats.h"
@@ -50,6 +53,60 @@ void BM_PathCornerToCorner(benchmark::State& state) {
     state.counters["expanded"] = search.expandedNodes();
 }
 BENCHMARK(BM_PathCornerToCorner)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"layout"})->Unit(benchmark::kMicrosecond)->Apply(bench::withMin);
+
+// Every walkable node reached from `from` once, in breadth-first order through the four straight
+// moves: the least work any search over the whole grid does. Answers how many it reached.
+int floodCount(const engine::GridGraph& g, int from, std::vector<uint8_t>& seen, std::vector<int>& queue) {
+    const int width = g.scannedLayout().width, depth = g.scannedLayout().depth;
+    const uint8_t* open = g.walkableNodes();
+    seen.assign(static_cast<size_t>(g.nodeCount()), 0);
+    queue.clear();
+    queue.push_back(from);
+    seen[static_cast<size_t>(from)] = 1;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int n = queue[head], x = n % width, z = n / width;
+        const int next[4] = {x + 1 < width ? n + 1 : -1, x > 0 ? n - 1 : -1, z + 1 < depth ? n + width : -1, z > 0 ? n - width : -1};
+        for (const int m : next)
+            if (m >= 0 && open[m] != 0 && seen[static_cast<size_t>(m)] == 0) {
+                seen[static_cast<size_t>(m)] = 1;
+                queue.push_back(m);
+            }
+    }
+    return static_cast<int>(queue.size());
+}
+
+// The weaving search timed beside the flood of the same grid in each iteration; "ratio" is the
+// search's total over the flood's.
+void BM_PathWeavingBesideFlood(benchmark::State& state) {
+    const engine::GridGraph g = mallGrid(2);
+    engine::PathSearch search;
+    const glm::vec3 from(-127.9f, 0.f, -11.9f), to(127.9f, 0.f, 11.9f);
+    int fromX = 0, fromZ = 0;
+    g.cellOf(from, fromX, fromZ);
+    std::vector<uint8_t> seen;
+    std::vector<int> queue;
+    double total = 0.0, floorTotal = 0.0;
+    int flooded = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine::NavPath p = search.find(g, from, to);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        if (!p.found) state.SkipWithError("no path");
+        benchmark::DoNotOptimize(p);
+        state.SetIterationTime(spent.count());
+        total += spent.count();
+        const auto floorStart = std::chrono::steady_clock::now();
+        flooded = floodCount(g, g.index(fromX, fromZ), seen, queue);
+        benchmark::DoNotOptimize(flooded);
+        floorTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["expanded"] = search.expandedNodes();
+    state.counters["flooded"] = flooded;
+    state.counters["floor_us"] = floorTotal / n * 1e6;
+    state.counters["ratio"] = floorTotal > 0 ? total / floorTotal : 0;
+}
+BENCHMARK(BM_PathWeavingBesideFlood)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(bench::withMin);
 
 engine::GridGraph openSquare(int side) {
     engine::GridGraph g;

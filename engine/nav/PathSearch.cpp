@@ -1,6 +1,8 @@
 #include "engine/nav/PathSearch.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 
@@ -38,20 +40,52 @@ void PathSearch::siftUp(size_t i) {
     _records[static_cast<size_t>(e.record)].heapPos = static_cast<int>(i);
 }
 
-void PathSearch::siftDown(size_t i) {
-    const OpenEntry e = _open[i];
+// Takes the first entry out. The hole left at the top sinks along the smaller children to the
+// bottom, and the last entry climbs back from there past every entry not smaller than it: the
+// same heap a sift-down from the top would leave, with one comparison a level instead of two
+// and the choice of child made without a branch.
+PathSearch::OpenEntry PathSearch::popFirst() {
+    const OpenEntry first = _open.front();
+    const OpenEntry last = _open.back();
+    _open.pop_back();
     const size_t n = _open.size();
-    for (;;) {
-        size_t child = 2 * i + 1;
-        if (child >= n) break;
-        if (child + 1 < n && before(_open[child + 1], _open[child])) ++child;
-        if (!before(_open[child], e)) break;
-        _open[i] = _open[child];
-        _records[static_cast<size_t>(_open[i].record)].heapPos = static_cast<int>(i);
+    if (n == 0) return first;
+    OpenEntry* heap = _open.data();
+    size_t i = 0;
+    for (size_t child = 1; child < n; child = 2 * i + 1) {
+        if (child + 1 < n) child += static_cast<size_t>(before(heap[child + 1], heap[child]));
+        heap[i] = heap[child];
+        _records[static_cast<size_t>(heap[i].record)].heapPos = static_cast<int>(i);
         i = child;
     }
-    _open[i] = e;
-    _records[static_cast<size_t>(e.record)].heapPos = static_cast<int>(i);
+    while (i > 0) {
+        const size_t parent = (i - 1) / 2;
+        if (before(heap[parent], last)) break;
+        heap[i] = heap[parent];
+        _records[static_cast<size_t>(heap[i].record)].heapPos = static_cast<int>(i);
+        i = parent;
+    }
+    heap[i] = last;
+    _records[static_cast<size_t>(last.record)].heapPos = static_cast<int>(i);
+    return first;
+}
+
+namespace {
+
+constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+
+}  // namespace
+
+// A diagonal move needs both straight moves beside it (no corner cutting).
+unsigned PathSearch::movesFrom(const uint8_t* open, int width, int depth, int x, int z) {
+    const uint8_t* c = open + static_cast<ptrdiff_t>(z) * width + x;
+    const bool left = x > 0, right = x + 1 < width, back = z > 0, ahead = z + 1 < depth;
+    const unsigned e = right && c[1] != 0, w = left && c[-1] != 0;
+    const unsigned n = ahead && c[width] != 0, s = back && c[-width] != 0;
+    const unsigned ne = e & n && c[width + 1] != 0, se = e & s && c[1 - width] != 0;
+    const unsigned nw = w & n && c[width - 1] != 0, sw = w & s && c[-width - 1] != 0;
+    return e | w << 1 | n << 2 | s << 3 | ne << 4 | se << 5 | nw << 6 | sw << 7;
 }
 
 void PathSearch::prepare(int nodeCount) {
@@ -62,7 +96,10 @@ void PathSearch::prepare(int nodeCount) {
         if (dense) _records.resize(static_cast<size_t>(nodeCount), Record{0, -1, 0.f, 0, 0});
         _dense = dense;
     }
-    if (!_dense && _table.empty()) _table.assign(kFirstTableSize, Slot{0, 0, 0});
+    if (!_dense && _table.empty()) {
+        _table.assign(kFirstTableSize, Slot{0, 0, 0});
+        _tableShift = 32 - std::countr_zero(kFirstTableSize);
+    }
     if (++_stamp == 0) {  // wrapped: old stamps could match again
         for (Slot& s : _table) s.stamp = 0;
         for (Record& r : _records) r.stamp = 0;
@@ -75,32 +112,41 @@ void PathSearch::prepare(int nodeCount) {
 
 // The node's slot: the one holding it, else the empty one where it would go.
 size_t PathSearch::slotOf(int node) const {
+    // Fibonacci hashing: the product's top bits, which every bit of the node stirs (its low bits
+    // would follow the column alone).
     const size_t mask = _table.size() - 1;
-    size_t i = (static_cast<uint32_t>(node) * 2654435761u) & mask;
+    size_t i = (static_cast<uint32_t>(node) * 2654435761u) >> _tableShift;
     while (_table[i].stamp == _stamp && _table[i].node != node) i = (i + 1) & mask;
     return i;
 }
 
+template <bool Dense>
 int PathSearch::recordOf(int node, size_t& slot) const {
-    if (_dense) return _records[static_cast<size_t>(node)].stamp == _stamp ? node : -1;
-    slot = slotOf(node);
-    return _table[slot].stamp == _stamp ? _table[slot].record : -1;
+    if constexpr (Dense) {
+        return _records[static_cast<size_t>(node)].stamp == _stamp ? node : -1;
+    } else {
+        slot = slotOf(node);
+        return _table[slot].stamp == _stamp ? _table[slot].record : -1;
+    }
 }
 
+template <bool Dense>
 int PathSearch::addRecord(size_t slot, int node, int parent, float g) {
-    if (_dense) {
+    if constexpr (Dense) {
         _records[static_cast<size_t>(node)] = {node, parent, g, 0, _stamp};
         return node;
+    } else {
+        const int record = static_cast<int>(_records.size());
+        _records.push_back({node, parent, g, 0, _stamp});
+        _table[slot] = {_stamp, node, record};
+        return record;
     }
-    const int record = static_cast<int>(_records.size());
-    _records.push_back({node, parent, g, 0, _stamp});
-    _table[slot] = {_stamp, node, record};
-    return record;
 }
 
 // Twice the slots, every record of this search placed again; the table then stays that big.
 void PathSearch::growTable() {
     _table.assign(_table.size() * 2, Slot{0, 0, 0});
+    --_tableShift;
     for (size_t r = 0; r < _records.size(); ++r) {
         const int node = _records[r].node;
         _table[slotOf(node)] = {_stamp, node, static_cast<int>(r)};
@@ -146,6 +192,56 @@ bool PathSearch::clearLine(const GridGraph& graph, const glm::vec3& from, const 
     return x == endX && z == endZ;
 }
 
+// The search proper, for one way of keeping records: the goal's record, else -1.
+template <bool Dense>
+int PathSearch::search(const GridGraph& graph, int startIndex, int goalIndex) {
+    const int width = graph.scannedLayout().width;
+    const int depth = graph.scannedLayout().depth;
+    const uint8_t* open = graph.walkableNodes();
+    const int goalX = goalIndex % width, goalZ = goalIndex / width;
+    // The octile distance, a thousandth over: among the many paths of equal length on an open
+    // grid it goes for the one nearest the goal instead of widening over all of them (paths stay
+    // within 0.1 % of the shortest).
+    auto h = [&](int x, int z) { return 1.001f * octile(x - goalX, z - goalZ); };
+    size_t startSlot = 0;
+    recordOf<Dense>(startIndex, startSlot);
+    _open.push_back({h(startIndex % width, startIndex / width), addRecord<Dense>(startSlot, startIndex, -1, 0.f)});
+    int step[8];  // index offset of each move
+    for (int k = 0; k < 8; ++k) step[k] = kDz[k] * width + kDx[k];
+    while (!_open.empty()) {
+        const int current = popFirst().record;
+        Record& expanded = _records[static_cast<size_t>(current)];
+        expanded.heapPos = -1;
+        ++_expanded;
+        const int node = expanded.node;
+        const float currentG = expanded.g;
+        if (node == goalIndex) return current;
+        // Room for the eight neighbours first: growing moves the slots, not the records.
+        if (!Dense && (_records.size() + 8) * 2 > _table.size()) growTable();
+        const int cx = node % width, cz = node / width;
+        for (unsigned moves = movesFrom(open, width, depth, cx, cz); moves != 0; moves &= moves - 1) {
+            const int k = std::countr_zero(moves);
+            const int ni = node + step[k];
+            const float g = currentG + (k >= 4 ? kDiagonal : 1.f);
+            size_t slot = 0;
+            if (const int record = recordOf<Dense>(ni, slot); record >= 0) {
+                Record& known = _records[static_cast<size_t>(record)];
+                if (known.heapPos < 0 || known.g <= g) continue;  // expanded, or reached as cheaply
+                // A shorter way to a node already waiting: it moves up in place.
+                known.g = g;
+                known.parent = current;
+                const auto at = static_cast<size_t>(known.heapPos);
+                _open[at] = {g + h(cx + kDx[k], cz + kDz[k]), record};
+                siftUp(at);
+            } else {
+                _open.push_back({g + h(cx + kDx[k], cz + kDz[k]), addRecord<Dense>(slot, ni, current, g)});
+                siftUp(_open.size() - 1);
+            }
+        }
+    }
+    return -1;
+}
+
 NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const glm::vec3& goal) {
     NavPath path;
     const auto startNode = graph.nearestWalkable(start);
@@ -163,58 +259,7 @@ NavPath PathSearch::find(const GridGraph& graph, const glm::vec3& start, const g
     const int goalIndex = graph.index(goalNode->x, goalNode->z);
     prepare(graph.nodeCount());
 
-    // The octile distance, a thousandth over: among the many paths of equal length on an open
-    // grid it goes for the one nearest the goal instead of widening over all of them (paths stay
-    // within 0.1 % of the shortest).
-    auto h = [&](int x, int z) { return 1.001f * octile(x - goalNode->x, z - goalNode->z); };
-    const int depth = graph.scannedLayout().depth;
-    const uint8_t* open = graph.walkableNodes();
-    auto walkable = [&](int x, int z) { return x >= 0 && z >= 0 && x < width && z < depth && open[z * width + x] != 0; };
-    size_t startSlot = 0;
-    recordOf(startIndex, startSlot);
-    _open.push_back({h(startNode->x, startNode->z), 0.f, addRecord(startSlot, startIndex, -1, 0.f)});
-    int goalRecord = -1;
-    static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-    static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    while (!_open.empty()) {
-        const OpenEntry current = _open.front();
-        _open.front() = _open.back();
-        _open.pop_back();
-        if (!_open.empty()) siftDown(0);
-        Record& expanded = _records[static_cast<size_t>(current.record)];
-        expanded.heapPos = -1;
-        ++_expanded;
-        const int node = expanded.node;
-        if (node == goalIndex) {
-            goalRecord = current.record;
-            break;
-        }
-        // Room for the eight neighbours first: growing moves the slots, not the records.
-        if (!_dense && (_records.size() + 8) * 2 > _table.size()) growTable();
-        const int cx = node % width, cz = node / width;
-        bool side[4];  // the four straight neighbours, which also gate the diagonals
-        for (int k = 0; k < 8; ++k) {
-            const int nx = cx + kDx[k], nz = cz + kDz[k];
-            const bool free = k < 4 ? (side[k] = walkable(nx, nz)) : (side[kDx[k] > 0 ? 0 : 1] && side[kDz[k] > 0 ? 2 : 3] && walkable(nx, nz));
-            if (!free) continue;
-            const int ni = nz * width + nx;
-            const float g = current.g + (k >= 4 ? kDiagonal : 1.f);
-            size_t slot = 0;
-            if (const int record = recordOf(ni, slot); record >= 0) {
-                Record& known = _records[static_cast<size_t>(record)];
-                if (known.heapPos < 0 || known.g <= g) continue;  // expanded, or reached as cheaply
-                // A shorter way to a node already waiting: it moves up in place.
-                known.g = g;
-                known.parent = current.record;
-                const auto at = static_cast<size_t>(known.heapPos);
-                _open[at] = {g + h(nx, nz), g, record};
-                siftUp(at);
-            } else {
-                _open.push_back({g + h(nx, nz), g, addRecord(slot, ni, current.record, g)});
-                siftUp(_open.size() - 1);
-            }
-        }
-    }
+    const int goalRecord = _dense ? search<true>(graph, startIndex, goalIndex) : search<false>(graph, startIndex, goalIndex);
     if (goalRecord < 0) {
         path.error = "the goal cannot be reached from the start";
         return path;

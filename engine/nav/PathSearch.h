@@ -52,21 +52,30 @@ private:
     };
     struct OpenEntry {
         float f;
-        float g;
-        int record;
+        int record;  // its g is the record's
     };
     void prepare(int nodeCount);
     size_t slotOf(int node) const;
-    // The node's record, else -1; `slot` is where the table keeps it or would (big grids).
+    // The node's record, else -1; `slot` is where the table keeps it or would (big grids). Dense:
+    // one record per node.
+    template <bool Dense>
     int recordOf(int node, size_t& slot) const;
+    template <bool Dense>
     int addRecord(size_t slot, int node, int parent, float g);
+    // The search itself, expanding from the start until the goal: the goal's record, else -1.
+    template <bool Dense>
+    int search(const GridGraph& graph, int startIndex, int goalIndex);
     void growTable();
     static bool before(const OpenEntry& a, const OpenEntry& b);
     void siftUp(size_t i);
-    void siftDown(size_t i);
+    OpenEntry popFirst();
+    // Bit k set: the k-th of the eight moves from (x, z) (four straight, then four diagonal) is
+    // allowed.
+    static unsigned movesFrom(const uint8_t* open, int width, int depth, int x, int z);
 
     std::vector<Record> _records;
     std::vector<Slot> _table;       // big grids: a power of two long, at most half full
+    int _tableShift = 32;           // 32 - log2 of its size: a slot is the hash's top bits
     bool _dense = false;
     std::vector<OpenEntry> _open;   // binary heap
     std::vector<int> _chain;

@@ -287,3 +287,35 @@ TEST(PathSearch, ABigGridFindsWhatASmallOneDoes) {
     }
     EXPECT_GT(found, 1);
 }
+
+TEST(PathSearch, ABigGridsTableGrowsWithoutLosingANode) {
+    // A walled layout wide enough that the big grid's table of reached nodes grows several times
+    // during one search: the same expansions and the same path as one record per node gives.
+    uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const int width = 300, depth = 200, bigWidth = 700, bigDepth = 400;
+    ASSERT_LE(width * depth, PathSearch::DenseMaxNodes);
+    ASSERT_GT(bigWidth * bigDepth, PathSearch::DenseMaxNodes);
+    std::vector<std::string> rows(static_cast<size_t>(depth), std::string(static_cast<size_t>(width), '.'));
+    for (auto& row : rows)
+        for (char& c : row) c = (next() >> 16) % 100 < 20 ? '#' : '.';
+    rows[1][1] = '.';
+    rows[static_cast<size_t>(depth - 2)][static_cast<size_t>(width - 2)] = '.';
+    std::vector<std::string> bigRows(static_cast<size_t>(bigDepth), std::string(static_cast<size_t>(bigWidth), '#'));
+    for (size_t r = 0; r < rows.size(); ++r) bigRows[r].replace(0, rows[r].size(), rows[r]);
+    GridGraph g, bg;
+    drawGrid(g, rows);
+    drawGrid(bg, bigRows);
+    PathSearch small, big;
+    const NavPath p = small.find(g, cell(1, 1), cell(width - 2, depth - 2));
+    const NavPath q = big.find(bg, cell(1, 1), cell(width - 2, depth - 2));
+    ASSERT_TRUE(p.found) << p.error;
+    ASSERT_TRUE(q.found) << q.error;
+    EXPECT_GT(big.expandedNodes(), 4096);
+    EXPECT_EQ(small.expandedNodes(), big.expandedNodes());
+    ASSERT_EQ(p.points.size(), q.points.size());
+    for (size_t i = 0; i < p.points.size(); ++i) {
+        EXPECT_NEAR(p.points[i].x, q.points[i].x, 1e-3f);
+        EXPECT_NEAR(p.points[i].z, q.points[i].z, 1e-3f);
+    }
+}
