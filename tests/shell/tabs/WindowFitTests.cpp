@@ -47,6 +47,17 @@ protected:
             kStateTimeout);
         return presenter;
     }
+    // The storage window, opened from the storage strip's button (under the sheet, or in the
+    // board's column beside the mall); none when it did not open.
+    std::shared_ptr<Blendora::Game::Windows::Inventory::InventoryPresenter> openStorage() {
+        engine::GameObject* boardPanel = find("SafeAreaRoot/MainViewContainer/BoardViewPanel");
+        engine::GameObject* strip = boardPanel ? boardPanel->findDeep("InventoryPanel") : nullptr;
+        engine::GameObject* bag = strip ? strip->find("OpenButton") : nullptr;
+        EXPECT_NE(bag, nullptr);
+        if (!bag) return nullptr;
+        tap(*bag);
+        return opened<Blendora::Game::Windows::Inventory::InventoryPresenter>(Blendora::Core::WindowSystem::SortingLayers::Main);
+    }
     // The panel, its title and its close button lie whole on the screen.
     void expectWhole(engine::GameObject& window, const char* what) {
         SCOPED_TRACE(what);
@@ -89,14 +100,7 @@ TEST_P(WindowFit, TheItemInfoAndStorageWindowsFitTheScreenAndStillDoAfterAResize
         << "the item information did not close";
     step(60);  // its fade is over
 
-    // The storage strip stands under the sheet, or in the board's column beside the mall.
-    engine::GameObject* boardPanel = find("SafeAreaRoot/MainViewContainer/BoardViewPanel");
-    engine::GameObject* strip = boardPanel ? boardPanel->findDeep("InventoryPanel") : nullptr;
-    engine::GameObject* bag = strip ? strip->find("OpenButton") : nullptr;
-    ASSERT_NE(bag, nullptr);
-    tap(*bag);
-    auto storage = opened<Blendora::Game::Windows::Inventory::InventoryPresenter>(
-        Blendora::Core::WindowSystem::SortingLayers::Main);
+    auto storage = openStorage();
     ASSERT_NE(storage, nullptr) << "the storage window did not open";
     expectWhole(storage->View()->gameObject(), "storage");
     shoot(std::string("window_") + GetParam().name + "_storage");
@@ -113,13 +117,7 @@ TEST_P(WindowFit, TheItemInfoAndStorageWindowsFitTheScreenAndStillDoAfterAResize
 // draw on canvases that sort under the window's.
 TEST_P(WindowFit, TheNewsLineAndTooltipsDrawUnderAnOpenWindowsDimming) {
     startGame(GetParam().width, GetParam().height);
-    engine::GameObject* boardPanel = find("SafeAreaRoot/MainViewContainer/BoardViewPanel");
-    engine::GameObject* strip = boardPanel ? boardPanel->findDeep("InventoryPanel") : nullptr;
-    engine::GameObject* bag = strip ? strip->find("OpenButton") : nullptr;
-    ASSERT_NE(bag, nullptr);
-    tap(*bag);
-    auto storage = opened<Blendora::Game::Windows::Inventory::InventoryPresenter>(
-        Blendora::Core::WindowSystem::SortingLayers::Main);
+    auto storage = openStorage();
     ASSERT_NE(storage, nullptr) << "the storage window did not open";
     auto* ticker = Drevikon::UI::VeldaraBroadcastTicker::Instance();
     ASSERT_NE(ticker, nullptr);
