@@ -54,6 +54,8 @@ void build(engine::Scene& scene) {
     loginTitle.rect().stretch().inset(30, 30, 30, 300);
     auto& button = UiStyle::AddButton(login, "GoogleLoginButton", UiStyle::ButtonKind::Green, "Sign in with Google", 46);
     button.rect().anchor({0.5f, 0.3f}).size(640, 150);
+    // In the player's language, like the rest of the game.
+    UiStyle::LocalizeCaption(button, "BOOT_SIGN_IN_GOOGLE");
     controller.googleLoginButton = &button;
     controller.loginPanel = &login;
     login.setActive(false);

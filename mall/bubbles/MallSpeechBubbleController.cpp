@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -13,6 +14,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
 
 namespace Drevikon::Mall::Speech {
@@ -27,6 +29,26 @@ engine::GameObject& overlay() {
     // Under the main interface: the bubbles belong to the world, dimmed with it behind the
     // board and never over a window.
     return engine::ui::createCanvas(MallSpeechBubbleController::OverlayName, -10);
+}
+
+// The bubbles already placed this frame, in canvas units (x, y of the lower left, w, h): a
+// bubble placed later moves clear of them.
+struct Placed {
+    int64_t frame = -1;
+    std::vector<glm::vec4> boxes;
+};
+Placed& placedThisFrame() {
+    static Placed placed;
+    const int64_t frame = engine::Time::frameCount();
+    if (placed.frame != frame) {
+        placed.frame = frame;
+        placed.boxes.clear();
+    }
+    return placed;
+}
+
+bool overlaps(const glm::vec4& a, const glm::vec4& b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
 }
 
 void setScale(engine::Handle<engine::GameObject>& root, float s) {
@@ -160,11 +182,49 @@ void MallSpeechBubbleController::placeFace() {
     }
     if (!face->activeSelf()) face->setActive(true);
     auto* rect = face->get<engine::ui::RectTransform>();
-    // Viewport y runs down the screen, canvas y up.
-    rect->setAnchors({v.x, 1.0f - v.y}, {v.x, 1.0f - v.y});
-    // A little gap, so the line never hides the speaker's head.
-    rect->setAnchoredPosition({0, 14});
-    face->transform().setLocalScale(glm::vec3(s / TargetScale));
+    const float k = s / TargetScale;
+    face->transform().setLocalScale(glm::vec3(k));
+    auto* canvas = face->getInParent<engine::ui::Canvas>();
+    const float unit = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+    const glm::vec2 units = glm::vec2(static_cast<float>(w), static_cast<float>(h)) / unit;
+    const glm::vec2 size = rect->sizeDelta() * std::max(k, 0.0f);
+    // Over the speaker's head with a little gap, so the line never hides it; whole inside the
+    // window, and clear of the bubbles placed before it (above them, else below).
+    const float gap = 14.0f;
+    glm::vec4 box{v.x * units.x - size.x / 2, (1.0f - v.y) * units.y + gap, size.x, size.y};
+    const auto keepInside = [&](glm::vec4& b) {
+        b.x = std::clamp(b.x, 0.0f, std::max(0.0f, units.x - b.z));
+        b.y = std::clamp(b.y, 0.0f, std::max(0.0f, units.y - b.w));
+    };
+    keepInside(box);
+    auto& placed = placedThisFrame();
+    const auto clear = [&](const glm::vec4& b) {
+        return std::none_of(placed.boxes.begin(), placed.boxes.end(), [&](const glm::vec4& o) { return overlaps(b, o); });
+    };
+    if (!clear(box)) {
+        // The nearest place, over or under one of the others, that is clear of them all.
+        std::vector<glm::vec4> candidates;
+        for (const glm::vec4& o : placed.boxes)
+            for (const float y : {o.y + o.w + 4.0f, o.y - box.w - 4.0f}) {
+                glm::vec4 c = box;
+                c.y = y;
+                keepInside(c);
+                candidates.push_back(c);
+            }
+        const glm::vec4 wanted = box;
+        float best = -1.0f;
+        for (const glm::vec4& c : candidates) {
+            if (!clear(c)) continue;
+            const float distance = std::abs(c.y - wanted.y) + std::abs(c.x - wanted.x);
+            if (best < 0.0f || distance < best) {
+                best = distance;
+                box = c;
+            }
+        }
+    }
+    placed.boxes.push_back(box);
+    rect->setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect->setAnchoredPosition({box.x + box.z / 2, box.y});
 }
 
 }  // namespace Drevikon::Mall::Speech

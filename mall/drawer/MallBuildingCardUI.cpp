@@ -1,7 +1,10 @@
 #include "mall/drawer/MallBuildingCardUI.h"
 
+#include "mall/drawer/MallBuildingPicture.h"
 #include "mall/drawer/MallBuildingWorldUI.h"
 
+#include "core/di/DiContainer.h"
+#include "core/services/ILocalizationService.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/widgets/Button.h"
@@ -95,6 +98,16 @@ std::string MallBuildingCardUI::UpgradeButtonText(bool possible, int level, cons
     return reason.empty() ? "LOCKED" : reason;
 }
 
+std::string MallBuildingCardUI::RewardText(const std::string& rewardName) {
+    // The reward line has a key of its own in every language; without the localisation it reads
+    // as in English.
+    if (auto* localization = Blendora::SimpleDI::DiContainer::TryGet<Blendora::Core::Services::ILocalizationService>()) {
+        std::string text = localization->Get("ORDERS_REWARD", {rewardName});
+        if (!text.empty() && text != "ORDERS_REWARD") return text;
+    }
+    return "Reward: " + rewardName;
+}
+
 std::string MallBuildingCardUI::RewardName(const Blendora::Core::Configs::Elements::ElementConfig& reward) {
     return reward.CommonSettings.Name.empty() ? reward.AssetName : reward.CommonSettings.Name;
 }
@@ -138,6 +151,8 @@ void MallBuildingCardUI::Refresh() {
     if (!building) return;
 
     const int level = service->GetBuildingLevel(_buildingId);
+    if (auto* icon = _buildingIconImage.lock())
+        if (auto* picture = icon->gameObject().get<MallBuildingPicture>()) picture->Show(_buildingId, level);
     write(_buildingNameText, MallBuildingWorldUI::LocalizedBuildingName(_buildingId, building->DisplayName));
     write(_levelBadgeText, BadgeText(level));
 
@@ -147,7 +162,8 @@ void MallBuildingCardUI::Refresh() {
         auto& materials = PlayerMaterialsInventory::Instance();
         write(_costText, CostText(*next, [&](LaborResourceType type) { return materials.GetAmount(type); }));
         if (next->GeneratorReward) {
-            write(_rewardText, (level > 0 ? "Reward: " : "Unlocks: ") + RewardName(*next->GeneratorReward));
+            write(_rewardText, level > 0 ? RewardText(RewardName(*next->GeneratorReward))
+                                         : "Unlocks: " + RewardName(*next->GeneratorReward));
             showRewardIcon(RewardSprite(*next->GeneratorReward));
         } else {
             // Otherwise the reward of the level just bought would still show.

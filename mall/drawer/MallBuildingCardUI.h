@@ -38,7 +38,7 @@ public:
         engine::ui::Label* levelBadgeText = nullptr;
         engine::ui::Label* costText = nullptr;
         engine::ui::Label* rewardText = nullptr;
-        engine::ui::Image* buildingIconImage = nullptr;  // not written here
+        engine::ui::Image* buildingIconImage = nullptr;  // its picture, when it has one, follows the building
         engine::ui::Image* rewardIconImage = nullptr;
         engine::ui::Button* upgradeButton = nullptr;
         engine::ui::Label* upgradeButtonText = nullptr;
@@ -55,6 +55,7 @@ public:
     engine::ui::Label* CostLabel() const { return _costText.lock(); }
     engine::ui::Label* RewardLabel() const { return _rewardText.lock(); }
     engine::ui::Image* RewardIcon() const { return _rewardIconImage.lock(); }
+    engine::ui::Image* BuildingIcon() const { return _buildingIconImage.lock(); }
     engine::ui::Button* UpgradeButton() const { return _upgradeButton.lock(); }
     engine::ui::Label* UpgradeButtonLabel() const { return _upgradeButtonText.lock(); }
 
@@ -64,6 +65,8 @@ public:
     static std::string CostText(const Configs::Progression::TycoonBuildingUpgradeData& upgrade, const OwnedAmount& owned);
     // "UPGRADE" / "CONSTRUCT" when possible, else the refusal's reason or "LOCKED".
     static std::string UpgradeButtonText(bool possible, int level, const std::string& reason);
+    // "Reward: <name>" in the player's language.
+    static std::string RewardText(const std::string& rewardName);
     // The element's display name, else its asset name.
     static std::string RewardName(const Blendora::Core::Configs::Elements::ElementConfig& reward);
     // The sprite of the first image with one in the element's icon template; none without.

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UI.h"
 #include "mall/drawer/MallBuildingCardUI.h"
+#include "mall/drawer/MallBuildingPicture.h"
 #include "mall/drawer/MallBuildingsDrawerToggle.h"
 #include "mall/drawer/MallBuildingsPanelUI.h"
 
@@ -31,8 +32,9 @@ void buildCard(GameObject& root) {
 
     auto& icon = createChild(root, "BuildingIcon");
     icon.get<RectTransform>()->anchor({0, 0.5f}).size(150, 150).position(100, 0);
-    auto& iconImage = icon.add<Image>(Color::hex("#6E5BA8"));
+    auto& iconImage = icon.add<Image>(Color::hex("#4A3C78"));
     iconImage.setRaycastTarget(false);
+    icon.add<MallBuildingPicture>();
 
     auto& name = addLabel(root, "Name", 46, Color::white(), TextAnchor::MiddleLeft);
     name.setFontStyle(engine::FontStyle::Bold).setWrapping(false).setAutoSize(26, 46);

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/render3d/ShaderLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -16,38 +17,59 @@ namespace Drevikon::Mall {
 
 namespace {
 
-void cloudBox(engine::GameObject& parent, const std::shared_ptr<engine::Material>& material, glm::vec3 position,
-              glm::vec3 scale) {
-    MallShapes::Block(parent, "Cloud", position, scale, material);
+// Clouds read as fog, not as blocks: lit softly, see-through, and fading out towards their
+// outlines so overlapping puffs blend into one another.
+const char* kFogFragment = R"(
+uniform vec4 _BaseColor = vec4(1.0);
+uniform float _EdgeSoftness = 1.6;
+void main() {
+    vec3 n = surfaceNormal();
+    float facing = clamp(dot(n, viewDirection()), 0.0, 1.0);
+    vec3 lit = _BaseColor.rgb * mix(vec3(0.82), lambert(n), 0.35);
+    fragColor = vec4(lit, _BaseColor.a * pow(facing, _EdgeSoftness));
 }
+)";
 
 std::shared_ptr<engine::Material> fogMaterial(const char* name, glm::vec4 colour) {
-    return MallShapes::FlatMaterial(name, colour);
+    auto material = std::make_shared<engine::Material>(name, MallZoneFogController::FogShader);
+    material->setColor("_BaseColor", colour);
+    return material;
+}
+
+void cloud(engine::GameObject& parent, const std::shared_ptr<engine::Material>& material, glm::vec3 position,
+           glm::vec3 size) {
+    MallShapes::Puff(parent, "Cloud", position, size, material);
 }
 
 }  // namespace
 
 void MallZoneFogController::RegisterTemplates() {
+    engine::ShaderLibrary::registerShader(FogShader, {.fragment = kFogFragment,
+                                                      .renderQueue = engine::ShaderLibrary::TransparentQueue,
+                                                      .blend = engine::BlendMode::Alpha,
+                                                      .depthWrite = false});
     engine::Templates::registerTemplate(VeilTemplate, [](engine::GameObject& root) {
-        static const auto light = fogMaterial("FogLight", {0.86f, 0.84f, 0.95f, 1});
-        static const auto shade = fogMaterial("FogShade", {0.66f, 0.62f, 0.8f, 1});
+        static const auto light = fogMaterial("FogLight", {0.97f, 0.96f, 1.0f, 0.55f});
+        static const auto shade = fogMaterial("FogShade", {0.84f, 0.82f, 0.94f, 0.5f});
         auto& clouds = engine::GameObject::create(MallZoneFogVeil::CloudsName, &root);
         clouds.transform().setLocalPosition({0, 0, 0});
-        cloudBox(clouds, shade, {0, 0.9f, 0}, {19.6f, 1.8f, 19.6f});
-        cloudBox(clouds, light, {-4.5f, 2.4f, -4}, {8, 2.2f, 8});
-        cloudBox(clouds, light, {4.5f, 2.2f, 3.5f}, {8.5f, 2, 7.5f});
-        cloudBox(clouds, light, {3.5f, 2.8f, -5}, {6, 1.8f, 6});
-        cloudBox(clouds, light, {-4, 2.6f, 5}, {6.5f, 2, 6});
+        // A low bank over the whole zone with rounder puffs on top, none of them square.
+        cloud(clouds, shade, {0, 1.2f, 0}, {21, 3.2f, 21});
+        cloud(clouds, light, {-5, 2.6f, -4.5f}, {10, 4.2f, 9});
+        cloud(clouds, light, {5, 2.4f, 4}, {10.5f, 3.8f, 9.5f});
+        cloud(clouds, light, {4.5f, 3.0f, -5}, {8, 3.6f, 8.5f});
+        cloud(clouds, light, {-4.5f, 2.8f, 5}, {8.5f, 3.4f, 8});
+        cloud(clouds, shade, {0, 3.4f, 0}, {7, 3.0f, 7});
         auto& collider = root.add<engine::BoxCollider>();
         collider.center = {0, 1.5f, 0};
         collider.size = {15, 3, 15};
         root.add<MallZoneFogVeil>();
     });
     engine::Templates::registerTemplate(PuffTemplate, [](engine::GameObject& root) {
-        static const auto light = fogMaterial("FogPuff", {0.95f, 0.93f, 1.0f, 1});
-        cloudBox(root, light, {0, 0, 0}, {5, 3, 5});
-        cloudBox(root, light, {3, 0.5f, 2}, {3, 2, 3});
-        cloudBox(root, light, {-3, 0.3f, -2}, {3, 2, 3});
+        static const auto light = fogMaterial("FogPuff", {0.98f, 0.97f, 1.0f, 0.7f});
+        cloud(root, light, {0, 0, 0}, {5, 3, 5});
+        cloud(root, light, {3, 0.5f, 2}, {3, 2, 3});
+        cloud(root, light, {-3, 0.3f, -2}, {3, 2, 3});
         root.add<MallFogPuff>();
     });
 }

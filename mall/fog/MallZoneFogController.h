@@ -18,6 +18,8 @@ class MallZoneService;
 class MallZoneFogController final : public engine::Component {
 public:
     static constexpr const char* VeilTemplate = "Mall/Fog/FogVeil";
+    // The see-through, soft-edged shader every cloud of the fog is drawn with.
+    static constexpr const char* FogShader = "Mall/Fog";
     static constexpr const char* PuffTemplate = "Mall/Fog/UnlockPoof";
     // The shipped veil and puff looks.
     static void RegisterTemplates();

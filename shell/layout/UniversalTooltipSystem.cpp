@@ -1,6 +1,8 @@
 #include "shell/layout/UniversalTooltipSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -77,33 +79,52 @@ void UniversalTooltipSystem::PositionNear(engine::ui::RectTransform* anchor, glm
     auto* canvas = box->gameObject().getInParent<engine::ui::Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     box->setScreenPosition(anchor->screenPosition() + glm::vec2(offset.x, -offset.y) * scale);
-    // The box stands beside its control, never over it: it is pushed the offset's way until
-    // its near edge clears the control's.
-    {
-        const engine::RectF b = box->screenRect(), a = anchor->screenRect();
-        const float gap = 8.0f * scale;
-        glm::vec2 push(0.0f);
-        if (std::abs(offset.x) >= std::abs(offset.y) && offset.x != 0.0f) {
-            if (offset.x < 0.0f && b.right() > a.x - gap) push.x = (a.x - gap) - b.right();
-            if (offset.x > 0.0f && b.x < a.right() + gap) push.x = (a.right() + gap) - b.x;
-        } else if (offset.y != 0.0f) {
-            // Offsets are y up; the screen is y down.
-            if (offset.y > 0.0f && b.bottom() > a.y - gap) push.y = (a.y - gap) - b.bottom();
-            if (offset.y < 0.0f && b.y < a.bottom() + gap) push.y = (a.bottom() + gap) - b.y;
+    const engine::RectF start = box->screenRect(), a = anchor->screenRect();
+    const float gap = 8.0f * scale;
+    // The box stands beside its control, never over it: on the offset's side first, then on the
+    // other sides, taking the first that still clears the control once kept on the screen.
+    enum class Side { Left, Right, Above, Below };
+    std::vector<Side> sides;
+    if (std::abs(offset.x) >= std::abs(offset.y) && offset.x != 0.0f)
+        sides = offset.x < 0.0f ? std::vector{Side::Left, Side::Right, Side::Below, Side::Above}
+                                : std::vector{Side::Right, Side::Left, Side::Below, Side::Above};
+    else if (offset.y != 0.0f)
+        sides = offset.y > 0.0f ? std::vector{Side::Above, Side::Below, Side::Right, Side::Left}
+                                : std::vector{Side::Below, Side::Above, Side::Right, Side::Left};
+    const auto beside = [&](Side side) {
+        engine::RectF r = start;
+        switch (side) {
+            case Side::Left: r.x = std::min(r.x, a.x - gap - r.width); break;
+            case Side::Right: r.x = std::max(r.x, a.right() + gap); break;
+            case Side::Above: r.y = std::min(r.y, a.y - gap - r.height); break;
+            case Side::Below: r.y = std::max(r.y, a.bottom() + gap); break;
         }
-        box->setScreenPosition(box->screenPosition() + push);
-    }
+        return r;
+    };
     auto* canvasRect = _canvasRect.lock();
-    if (!canvasRect) return;
-    const engine::RectF b = box->screenRect();
-    const engine::RectF c = canvasRect->screenRect();
     const glm::vec2 pad = padding * scale;
-    float dx = 0.0f, dy = 0.0f;
-    if (b.right() > c.right() - pad.x) dx = (c.right() - pad.x) - b.right();
-    else if (b.x < c.x + pad.x) dx = (c.x + pad.x) - b.x;
-    if (b.y < c.y + pad.y) dy = (c.y + pad.y) - b.y;
-    else if (b.bottom() > c.bottom() - pad.y) dy = (c.bottom() - pad.y) - b.bottom();
-    box->setScreenPosition(box->screenPosition() + glm::vec2(dx, dy));
+    const auto onScreen = [&](engine::RectF r) {
+        if (!canvasRect) return r;
+        const engine::RectF c = canvasRect->screenRect();
+        if (r.right() > c.right() - pad.x) r.x = (c.right() - pad.x) - r.width;
+        else if (r.x < c.x + pad.x) r.x = c.x + pad.x;
+        if (r.y < c.y + pad.y) r.y = c.y + pad.y;
+        else if (r.bottom() > c.bottom() - pad.y) r.y = (c.bottom() - pad.y) - r.height;
+        return r;
+    };
+    const auto covers = [&](const engine::RectF& r) {
+        return r.x < a.right() - 0.5f && r.right() > a.x + 0.5f && r.y < a.bottom() - 0.5f && r.bottom() > a.y + 0.5f;
+    };
+    // Without an offset the box is centred on its control, as asked.
+    engine::RectF chosen = sides.empty() ? onScreen(start) : onScreen(beside(sides.front()));
+    for (Side side : sides) {
+        const engine::RectF r = onScreen(beside(side));
+        if (!covers(r)) {
+            chosen = r;
+            break;
+        }
+    }
+    box->setScreenPosition(box->screenPosition() + glm::vec2(chosen.x - start.x, chosen.y - start.y));
 }
 
 bool UniversalTooltipSystem::IsShowingAnchor(const engine::ui::RectTransform* anchor) const {

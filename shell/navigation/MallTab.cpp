@@ -1,8 +1,11 @@
 #include "shell/navigation/MallTab.h"
 
+#include <algorithm>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render3d/Camera.h"
+#include "engine/render3d/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -127,14 +130,45 @@ void MallRoofLabels::place(Entry& entry, engine::Camera& camera) {
     const glm::vec3 roof = view ? view->RoofUIPivot().transform().position()
                                 : plot->transform().position() + glm::vec3(0.0f, DefaultRoofHeight, 0.0f);
     const glm::vec2 screen = UISystem::screenSize();
-    const glm::vec3 at = camera.worldToViewportPoint(roof, screen.y > 0.0f ? screen.x / screen.y : 1.0f);
+    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
+    const glm::vec3 at = camera.worldToViewportPoint(roof, aspect);
     const bool visible = at.z > 0.0f && at.x > -0.2f && at.x < 1.2f && at.y > -0.2f && at.y < 1.2f;
     label->setActive(visible);
     if (!visible) return;
-    // Viewport y runs downwards, anchors upwards.
+    // The label stands over the building, not on it: its foot just above the highest point
+    // of the building on the screen (viewport y runs downwards, anchors upwards).
+    float top = at.y;
+    if (const auto highest = ScreenTopOf(view ? &view->gameObject() : &plot->gameObject(), camera, aspect)) top = *highest;
     auto* rect = label->get<RectTransform>();
-    rect->setAnchors({at.x, 1.0f - at.y}, {at.x, 1.0f - at.y});
-    rect->setAnchoredPosition({0.0f, 20.0f});
+    rect->setAnchors({at.x, 1.0f - top}, {at.x, 1.0f - top});
+    rect->setAnchoredPosition({0.0f, LabelGap});
+    // Kept whole inside the window.
+    auto* canvas = gameObject().get<Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    if (scale <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    const glm::vec2 units = screen / scale;
+    const glm::vec2 half = rect->sizeDelta() * 0.5f;
+    glm::vec2 foot{at.x * units.x, (1.0f - top) * units.y + LabelGap};
+    foot.x = std::clamp(foot.x, half.x, std::max(half.x, units.x - half.x));
+    foot.y = std::clamp(foot.y, 0.0f, std::max(0.0f, units.y - rect->sizeDelta().y));
+    rect->setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect->setAnchoredPosition(foot);
+}
+
+std::optional<float> MallRoofLabels::ScreenTopOf(GameObject* building, engine::Camera& camera, float aspect) {
+    if (!building) return std::nullopt;
+    std::optional<float> top;
+    for (auto* renderer : building->getAllInChildren<engine::MeshRenderer>(false)) {
+        const engine::Bounds b = renderer->worldBounds();
+        if (b.empty()) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
+            const glm::vec3 v = camera.worldToViewportPoint(p, aspect);
+            if (v.z <= 0.0f) continue;
+            top = top ? std::min(*top, v.y) : v.y;
+        }
+    }
+    return top;
 }
 
 // ---- The scene's avatar and shops ----

@@ -66,6 +66,10 @@ private:
 class MallRoofLabels final : public engine::Component {
 public:
     static constexpr float DefaultRoofHeight = 3.5f;  // above a plot whose model has no view
+    static constexpr float LabelGap = 10.0f;          // canvas units between the building's top and its label
+    // The highest point of the building's drawn parts in viewport y (0 at the top), none when
+    // nothing of it is in front of the camera.
+    static std::optional<float> ScreenTopOf(engine::GameObject* building, engine::Camera& camera, float aspect);
 
     void Bind(engine::Camera* camera, std::vector<Mall::MallBuildingPlot*> plots);
     void SetShown(bool shown);

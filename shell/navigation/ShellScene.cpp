@@ -346,7 +346,8 @@ void ShellScene::Build(GameObject& mainCanvas) {
     titlePlate.get<RectTransform>()->setAnchoredPosition({0, -12});
     titlePlate.add<Image>(Color(0.08f, 0.05f, 0.16f, 0.78f)).setRaycastTarget(false);
     auto& mallTitle = UiStyle::Localize(UiStyle::AddLabel(titlePlate, "Title", "Mall", 56, true), "TAB_MALL");
-    mallTitle.setWrapping(false).setAutoSize(28, 48);
+    // A long name (another language's) wraps onto a second line rather than being cut.
+    mallTitle.setWrapping(true).setAutoSize(24, 48);
     mallTitle.rect().stretch().inset(16, 16, 4, 4);
     mallPanel.setActive(false);
     GameObject& vozerud = emptyPanel(mainView, "VozerudViewPanel", "Vozerud", "TAB_VOZERUD");

@@ -8,6 +8,8 @@ namespace engine::ui {
 namespace {
 
 constexpr char32_t kEllipsis = U'\u2026';
+// A place a long word may break at, with a hyphen; drawn only where the line breaks.
+constexpr char32_t kSoftHyphen = U'\u00AD';
 
 struct Item {
     char32_t cp;
@@ -22,7 +24,7 @@ float scaleOf(float size) { return size / static_cast<float>(TextLayout::kMeasur
 
 float advanceOf(char32_t cp, float size, FontStyle style) {
     Font* f = TextLayout::measureFont(style);
-    if (!f || cp == U'\n') return 0.f;
+    if (!f || cp == U'\n' || cp == kSoftHyphen) return 0.f;
     return f->metrics(cp).advance * scaleOf(size);
 }
 
@@ -97,7 +99,8 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
     size_t start = 0;
     while (true) {
         float width = 0.f;
-        size_t lastBreak = std::string::npos;  // a blank we may break at
+        size_t lastBreak = std::string::npos;   // a blank we may break at
+        size_t lastHyphen = std::string::npos;  // a soft hyphen whose dash still fits the line
         size_t i = start;
         bool hardBreak = false, wrapped = false;
         for (; i < n; ++i) {
@@ -111,6 +114,10 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
                 width += it.advance;
                 continue;
             }
+            if (it.cp == kSoftHyphen) {
+                if (!limitWidth || width + advanceOf(U'-', it.size, it.style) <= s.maxWidth + 0.01f) lastHyphen = i;
+                continue;
+            }
             if (s.wrap && limitWidth && i > start && width + it.advance > s.maxWidth + 0.01f) {
                 wrapped = true;
                 break;
@@ -122,7 +129,16 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
             end = i;
             next = i + 1;
         } else if (wrapped) {
-            if (lastBreak != std::string::npos && lastBreak > start) {
+            const bool blank = lastBreak != std::string::npos && lastBreak > start;
+            const bool hyphen = lastHyphen != std::string::npos && lastHyphen > start;
+            if (hyphen && (!blank || lastHyphen > lastBreak)) {
+                // The line ends on a dash where the word was allowed to break.
+                Item& dash = items[lastHyphen];
+                dash.cp = U'-';
+                dash.advance = advanceOf(U'-', dash.size, dash.style);
+                end = lastHyphen + 1;
+                next = lastHyphen + 1;
+            } else if (blank) {
                 end = lastBreak;
                 next = lastBreak + 1;
             } else {
@@ -232,6 +248,7 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
         float x = (boxWidth - laid.width) * hAlign;
         for (size_t i = l.from; i < l.to; ++i) {
             const Item& it = items[i];
+            if (it.cp == kSoftHyphen) continue;
             out.glyphs.push_back({it.cp, {x, laid.baseline}, it.advance, it.size, it.style, it.color, it.colorTagged});
             x += it.advance;
         }

@@ -1,6 +1,13 @@
 // The boot scene's roads into the game, against the loopback backend.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "account/boot/BootScene.h"
 #include "account/boot/BootstrapController.h"
 #include "account/desktop/DesktopGoogleBridge.h"
@@ -10,6 +17,7 @@
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Label.h"
+#include "board/windows/UiStyle.h"
 #include "engine/ui/UISystem.h"
 #include "tests/account/signin/SignInFixture.h"
 #include "tests/engine/render/VisualTest.h"
@@ -89,6 +97,27 @@ TEST_F(BootRoadTest, TheSandboxEntersTheGameWithoutAskingTheBackend) {
     EXPECT_EQ(entered, 1);
     EXPECT_FALSE(auth().IsInitialized());
     EXPECT_EQ(backend.requestCount("auth/token") + backend.requestCount("auth/user"), 0);
+}
+
+// The sign-in button's caption goes through the localisation, so it reads in the player's
+// language (each of the three has the text).
+TEST_F(BootRoadTest, TheSignInButtonsCaptionIsLocalised) {
+    std::map<std::string, std::string> captions;  // label object -> key
+    Blendora::Game::Windows::UiStyle::SetLabelLocalizer([&](engine::ui::Label& label, const std::string& key) {
+        captions[label.gameObject().parent() ? label.gameObject().parent()->name() : ""] = key;
+    });
+    boot();
+    Blendora::Game::Windows::UiStyle::SetLabelLocalizer(nullptr);
+    EXPECT_EQ(captions["GoogleLoginButton"], "BOOT_SIGN_IN_GOOGLE");
+    for (const char* language : {"en", "es", "pt"}) {
+        SCOPED_TRACE(language);
+        std::ifstream in(testing_support::resourcesDir() / "Localization" / (std::string("localization_") + language + ".json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto table = nlohmann::json::parse(text.str());
+        ASSERT_TRUE(table.contains("BOOT_SIGN_IN_GOOGLE"));
+        EXPECT_NE(table["BOOT_SIGN_IN_GOOGLE"].get<std::string>().find("Google"), std::string::npos);
+    }
 }
 
 TEST_F(BootRoadTest, WithoutInternetTheButtonIsOffAndTheServiceIsNotStarted) {

@@ -109,6 +109,35 @@ protected:
     GameObject* root = nullptr;
 };
 
+// A soft hyphen marks where a long word may break: unseen while the word fits, a dash at the
+// end of the line where it breaks, and no break between letters anywhere else.
+TEST(UiTextLayout, ALongWordBreaksAtItsSoftHyphenWithADash) {
+    const float size = 20.f;
+    const std::u32string word = u("Configura\u00ADções");
+    const float whole = TextLayout::measure(u("Configurações"), size, FontStyle::Regular);
+    const float head = TextLayout::measure(u("Configura-"), size, FontStyle::Regular);
+    EXPECT_FLOAT_EQ(TextLayout::measure(word, size, FontStyle::Regular), whole) << "the mark itself takes no room";
+    TextSettings s;
+    s.fontSize = size;
+    s.wrap = true;
+    s.maxWidth = whole + 1.f;
+    auto one = TextLayout::layout({{word, false, {}, {}}}, s);
+    ASSERT_EQ(one.lines.size(), 1u);
+    EXPECT_EQ(one.lines[0].glyphCount, 13u) << "nothing drawn for the mark";
+    for (const auto& glyph : one.glyphs) EXPECT_NE(glyph.codepoint, U'-');
+    s.maxWidth = head + 1.f;
+    auto two = TextLayout::layout({{word, false, {}, {}}}, s);
+    ASSERT_EQ(two.lines.size(), 2u);
+    EXPECT_FALSE(two.wordSplit);
+    EXPECT_TRUE(two.fits());
+    EXPECT_EQ(two.lines[0].glyphCount, 10u);
+    EXPECT_EQ(two.glyphs[9].codepoint, U'-');
+    EXPECT_EQ(two.lines[1].glyphCount, 4u);
+    // Too narrow even for the dash's half: the word has to split between letters.
+    s.maxWidth = head * 0.5f;
+    EXPECT_TRUE(TextLayout::layout({{word, false, {}, {}}}, s).wordSplit);
+}
+
 TEST_F(UiLabelTest, AutoSizePicksTheLargestSizeThatFits) {
     const std::string name = "Exploradora Valentina";
     auto& l = label(name, 200, 60);

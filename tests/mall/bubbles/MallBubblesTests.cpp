@@ -2,6 +2,9 @@
 // pops out on the frame clock, and a second line replaces the first from zero.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <algorithm>
 #include <set>
 
@@ -9,6 +12,7 @@
 #include "engine/random/Random.h"
 #include "engine/render3d/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/UI.h"
 #include "mall/bubbles/MallDialogueSetSO.h"
 #include "mall/bubbles/MallSpeechBubbleController.h"
@@ -140,6 +144,52 @@ TEST_F(Bubble, FollowsItsAnchorAboveTheHeadAndFacesTheCamera) {
     EXPECT_NEAR(root.z, -2.0f, 1e-4f);
     const glm::vec3 f = bubble->BubbleRoot()->transform().forward(), cf = camera->transform().forward();
     EXPECT_NEAR(glm::dot(f, cf), 1.0f, 1e-4f);
+}
+
+// Bubbles of speakers side by side never cover one another, and a speaker at the window's edge
+// keeps its whole bubble inside the window, at every window size.
+TEST_F(Bubble, BubblesStayApartAndInsideTheWindowAtEverySize) {
+    struct Size {
+        int width, height;
+    } sizes[] = {{540, 960}, {768, 1024}, {1280, 720}, {1920, 1080}};
+    std::vector<MallSpeechBubbleController*> bubbles{bubble};
+    const glm::vec3 places[] = {{0, 0, 0}, {0.3f, 0, 0.1f}, {-0.2f, 0, -0.1f}, {40, 0, 0}, {0, 0, -60}};
+    bubble->gameObject().parent()->transform().setLocalPosition(places[0]);
+    for (int i = 1; i < 5; ++i) {
+        auto& walker = engine::GameObject::create("Walker" + std::to_string(i));
+        walker.transform().setLocalPosition(places[i]);
+        auto* other = &engine::GameObject::create("SpeechBubble", &walker).add<MallSpeechBubbleController>();
+        other->SetupAnchor(&walker, camera);
+        bubbles.push_back(other);
+    }
+    step();
+    for (auto* b : bubbles) b->ShowBubble("", "I could eat a whole pie.", 30.0f);
+    runFor(0.5);
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        engine::Screen::setSize(size.width, size.height);
+        engine::ui::UISystem::setScreenSize({size.width, size.height});
+        step(2);
+        engine::ui::UISystem::ensureLayout();
+        engine::GameObject* overlay = engine::SceneManager::findObject(MallSpeechBubbleController::OverlayName);
+        ASSERT_NE(overlay, nullptr);
+        std::vector<engine::RectF> faces;
+        for (const auto& child : overlay->children())
+            if (child->activeInHierarchy()) faces.push_back(child->get<engine::ui::RectTransform>()->screenRect());
+        ASSERT_GE(faces.size(), 4u) << "the speakers in view show their bubbles";
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const engine::RectF& a = faces[i];
+            EXPECT_GE(a.x, -0.5f);
+            EXPECT_GE(a.y, -0.5f);
+            EXPECT_LE(a.right(), static_cast<float>(size.width) + 0.5f);
+            EXPECT_LE(a.bottom(), static_cast<float>(size.height) + 0.5f);
+            for (size_t j = i + 1; j < faces.size(); ++j) {
+                const engine::RectF& b = faces[j];
+                EXPECT_FALSE(a.x < b.right() - 0.5f && b.x < a.right() - 0.5f && a.y < b.bottom() - 0.5f && b.y < a.bottom() - 0.5f)
+                    << "bubbles " << i << " and " << j << " overlap";
+            }
+        }
+    }
 }
 
 }  // namespace

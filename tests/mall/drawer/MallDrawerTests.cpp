@@ -11,6 +11,9 @@
 
 #include "board/services/localization/LocalizationService.h"
 #include "engine/render/Texture.h"
+#include "engine/render3d/ModelCache.h"
+#include "engine/resources/Resources.h"
+#include "tests/support/TempDir.h"
 #include "engine/render3d/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -18,6 +21,7 @@
 #include "engine/ui/UI.h"
 #include "mall/camera/MallCameraController.h"
 #include "mall/drawer/MallBuildingCardUI.h"
+#include "mall/drawer/MallBuildingPicture.h"
 #include "mall/drawer/MallBuildingWorldUI.h"
 #include "mall/drawer/MallBuildingsDrawerToggle.h"
 #include "mall/drawer/MallBuildingsDrawerUI.h"
@@ -264,6 +268,57 @@ TEST_F(Drawer, ANextLevelWithoutARewardClearsTheOldRewardAndIcon) {
     EXPECT_EQ(c.RewardLabel()->text(), "") << "level 3 gives no generator";
     EXPECT_FALSE(c.RewardIcon()->sprite());
     EXPECT_FALSE(c.RewardIcon()->enabled());
+}
+
+// A card shows a picture of its own building in the square beside its name: walls and roof in
+// the colours of that building's model, inside the square, faded while it is not built.
+TEST_F(Drawer, EveryCardShowsAPictureOfItsOwnBuildingInItsSquare) {
+    using Drevikon::Mall::UI::MallBuildingPicture;
+    engine::Resources::setRoot(testing_support::resourcesDir());
+    auto& service = makeService(table);
+    service.SetBuildingLevel(kWorkshop, 0);
+    struct Shown {
+        engine::ui::Color roof, walls;
+    };
+    std::vector<Shown> shown;
+    for (const char* id : {MallBuildingService::RestaurantId, kWorkshop}) {
+        SCOPED_TRACE(id);
+        auto& c = card(id);
+        auto* icon = c.BuildingIcon();
+        ASSERT_NE(icon, nullptr);
+        auto* picture = icon->gameObject().get<MallBuildingPicture>();
+        ASSERT_NE(picture, nullptr) << "an empty square";
+        EXPECT_EQ(picture->ShownBuilding(), id);
+        engine::ui::UISystem::ensureLayout();
+        const engine::RectF square = icon->gameObject().get<engine::ui::RectTransform>()->screenRect();
+        Shown colours;
+        for (const char* part : {"Walls", "Roof", "Door"}) {
+            engine::GameObject* object = icon->gameObject().find(part);
+            ASSERT_NE(object, nullptr) << part;
+            ASSERT_TRUE(object->activeInHierarchy()) << part;
+            const engine::RectF r = object->get<engine::ui::RectTransform>()->screenRect();
+            EXPECT_GT(r.width * r.height, square.width * square.height * 0.02f) << part;
+            EXPECT_GE(r.x, square.x - 0.5f) << part;
+            EXPECT_LE(r.right(), square.right() + 0.5f) << part;
+            EXPECT_GE(r.y, square.y - 0.5f) << part;
+            EXPECT_LE(r.bottom(), square.bottom() + 0.5f) << part;
+        }
+        colours.roof = icon->gameObject().find("Roof")->get<engine::ui::Image>()->color();
+        colours.walls = icon->gameObject().find("Walls")->get<engine::ui::Image>()->color();
+        shown.push_back(colours);
+    }
+    // The restaurant's roof is the red of its model.
+    const auto model = MallBuildingPicture::ColoursOf(MallBuildingService::RestaurantId, 1);
+    ASSERT_TRUE(model.has_value());
+    EXPECT_NEAR(shown[0].roof.r, model->roof.r, 1e-4f);
+    EXPECT_GT(shown[0].roof.r, shown[0].roof.g + 0.2f);
+    // The workshop, not built yet, is drawn faded in its own colours.
+    const auto workshop = MallBuildingPicture::ColoursOf(kWorkshop, 1);
+    ASSERT_TRUE(workshop.has_value());
+    EXPECT_NE(shown[1].walls.r, workshop->walls.r);
+    EXPECT_TRUE(shown[0].roof.r != shown[1].roof.r || shown[0].roof.g != shown[1].roof.g ||
+                shown[0].roof.b != shown[1].roof.b);
+    engine::ModelCache::clear();
 }
 
 TEST_F(Drawer, ACardAtTheTopLevelIsMaxed) {

@@ -3,7 +3,15 @@
 // its puff are gone from the scene; a zone that closes again is fogged at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/BoxCollider.h"
+#include "engine/render3d/MeshFilter.h"
+#include "engine/render3d/MeshRenderer.h"
+#include "engine/render3d/ShaderLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "mall/fog/MallZoneFogController.h"
 #include "mall/fog/MallZoneFogVeil.h"
@@ -85,6 +93,42 @@ TEST_F(Fog, ClosedZonesAreFoggedAndTheOpenOneIsNot) {
     const float y1 = fog->GetVeil("Z2")->Clouds()->transform().localPosition().y;
     EXPECT_NE(y0, y1);
     EXPECT_LE(std::abs(y1), 0.25f + 1e-4f);
+}
+
+// Fog reads as fog, not as city blocks: every cloud is a round, see-through puff drawn blended
+// over what lies under it, and the clouds turn as they bob.
+TEST_F(Fog, TheCloudsAreSoftSeeThroughPuffsThatBobAndTurn) {
+    MallZoneFogVeil* veil = fog->GetVeil("Z2");
+    ASSERT_NE(veil, nullptr);
+    const auto renderers = veil->gameObject().getAllInChildren<engine::MeshRenderer>(true);
+    ASSERT_GE(renderers.size(), 3u);
+    for (auto* renderer : renderers) {
+        SCOPED_TRACE(renderer->gameObject().name());
+        ASSERT_EQ(renderer->sharedMaterials().size(), 1u);
+        const auto& material = *renderer->sharedMaterials()[0];
+        const engine::ShaderSource& shader = engine::ShaderLibrary::resolve(material.shaderName());
+        EXPECT_TRUE(engine::ShaderLibrary::has(material.shaderName())) << material.shaderName();
+        EXPECT_EQ(shader.blend, engine::BlendMode::Alpha);
+        EXPECT_FALSE(shader.depthWrite);
+        EXPECT_GE(shader.renderQueue, engine::ShaderLibrary::TransparentQueue);
+        ASSERT_TRUE(material.color("_BaseColor").has_value());
+        EXPECT_LE(material.color("_BaseColor")->a, 0.75f);
+        // Round: every vertex lies at the same distance from the middle (a box's corners do not).
+        auto* filter = renderer->gameObject().get<engine::MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        ASSERT_TRUE(filter->sharedMesh());
+        float nearest = 1e9f, farthest = 0;
+        for (const glm::vec3& p : filter->sharedMesh()->positions) {
+            nearest = std::min(nearest, glm::length(p));
+            farthest = std::max(farthest, glm::length(p));
+        }
+        EXPECT_NEAR(nearest, farthest, 1e-3f);
+    }
+    const glm::quat before = veil->Clouds()->transform().rotation();
+    runFor(2.0);
+    // 2 degrees a second about the vertical.
+    const float turned = glm::degrees(glm::angle(veil->Clouds()->transform().rotation() * glm::inverse(before)));
+    EXPECT_NEAR(turned, 4.0f, 0.5f);
 }
 
 TEST_F(Fog, AnOpenedZoneDissolvesOnceThenItsVeilAndPuffAreGone) {

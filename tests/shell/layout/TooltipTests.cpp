@@ -88,7 +88,39 @@ TEST_F(Tooltip, ACornerClampsBothWays) {
     auto& top = control("Top", {540, 10});
     top.SetOffset({0, 90});
     top.ShowTooltip();
-    EXPECT_FLOAT_EQ(boxRect().y, 16) << "kept 16 below the top";
+    // No room above inside the margin: the box goes below the control rather than over it.
+    EXPECT_GE(boxRect().y, 16) << "kept 16 below the top";
+    EXPECT_FLOAT_EQ(boxRect().y, 60 + 8);
+}
+
+// A box never covers the control it explains: where the screen's edge leaves no room on the
+// offset's side, it stands on another side of the control, still inside the margin.
+TEST_F(Tooltip, ABoxWithNoRoomOnItsSideStandsBesideTheControlNotOverIt) {
+    struct Case {
+        const char* name;
+        glm::vec2 centre, offset;
+    } cases[] = {
+        {"RailTabAtTheLeftEdge", {60, 900}, {-90, 0}},
+        {"RailTabAtTheRightEdge", {1030, 900}, {90, 0}},
+        {"TabAtTheFoot", {540, 1880}, {0, -90}},
+        {"BadgeAtTheTop", {60, 40}, {0, 90}},
+        {"RailTab", {1020, 900}, {-90, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& trigger = control(c.name, c.centre);
+        trigger.SetOffset(c.offset);
+        trigger.ShowTooltip();
+        ASSERT_TRUE(shown());
+        const engine::RectF b = boxRect(), a = trigger.gameObject().get<RectTransform>()->screenRect();
+        const bool covers = b.x < a.right() && b.right() > a.x && b.y < a.bottom() && b.bottom() > a.y;
+        EXPECT_FALSE(covers) << "box (" << b.x << ", " << b.y << ") over its control";
+        EXPECT_GE(b.x, 16 - 0.01f);
+        EXPECT_LE(b.right(), 1080 - 16 + 0.01f);
+        EXPECT_GE(b.y, 16 - 0.01f);
+        EXPECT_LE(b.bottom(), 1920 - 16 + 0.01f);
+        box->Hide();
+    }
 }
 
 TEST_F(Tooltip, OnTheDesktopHoverShowsClickTogglesAndLeavingHides) {

@@ -272,6 +272,45 @@ TEST_F(MallTabPlay, ATapOpensTheBuildingsCardItsButtonUpgradesItAndADragOnlyMove
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
 }
 
+// The roof labels at every window size: each stands above its building (its foot no lower than
+// the highest point of the building on the screen), whole inside the window.
+class MallTabSizes : public MallTabPlay, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(MallTabSizes, RoofLabelsStandAboveTheirBuildingsInsideTheWindow) {
+    startGame(GetParam().width, GetParam().height);
+    ASSERT_TRUE(openMall()) << "the mall tab did not settle";
+    step(5);
+    engine::GameObject* labelsCanvas = engine::SceneManager::findObject(MallTab::LabelsCanvasName);
+    ASSERT_NE(labelsCanvas, nullptr);
+    engine::ui::UISystem::ensureLayout();
+    int checked = 0;
+    for (auto* p : MallTab::ScenePlots()) {
+        if (p->CurrentLevel() <= 0) continue;
+        engine::GameObject* label = labelsCanvas->find("RoofLabel_" + p->BuildingId());
+        if (!label || !label->activeInHierarchy()) continue;
+        SCOPED_TRACE(p->BuildingId());
+        engine::GameObject* building = p->CurrentBuilding() ? &p->CurrentBuilding()->gameObject() : &p->gameObject();
+        const auto top = Drevikon::UI::MallRoofLabels::ScreenTopOf(building, *camera(),
+                                                                   static_cast<float>(size.x) / static_cast<float>(size.y));
+        ASSERT_TRUE(top.has_value());
+        const engine::RectF r = label->get<engine::ui::RectTransform>()->screenRect();
+        const float topPixels = *top * static_cast<float>(size.y);
+        if (topPixels - r.height > 0.0f) {
+            EXPECT_LE(r.bottom(), topPixels + 1.0f) << "the label " << describe(r) << " covers its building";
+        }
+        EXPECT_GE(r.x, -0.5f);
+        EXPECT_GE(r.y, -0.5f);
+        EXPECT_LE(r.right(), static_cast<float>(size.x) + 0.5f);
+        EXPECT_LE(r.bottom(), static_cast<float>(size.y) + 0.5f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no roof label shown";
+    shoot(std::string("mall_roof_labels_") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MallTabSizes, ::testing::ValuesIn(kEverySize),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
+
 class MallRayCasterTest : public testing_support::EngineFixture {};
 
 TEST_F(MallRayCasterTest, ATapHitsCollidersFirstThenTheGroundPlaneWithinReach) {

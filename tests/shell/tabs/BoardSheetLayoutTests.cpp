@@ -14,7 +14,10 @@
 #include "board/field/FieldLogicModel.h"
 #include "board/view/FieldCellComponent.h"
 #include "engine/render3d/Camera.h"
+#include "core/services/ILocalizationService.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/widgets/Image.h"
+#include "engine/ui/widgets/Label.h"
 #include "tests/shell/tabs/ShellRig.h"
 
 namespace {
@@ -214,6 +217,22 @@ TEST_P(BoardSheet, TheMallTabShowsItsMallWhenTheSheetWasLeftFull) {
                 titleRect.bottom() <= stockRect.y || stockRect.bottom() <= titleRect.y)
         << "the title " << describe(titleRect) << " lies over the stock " << describe(stockRect);
     shoot(shotName("mall_after_full"));
+    // The title reads whole in every language, on its plate and at least 11 px tall.
+    auto* languages = Blendora::SimpleDI::DiContainer::Get<Blendora::Core::Services::ILocalizationService>();
+    ASSERT_NE(languages, nullptr);
+    for (const char* language : {"es", "pt", "en"}) {
+        SCOPED_TRACE(language);
+        languages->SetLanguage(language);
+        step(3);
+        engine::ui::UISystem::ensureLayout();
+        auto* label = title->get<engine::ui::Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), languages->Get("TAB_MALL"));
+        EXPECT_FALSE(label->isTruncated()) << "\"" << label->text() << "\" is cut";
+        EXPECT_FALSE(label->textLayout().wordSplit) << "\"" << label->text() << "\" breaks inside a word";
+        EXPECT_GE(label->fontSizeUsed() * title->getInParent<engine::ui::Canvas>()->scaleFactor(), 11.0f);
+        if (std::string(language) == "es") shoot(shotName("mall_title_es"));
+    }
     tap(*tabButton(0));
     ASSERT_TRUE(stepUntil([&] { return tabs->CurrentTab() == Drevikon::UI::NavigationTabType::Board; }, kStateTimeout));
     step(5);

@@ -12,6 +12,7 @@
 #include "board/view/FieldCellComponent.h"
 #include "engine/render3d/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/widgets/Label.h"
 #include "mall/fog/MallZoneFogController.h"
 #include "mall/navigation/MallBoulevardNavManager.h"
 #include "mall/plots/MallBuildingPlot.h"
@@ -228,5 +229,57 @@ TEST_F(ShellMall, OpeningTheMallTabShowsTheLivingMallWithoutAnError) {
     shoot("shell_phone_540x960_mall_tab");
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
 }
+
+}  // namespace
+
+namespace {
+
+using namespace shell_tests;
+
+// The tab bar at every window size: each tab's caption reads whole and at least 11 px tall,
+// and the tooltip a hover shows stands beside its tab, never over it, inside the window.
+class TabBar : public ShellRig, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(TabBar, EachTabReadsWholeAndItsTooltipStandsBesideIt) {
+    startGame(GetParam().width, GetParam().height);
+    auto* box = Drevikon::UI::UniversalTooltipSystem::Instance();
+    ASSERT_NE(box, nullptr);
+    const engine::RectF window{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+    for (int index = 0; index < 5; ++index) {
+        engine::GameObject* tab = tabButton(index);
+        ASSERT_NE(tab, nullptr);
+        SCOPED_TRACE(tab->name());
+        engine::ui::UISystem::ensureLayout();
+        for (auto* label : tab->getAllInChildren<engine::ui::Label>(false)) {
+            if (label->text().empty()) continue;
+            const float scale = label->gameObject().getInParent<engine::ui::Canvas>()->scaleFactor();
+            EXPECT_GE(label->fontSizeUsed() * scale, 11.0f) << "\"" << label->text() << "\"";
+            EXPECT_FALSE(label->isTruncated()) << "\"" << label->text() << "\" is cut";
+            EXPECT_FALSE(label->textLayout().wordSplit) << "\"" << label->text() << "\" breaks inside a word";
+        }
+        // Hovered from outside the bar.
+        send(engine::InputEvent::pointerMove(0, 2, static_cast<float>(size.y) / 2));
+        step();
+        const glm::vec2 over = centreOf(*tab);
+        send(engine::InputEvent::pointerMove(0, over.x, over.y));
+        step(2);
+        ASSERT_TRUE(box->gameObject().activeSelf()) << "no tooltip";
+        engine::ui::UISystem::ensureLayout();
+        const engine::RectF b = box->gameObject().get<engine::ui::RectTransform>()->screenRect();
+        const engine::RectF a = tab->get<engine::ui::RectTransform>()->screenRect();
+        const bool covers = b.x < a.right() - 0.5f && b.right() > a.x + 0.5f && b.y < a.bottom() - 0.5f && b.bottom() > a.y + 0.5f;
+        EXPECT_FALSE(covers) << "tooltip " << describe(b) << " over its tab " << describe(a);
+        EXPECT_GE(b.x, window.x - 0.5f);
+        EXPECT_LE(b.right(), window.right() + 0.5f);
+        EXPECT_GE(b.y, window.y - 0.5f);
+        EXPECT_LE(b.bottom(), window.bottom() + 0.5f);
+        if (index == 2) shoot(std::string("tabs_tooltip_") + GetParam().name);
+    }
+    send(engine::InputEvent::pointerMove(0, 2, static_cast<float>(size.y) / 2));
+    step();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TabBar, ::testing::ValuesIn(kEverySize),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
 
 }  // namespace

@@ -12,6 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/services/ILocalizationService.h"
+#include "creature_screens/windows/MorblePaperDollInspectorWindow.h"
+#include "creature_screens/windows/MorbleRosterCardUI.h"
+#include "creature_screens/windows/MorbleRosterWindow.h"
+#include "engine/ui/widgets/Button.h"
+#include "mall/drawer/MallBuildingsDrawerToggle.h"
 #include "engine/ui/widgets/Label.h"
 #include "tests/shell/tabs/ShellRig.h"
 
@@ -63,6 +68,10 @@ protected:
             // The level badges of the top bar and the hub menu read "Lv. {0}" in every language, as
             // both are specified.
             if (pathOf(label->gameObject()).ends_with("LevelBadge/Level")) continue;
+            // So do the building cards' badges ("Lv. n / 10", "NOT BUILT"), as they are specified.
+            if (label->gameObject().name() == "LevelBadge" &&
+                pathOf(label->gameObject()).find("MallBuildingsDrawer/") != std::string::npos)
+                continue;
             for (const auto& [english, key] : englishOnly)
                 if (label->text() == english || (english.size() < label->text().size() && label->text().rfind(english, 0) == 0 &&
                                                  english.back() == ' ')) {
@@ -85,6 +94,34 @@ TEST_F(SpanishScreens, EveryScreenShowsItsLocalisedTextsInSpanish) {
     for (int index : {1, 2, 3, 4}) {
         ASSERT_TRUE(openTab(index));
         expectSpanish("tab_" + std::to_string(index));
+        if (index == 1) {
+            // The mall's drawer with its building cards.
+            engine::GameObject* toggle = find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/Toggle");
+            ASSERT_NE(toggle, nullptr);
+            auto* drawer = toggle->get<Drevikon::Mall::UI::MallBuildingsDrawerToggle>();
+            ASSERT_NE(drawer, nullptr);
+            tap(*find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/DrawerToggle"));
+            ASSERT_TRUE(stepUntil([&] { return drawer->IsOpen(); }, kStateTimeout)) << "the drawer never opened";
+            expectSpanish("mall_drawer");
+            tap(*find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/DrawerToggle"));
+            ASSERT_TRUE(stepUntil([&] { return !drawer->IsOpen(); }, kStateTimeout)) << "the drawer never closed";
+        }
+        if (index == 2) {
+            // A creature's inspector, opened from its card.
+            namespace Vozerud = Drevikon::Vozerud::UI;
+            ASSERT_TRUE(stepUntil([] { return Vozerud::MorbleRosterWindow::Instance() && Vozerud::MorbleRosterWindow::Instance()->Card(0); },
+                                  kStateTimeout));
+            auto* button = Vozerud::MorbleRosterWindow::Instance()->Card(0)->cardButton.lock();
+            ASSERT_NE(button, nullptr);
+            tap(button->gameObject());
+            ASSERT_TRUE(stepUntil([] { return Vozerud::MorblePaperDollInspectorWindow::Instance() &&
+                                              Vozerud::MorblePaperDollInspectorWindow::Instance()->IsShown(); },
+                                  kStateTimeout))
+                << "the inspector never opened";
+            expectSpanish("creature_inspector");
+            pressBack();
+            step(20);
+        }
     }
     ASSERT_TRUE(openTab(0));
     expectSpanish("board_again");

@@ -87,6 +87,7 @@ TEST_P(TextSize, TheLongestPortugueseActionCaptionStaysReadableOnItsButton) {
     const float pixels = label->fontSizeUsed() * caption->getInParent<engine::ui::Canvas>()->scaleFactor();
     EXPECT_GE(pixels, kLeastTextPixels) << "\"" << label->text() << "\" is " << pixels << " px";
     EXPECT_FALSE(label->isTruncated()) << label->text();
+    EXPECT_FALSE(label->textLayout().wordSplit) << label->text() << " breaks between two letters";
     // The caption stays on its button.
     const engine::RectF button = caption->parent()->get<engine::ui::RectTransform>()->screenRect();
     const engine::RectF text = label->rect().screenRect();

@@ -17,6 +17,10 @@
 #include "board/windows/Inventory/InventoryWindow.h"
 #include "core/windows/SortingLayers.h"
 #include "core/windows/WindowsSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/SortingLayers.h"
+#include "shell/layout/UniversalTooltipSystem.h"
+#include "shell/notifications/VeldaraBroadcastTicker.h"
 #include "tests/shell/tabs/ShellRig.h"
 
 namespace {
@@ -42,6 +46,17 @@ protected:
             },
             kStateTimeout);
         return presenter;
+    }
+    // The storage window, opened from the storage strip's button (under the sheet, or in the
+    // board's column beside the mall); none when it did not open.
+    std::shared_ptr<Blendora::Game::Windows::Inventory::InventoryPresenter> openStorage() {
+        engine::GameObject* boardPanel = find("SafeAreaRoot/MainViewContainer/BoardViewPanel");
+        engine::GameObject* strip = boardPanel ? boardPanel->findDeep("InventoryPanel") : nullptr;
+        engine::GameObject* bag = strip ? strip->find("OpenButton") : nullptr;
+        EXPECT_NE(bag, nullptr);
+        if (!bag) return nullptr;
+        tap(*bag);
+        return opened<Blendora::Game::Windows::Inventory::InventoryPresenter>(Blendora::Core::WindowSystem::SortingLayers::Main);
     }
     // The panel, its title and its close button lie whole on the screen.
     void expectWhole(engine::GameObject& window, const char* what) {
@@ -85,14 +100,7 @@ TEST_P(WindowFit, TheItemInfoAndStorageWindowsFitTheScreenAndStillDoAfterAResize
         << "the item information did not close";
     step(60);  // its fade is over
 
-    // The storage strip stands under the sheet, or in the board's column beside the mall.
-    engine::GameObject* boardPanel = find("SafeAreaRoot/MainViewContainer/BoardViewPanel");
-    engine::GameObject* strip = boardPanel ? boardPanel->findDeep("InventoryPanel") : nullptr;
-    engine::GameObject* bag = strip ? strip->find("OpenButton") : nullptr;
-    ASSERT_NE(bag, nullptr);
-    tap(*bag);
-    auto storage = opened<Blendora::Game::Windows::Inventory::InventoryPresenter>(
-        Blendora::Core::WindowSystem::SortingLayers::Main);
+    auto storage = openStorage();
     ASSERT_NE(storage, nullptr) << "the storage window did not open";
     expectWhole(storage->View()->gameObject(), "storage");
     shoot(std::string("window_") + GetParam().name + "_storage");
@@ -103,6 +111,37 @@ TEST_P(WindowFit, TheItemInfoAndStorageWindowsFitTheScreenAndStillDoAfterAResize
     expectWhole(storage->View()->gameObject(), "storage after a resize");
     shoot(std::string("window_") + GetParam().name + "_storage_resized");
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
+
+// An open window's dimming covers the news line and any tooltip of the screen behind it: both
+// draw on canvases that sort under the window's.
+TEST_P(WindowFit, TheNewsLineAndTooltipsDrawUnderAnOpenWindowsDimming) {
+    startGame(GetParam().width, GetParam().height);
+    auto storage = openStorage();
+    ASSERT_NE(storage, nullptr) << "the storage window did not open";
+    auto* ticker = Drevikon::UI::VeldaraBroadcastTicker::Instance();
+    ASSERT_NE(ticker, nullptr);
+    ticker->BroadcastMessage("Daily Shop supplies have been refreshed!");
+    auto* tooltip = Drevikon::UI::UniversalTooltipSystem::Instance();
+    ASSERT_NE(tooltip, nullptr);
+    engine::GameObject* level = find("SafeAreaRoot/DrevikonHud/MasterRow/ProfileCard/HeaderRow/LevelBadge");
+    ASSERT_NE(level, nullptr);
+    tooltip->Show("Level", "Merge and fill orders to earn experience and level up.", level->get<engine::ui::RectTransform>(),
+                  {0, -60});
+    step(20);
+    const auto order = [](engine::GameObject& object) {
+        // The canvas that sorts it: the nearest one with a sorting of its own, else the root one.
+        auto* canvas = object.getInParent<engine::ui::Canvas>();
+        while (canvas && !canvas->overrideSorting() && canvas->gameObject().parent() &&
+               canvas->gameObject().parent()->getInParent<engine::ui::Canvas>())
+            canvas = canvas->gameObject().parent()->getInParent<engine::ui::Canvas>();
+        return canvas ? std::pair{engine::ui::SortingLayers::valueOf(canvas->sortingLayerName()), canvas->sortingOrder()}
+                      : std::pair{-1, 0};
+    };
+    const auto window = order(storage->View()->gameObject());
+    EXPECT_LT(order(ticker->gameObject()), window) << "the news line draws over the window's dimming";
+    EXPECT_LT(order(tooltip->gameObject()), window) << "a tooltip draws over the window's dimming";
+    shoot(std::string("window_") + GetParam().name + "_storage_with_news");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::ValuesIn(kEverySize),
