@@ -10,6 +10,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/AsciiCase.h"
 
 namespace Drevikon::Core {
 namespace {
@@ -26,12 +27,6 @@ struct State {
 State& state() {
     static State s;
     return s;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
 }
 
 std::string_view trim(std::string_view text) {
@@ -52,7 +47,7 @@ void loadLocked(State& s, const std::vector<std::filesystem::path>& candidates) 
             engine::Log::warning("[EnvLoader] Error reading .env file at " + path.string() + ": the file cannot be read");
             return;
         }
-        for (auto& [key, value] : EnvLoader::ParseEnvText(*text)) s.vars[lower(key)] = std::move(value);
+        for (auto& [key, value] : EnvLoader::ParseEnvText(*text)) s.vars[engine::asciiLower(key)] = std::move(value);
         engine::Log::info("[EnvLoader] Loaded " + std::to_string(s.vars.size()) + " environment variables from: " + path.string());
         return;
     }
@@ -121,7 +116,7 @@ std::string EnvLoader::Get(std::string_view key, std::string_view fallback) {
     {
         std::lock_guard lock(s.mutex);
         if (!s.loaded) loadLocked(s, Candidates());
-        const auto it = s.vars.find(lower(key));
+        const auto it = s.vars.find(engine::asciiLower(key));
         if (it != s.vars.end() && !it->second.empty()) return it->second;
     }
     const std::string name(key);
@@ -133,7 +128,7 @@ bool EnvLoader::HasKey(std::string_view key) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.loaded) loadLocked(s, Candidates());
-    const auto it = s.vars.find(lower(key));
+    const auto it = s.vars.find(engine::asciiLower(key));
     return it != s.vars.end() && !it->second.empty();
 }
 

@@ -161,6 +161,9 @@ protected:
     void onDestroy() override;
 
 private:
+    // The gold of a fresh game, and of the wallet base until the server has told one.
+    static constexpr std::int64_t DefaultGold = 1'000'000;
+
     // Pause and quit: the file at once, then a synchronisation when the session may have one.
     void SaveAndSyncNow();
     bool IsCloudEligible() const;
@@ -179,6 +182,9 @@ private:
     // The local file instead of the cloud's snapshot when the backend still holds the snapshot
     // the file's base was measured from (the file is newer); true when it was kept.
     engine::Task<bool> KeepNewerLocalFile(const struct LoadReply& reply);
+    // The load reply read on a worker: it carries the whole snapshot, and frames keep running.
+    static engine::Task<std::optional<LoadReply>> ParseLoadReplyOffTheMainLoop(const std::string& content,
+                                                                              std::string& why);
     // What the local file keeps of the cloud state beside the snapshot; none in the sandbox or
     // before a base is known.
     std::optional<CloudBaseRecord> CloudBaseToKeep() const;

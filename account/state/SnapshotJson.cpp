@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/utils/JsonMembers.h"
 #include "roster/equipment/LoadoutJson.h"
 #include "roster/labour/LaborShiftJson.h"
 
@@ -178,119 +179,11 @@ void writeItem(Writer& w, const MorbleEquipmentItem& item) {
     w.close();
 }
 
-// Reads members of one record; the first unreadable one stops it with its path and reason.
-class Reader {
+// Snapshot members as other devices write them (whole numbers may come as floats).
+class Reader : public Blendora::Core::Utils::JsonRecordReader {
 public:
-    Reader(const Json& object, std::string path, std::string& why) : _object(object), _path(std::move(path)), _why(why) {}
-
-    bool ok() const { return _why.empty(); }
-
-    void text(const char* key, std::string& out) {
-        if (const Json* v = find(key)) {
-            if (v->is_string()) out = v->get<std::string>();
-            else fail(key, "is not a text");
-        }
-    }
-    void int32(const char* key, int32_t& out) {
-        if (const Json* v = find(key)) {
-            if (auto n = integer(*v); n && *n >= std::numeric_limits<int32_t>::min() && *n <= std::numeric_limits<int32_t>::max())
-                out = static_cast<int32_t>(*n);
-            else fail(key, "is not a 32-bit integer");
-        }
-    }
-    void int64(const char* key, int64_t& out) {
-        if (const Json* v = find(key)) {
-            if (auto n = integer(*v)) out = *n;
-            else fail(key, "is not a 64-bit integer");
-        }
-    }
-    void boolean(const char* key, bool& out) {
-        if (const Json* v = find(key)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else fail(key, "is not true or false");
-        }
-    }
-    void textList(const char* key, std::vector<std::string>& out) {
-        const Json* v = list(key);
-        if (!v) return;
-        out.clear();
-        for (const auto& entry : *v) {
-            if (!entry.is_string()) return fail(key, "holds an entry that is not a text");
-            out.push_back(entry.get<std::string>());
-        }
-    }
-    void intList(const char* key, std::vector<int32_t>& out) {
-        const Json* v = list(key);
-        if (!v) return;
-        out.clear();
-        for (const auto& entry : *v) {
-            const auto n = integer(entry);
-            if (!n || *n < std::numeric_limits<int32_t>::min() || *n > std::numeric_limits<int32_t>::max())
-                return fail(key, "holds an entry that is not a 32-bit integer");
-            out.push_back(static_cast<int32_t>(*n));
-        }
-    }
-    // A nested record; null when missing or null, a failure when not an object.
-    const Json* record(const char* key) {
-        const Json* v = find(key);
-        if (v && !v->is_object()) {
-            fail(key, "is not an object");
-            return nullptr;
-        }
-        return v;
-    }
-    // A list member; null when missing or null, a failure when not an array.
-    const Json* list(const char* key) {
-        const Json* v = find(key);
-        if (v && !v->is_array()) {
-            fail(key, "is not a list");
-            return nullptr;
-        }
-        return v;
-    }
-    // Each object entry of a list, with its path; a non-object entry is a failure.
-    template <class F>
-    void each(const char* key, F&& visit) {
-        const Json* v = list(key);
-        for (size_t i = 0; v && ok() && i < v->size(); ++i) {
-            const std::string where = _path + key + "[" + std::to_string(i) + "]";
-            if (!(*v)[i].is_object()) {
-                _why = where + " is not an object";
-                return;
-            }
-            visit((*v)[i], where + ".");
-        }
-    }
-    std::string path(const char* key) const { return _path + key + "."; }
-    void fail(const std::string& key, const std::string& what) {
-        if (_why.empty()) _why = _path + key + " " + what;
-    }
-
-private:
-    const Json* find(const char* key) {
-        if (!_why.empty()) return nullptr;
-        const auto it = _object.find(key);
-        return (it == _object.end() || it->is_null()) ? nullptr : &*it;
-    }
-    // A JSON integer, or a float without a fraction, within int64.
-    static std::optional<int64_t> integer(const Json& v) {
-        if (v.is_number_unsigned()) {
-            const auto u = v.get<uint64_t>();
-            if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return static_cast<int64_t>(u);
-        } else if (v.is_number_integer()) {
-            return v.get<int64_t>();
-        } else if (v.is_number_float()) {
-            const double d = v.get<double>();
-            // 2^63 itself is out of range; every smaller integral double converts exactly.
-            if (std::isfinite(d) && d == std::floor(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-                return static_cast<int64_t>(d);
-        }
-        return std::nullopt;
-    }
-
-    const Json& _object;
-    std::string _path;
-    std::string& _why;
+    Reader(const Json& object, std::string path, std::string& why)
+        : JsonRecordReader(object, std::move(path), why, Blendora::Core::Utils::SnapshotMembers) {}
 };
 
 void readHeader(const Json& o, const std::string& path, std::string& why, SnapshotHeaderData& h) {

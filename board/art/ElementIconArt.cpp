@@ -15,6 +15,7 @@
 #include "board/art/PixelCanvas.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/WorkerPool.h"
+#include "engine/text/AsciiCase.h"
 
 namespace Blendora::Game::Art {
 namespace {
@@ -560,8 +561,7 @@ IconName IconName::Parse(std::string_view path) {
         name.Tier = std::max(tier, 1);
         leaf = leaf.substr(0, underscore);
     }
-    name.Chain = std::string(leaf);
-    for (char& c : name.Chain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    name.Chain = engine::asciiLower(leaf);
     return name;
 }
 

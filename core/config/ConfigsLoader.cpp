@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "core/config/effects/JumpEffectConfig.h"
 #include "core/config/effects/MoveEffectConfig.h"
 #include "core/config/effects/MoveToUiEffectConfig.h"
+#include "core/utils/JsonMembers.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -103,15 +103,8 @@ public:
     void integer(const char* key, std::int32_t& target) {
         const Json* v = find(key);
         if (!v) return;
-        if (v->is_number_integer() || v->is_number_unsigned()) {
-            const auto big = v->is_number_unsigned() ? static_cast<long double>(v->get<std::uint64_t>())
-                                                     : static_cast<long double>(v->get<std::int64_t>());
-            if (big >= std::numeric_limits<std::int32_t>::min() && big <= std::numeric_limits<std::int32_t>::max()) {
-                target = static_cast<std::int32_t>(v->get<std::int64_t>());
-                return;
-            }
-        }
-        fault(key, "a 32-bit integer");
+        if (const auto n = Utils::JsonInteger<std::int32_t>(*v, Utils::IntegersOnly)) target = *n;
+        else fault(key, "a 32-bit integer");
     }
     void number(const char* key, float& target) {
         const Json* v = find(key);

@@ -1,45 +1,34 @@
 #include "core/field/SavedJson.h"
 
-#include <limits>
+#include "core/utils/JsonMembers.h"
 
 namespace Blendora::Core::FieldElements {
 
 namespace {
 
+using Blendora::Core::Utils::SavedRecordMembers;
+
 template <class Int>
-bool readInteger(const SavedJson::Json& object, std::string_view key, Int& target) {
+bool readInteger(const SavedJson::Json& object, std::string_view key, Int& target, Utils::JsonIntegerForms forms) {
     const SavedJson::Json* value = SavedJson::Find(object, key);
     if (!value) return true;
-    if (value->is_number_unsigned()) {
-        const auto v = value->get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return false;
-        target = static_cast<Int>(v);
-        return true;
-    }
-    if (value->is_number_integer()) {
-        const auto v = value->get<std::int64_t>();
-        if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) return false;
-        target = static_cast<Int>(v);
-        return true;
-    }
-    return false;
+    const auto n = Utils::JsonInteger<Int>(*value, forms);
+    if (n) target = *n;
+    return n.has_value();
 }
 
 }  // namespace
 
 const SavedJson::Json* SavedJson::Find(const Json& object, std::string_view key) {
-    if (!object.is_object()) return nullptr;
-    auto it = object.find(std::string(key));
-    if (it == object.end() || it->is_null()) return nullptr;
-    return &*it;
+    return Utils::JsonMember(object, key);
 }
 
 bool SavedJson::Read(const Json& object, std::string_view key, std::int32_t& target) {
-    return readInteger(object, key, target);
+    return readInteger(object, key, target, SavedRecordMembers.int32);
 }
 
 bool SavedJson::Read(const Json& object, std::string_view key, std::int64_t& target) {
-    return readInteger(object, key, target);
+    return readInteger(object, key, target, SavedRecordMembers.int64);
 }
 
 bool SavedJson::Read(const Json& object, std::string_view key, bool& target) {

@@ -1,8 +1,9 @@
 #pragma once
-// Strict, lenient-where-it-is-safe reading of the saved records' JSON members:
-// a key that is absent or null leaves the target at its value; a key of the wrong kind
-// (a text where a number belongs, a number outside the target's range, a fraction)
-// makes the read fail, so a damaged record reads as none instead of as wrong numbers.
+// Strict, lenient-where-it-is-safe reading of the saved records' JSON members, by the rules of
+// core/utils/JsonMembers.h with SavedRecordMembers: a key that is absent or null leaves the
+// target at its value; a key of the wrong kind (a text where a number belongs, a number outside
+// the target's range, a fraction) makes the read fail, so a damaged record reads as none
+// instead of as wrong numbers.
 // Writing goes through Dump, which never throws on text that is not valid UTF-8.
 #include <cstdint>
 #include <nlohmann/json.hpp>

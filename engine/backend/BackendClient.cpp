@@ -13,6 +13,7 @@
 #include "engine/http/Url.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/Awaiters.h"
+#include "engine/text/AsciiCase.h"
 
 namespace engine::backend {
 
@@ -32,11 +33,6 @@ struct BackendClient::Shared {
 };
 
 namespace {
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 std::mutex g_clockMutex;
 std::function<std::int64_t()> g_clock;
@@ -80,7 +76,7 @@ BackendError errorFrom(const HttpResponse& response) {
     } else if (!response.ok()) {
         error.status = response.status;
         error.message = parseErrorMessage(response.body);
-        error.failure = response.status == 401 && lowerCase(error.message) == "invalid api key" ? BackendFailure::BadKey
+        error.failure = response.status == 401 && engine::asciiLower(error.message) == "invalid api key" ? BackendFailure::BadKey
                                                                                                  : BackendFailure::Status;
     }
     return error;
@@ -437,7 +433,7 @@ Task<AuthResult> BackendClient::sessionFromUrl(std::string url, bool storeSessio
     std::string accessToken, refreshToken, code, error, errorDescription;
     std::int64_t expiresIn = 0;
     for (auto& [key, value] : http::urlParameters(url)) {
-        const std::string name = lowerCase(key);
+        const std::string name = engine::asciiLower(key);
         if (name == "access_token") accessToken = value;
         else if (name == "refresh_token") refreshToken = value;
         else if (name == "code") code = value;

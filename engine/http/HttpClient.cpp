@@ -9,6 +9,7 @@
 
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/WorkerPool.h"
+#include "engine/text/AsciiCase.h"
 
 namespace engine::http {
 namespace {
@@ -83,8 +84,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     }
     const size_t colon = line.find(':');
     if (colon != std::string_view::npos) {
-        std::string name(line.substr(0, colon));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::string name = engine::asciiLower(line.substr(0, colon));
         std::string_view value = line.substr(colon + 1);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
         while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))

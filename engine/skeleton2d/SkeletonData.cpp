@@ -5,19 +5,12 @@
 #include <cmath>
 
 #include "engine/skeleton2d/Animation.h"
+#include "engine/text/AsciiCase.h"
 
 namespace engine::skeleton2d {
 
-namespace {
-std::string lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-}  // namespace
-
 std::optional<TransformMode> transformModeFromName(const std::string& name) {
-    const std::string n = lower(name);
+    const std::string n = engine::asciiLower(name);
     if (n == "normal") return TransformMode::Normal;
     if (n == "onlytranslation") return TransformMode::OnlyTranslation;
     if (n == "norotationorreflection") return TransformMode::NoRotationOrReflection;
@@ -27,7 +20,7 @@ std::optional<TransformMode> transformModeFromName(const std::string& name) {
 }
 
 std::optional<DrawBlend> blendModeFromName(const std::string& name) {
-    const std::string n = lower(name);
+    const std::string n = engine::asciiLower(name);
     if (n == "normal") return DrawBlend::Normal;
     if (n == "additive") return DrawBlend::Additive;
     if (n == "multiply") return DrawBlend::Multiply;
@@ -36,7 +29,7 @@ std::optional<DrawBlend> blendModeFromName(const std::string& name) {
 }
 
 std::optional<AttachmentType> attachmentTypeFromName(const std::string& name) {
-    const std::string n = lower(name);
+    const std::string n = engine::asciiLower(name);
     if (n == "region") return AttachmentType::Region;
     if (n == "boundingbox") return AttachmentType::BoundingBox;
     if (n == "mesh") return AttachmentType::Mesh;

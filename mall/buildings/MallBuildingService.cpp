@@ -12,10 +12,11 @@
 #include "core/services/IElementsStockService.h"
 #include "core/services/IGameSaveService.h"
 #include "engine/log/Log.h"
-#include "engine/scene/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tasks/Awaiters.h"
+#include "engine/text/AsciiCase.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 
 namespace Drevikon::Mall {
@@ -37,12 +38,6 @@ namespace {
 MallBuildingService*& liveInstance() {
     static MallBuildingService* instance = nullptr;
     return instance;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 bool startsWithIgnoringCase(std::string_view text, size_t at, std::string_view word) {
@@ -357,7 +352,7 @@ bool MallBuildingService::CanMergeGenerator(const ElementConfigPtr& currentConfi
                                             std::string& failureReason) {
     failureReason.clear();
     if (!currentConfig || !nextConfig || !_unlocksConfig) return true;
-    const std::string resultName = lower(nextConfig->AssetName);
+    const std::string resultName = engine::asciiLower(nextConfig->AssetName);
     for (const auto& building : _unlocksConfig->Buildings) {
         const std::string shownName = building.DisplayName.empty() ? building.BuildingId : building.DisplayName;
         const int level = GetBuildingLevel(building.BuildingId);
@@ -369,8 +364,8 @@ bool MallBuildingService::CanMergeGenerator(const ElementConfigPtr& currentConfi
             return false;
         }
         if (building.BuildingId.empty()) continue;
-        const std::string id = lower(building.BuildingId);
-        const std::string display = lower(building.DisplayName);
+        const std::string id = engine::asciiLower(building.BuildingId);
+        const std::string display = engine::asciiLower(building.DisplayName);
         const bool named = resultName.find(id) != std::string::npos ||
                            (!display.empty() && resultName.find(display) != std::string::npos);
         if (!named) continue;

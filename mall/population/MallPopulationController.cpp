@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/tasks/Awaiters.h"
+#include "engine/text/AsciiCase.h"
 #include "mall/navigation/MallBoulevardNavManager.h"
 #include "mall/navigation/MallWandererAgent.h"
 #include "mall/population/MallWalkerFactory.h"
@@ -21,11 +22,6 @@ namespace Drevikon::Mall::Population {
 
 namespace {
 MallPopulationController* g_instance = nullptr;
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 }  // namespace
 
 using Drevikon::Vozerud::Labor::LaborShiftService;
@@ -105,9 +101,9 @@ engine::GameObject* MallPopulationController::SpawnedStarter(const std::string& 
 const StarterWorldPrefabEntry* MallPopulationController::ResolvePrefabEntry(
     const Drevikon::Vozerud::Model::MorbleModel* creature) const {
     if (!creature || creature->name.empty()) return nullptr;
-    const std::string name = lower(creature->name);
+    const std::string name = engine::asciiLower(creature->name);
     for (const auto& entry : _starterPrefabs)
-        if (!entry.NameContains.empty() && name.find(lower(entry.NameContains)) != std::string::npos) return &entry;
+        if (!entry.NameContains.empty() && name.find(engine::asciiLower(entry.NameContains)) != std::string::npos) return &entry;
     return nullptr;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/text/AsciiCase.h"
+
 namespace Halvane::MorbleMixer3D {
 
 struct OrdinalIgnoreCase {
@@ -12,11 +14,7 @@ struct OrdinalIgnoreCase {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                             [](char x, char y) { return fold(x) < fold(y); });
     }
-    static bool equal(std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return fold(x) == fold(y);
-               });
-    }
+    static bool equal(std::string_view a, std::string_view b) { return engine::equalsIgnoringAsciiCase(a, b); }
 };
 
 }  // namespace Halvane::MorbleMixer3D

@@ -6,16 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/text/AsciiCase.h"
 
 namespace Drevikon::Orders {
 
 namespace {
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::vector<Blendora::Core::Configs::Elements::ElementConfigPtr> kindsOf(const nlohmann::json& ids, const ElementLookup& lookup) {
     std::vector<Blendora::Core::Configs::Elements::ElementConfigPtr> out;
@@ -35,7 +30,7 @@ std::vector<Blendora::Core::Configs::Elements::ElementConfigPtr> kindsOf(const n
 
 const BuildingRecipePool* CustomerOrderPoolConfig::GetPoolForBuilding(std::string_view buildingId) const {
     for (const auto& pool : BuildingPools)
-        if (equalIgnoringCase(pool.buildingId, buildingId)) return &pool;
+        if (engine::equalsIgnoringAsciiCase(pool.buildingId, buildingId)) return &pool;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/backend/BackendClient.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/AsciiCase.h"
 #include "orders/model/CustomerJson.h"
 
 namespace Drevikon::Orders {
@@ -22,12 +23,6 @@ CustomerPoolManager::ClientSource& clientSource() {
 bool& sandboxSession() {
     static bool sandbox = false;
     return sandbox;
-}
-
-std::string lowerInvariant(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::string messageOf(const engine::backend::RpcResult& result) {
@@ -207,7 +202,7 @@ engine::Task<std::shared_ptr<CustomerModel>> CustomerPoolManager::GetNextCustome
 }
 
 engine::Task<> CustomerPoolManager::InitializePlayerWalletAsync(std::string wallet) {
-    PlayerWallet = lowerInvariant(std::move(wallet));
+    PlayerWallet = engine::asciiLower(std::move(wallet));
     auto* backend = client();
     if (PlayerWallet.empty() || !backend) {
         PlayerReleasedCount = 0;

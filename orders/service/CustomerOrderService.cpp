@@ -21,10 +21,11 @@
 #include "core/services/IGameSaveService.h"
 #include "core/services/IUserProgressService.h"
 #include "engine/log/Log.h"
-#include "engine/scene/GameObject.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Tasks.h"
+#include "engine/text/AsciiCase.h"
 #include "engine/time/Time.h"
 #include "orders/pool/CustomerPoolManager.h"
 #include "orders/service/OrderRewards.h"
@@ -51,11 +52,6 @@ CustomerOrderService*& liveInstance() {
 std::function<void(const CustomerOrderData&)>& deliveryFeedback() {
     static std::function<void(const CustomerOrderData&)> feedback;
     return feedback;
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 // Board elements that orders may count and consume: with a kind, not locked.
@@ -218,7 +214,7 @@ std::vector<CustomerOrderService::ElementConfigPtr> CustomerOrderService::GetEli
     if (auto* configs = DiContainer::TryGet<Blendora::Core::Services::IConfigsService>()) {
         result = configs->GetConfigs([](const Blendora::Core::Configs::Elements::ElementConfig& c) {
             if (c.Type != Blendora::Core::Configs::Types::ElementType::Regular || c.CommonSettings.IsConsumable) return false;
-            const std::string name = lower(c.AssetName);
+            const std::string name = engine::asciiLower(c.AssetName);
             return name.starts_with("01_") || name.starts_with("02_") || name.starts_with("03_");
         });
     }

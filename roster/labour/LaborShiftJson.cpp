@@ -1,85 +1,14 @@
 #include "roster/labour/LaborShiftJson.h"
 
-#include <cmath>
-#include <limits>
-
+#include "core/utils/JsonMembers.h"
 #include "roster/model/JsonInt32.h"
 
 namespace Drevikon::Vozerud::Labor {
 
 using Json = nlohmann::ordered_json;
+using Blendora::Core::Utils::JsonRecordReader;
 
 namespace {
-
-// Reads members of one object; the first unreadable one stops the reader with its reason.
-class Reader {
-public:
-    Reader(const Json& object, std::string prefix) : _object(object), _prefix(std::move(prefix)) {}
-
-    bool ok() const { return _why.empty(); }
-    const std::string& why() const { return _why; }
-
-    void text(const char* key, std::string& out) {
-        const Json* v = find(key);
-        if (!v) return;
-        if (v->is_string()) out = v->get<std::string>();
-        else fail(key, "is not a text");
-    }
-    void int32(const char* key, int32_t& out) {
-        const Json* v = find(key);
-        if (!v) return;
-        if (auto n = Model::JsonToInt32(*v)) out = *n;
-        else fail(key, "is not a 32-bit integer");
-    }
-    template <class Enum>
-    void enumeration(const char* key, Enum& out) {
-        int32_t raw = static_cast<int32_t>(out);
-        int32(key, raw);
-        out = static_cast<Enum>(raw);
-    }
-    void int64(const char* key, int64_t& out) {
-        const Json* v = find(key);
-        if (!v) return;
-        if (v->is_number_integer() && !v->is_number_unsigned()) out = v->get<int64_t>();
-        else if (v->is_number_unsigned() && v->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            out = static_cast<int64_t>(v->get<uint64_t>());
-        else fail(key, "is not a 64-bit integer");
-    }
-    void real(const char* key, float& out) {
-        const Json* v = find(key);
-        if (!v) return;
-        if (v->is_number()) {
-            const double d = v->get<double>();
-            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
-                out = static_cast<float>(d);
-                return;
-            }
-        }
-        fail(key, "is not a finite number");
-    }
-    void boolean(const char* key, bool& out) {
-        const Json* v = find(key);
-        if (!v) return;
-        if (v->is_boolean()) out = v->get<bool>();
-        else fail(key, "is not true or false");
-    }
-    const Json* member(const char* key) { return find(key); }
-    void fail(const std::string& key, const char* what) {
-        if (_why.empty()) _why = _prefix + key + " " + what;
-    }
-
-private:
-    const Json* find(const char* key) {
-        if (!_why.empty()) return nullptr;
-        const auto it = _object.find(key);
-        // A null member is what a serialiser writes for "no value": the default stays.
-        return (it == _object.end() || it->is_null()) ? nullptr : &*it;
-    }
-
-    const Json& _object;
-    std::string _prefix;
-    std::string _why;
-};
 
 bool setWhy(std::string* whyNot, std::string why) {
     if (whyNot) *whyNot = std::move(why);
@@ -129,7 +58,8 @@ std::optional<LaborShiftActive> ShiftFromJson(const Json& value, std::string* wh
         return std::nullopt;
     }
     LaborShiftActive shift;
-    Reader r(value, "");
+    std::string why;
+    JsonRecordReader r(value, "", why, Blendora::Core::Utils::LaborShiftMembers);
     r.text("morbleId", shift.morbleId);
     r.text("morbleName", shift.morbleName);
     r.enumeration("morbleClass", shift.morbleClass);
@@ -144,14 +74,15 @@ std::optional<LaborShiftActive> ShiftFromJson(const Json& value, std::string* wh
                 break;
             }
             LaborShiftPartInfo part;
-            Reader pr(p, where + ".");
+            std::string partWhy;
+            JsonRecordReader pr(p, where + ".", partWhy, Blendora::Core::Utils::LaborShiftMembers);
             pr.text("partId", part.partId);
             pr.text("partName", part.partName);
             pr.enumeration("partType", part.partType);
             pr.int32("stage", part.stage);
             pr.enumeration("classType", part.classType);
             if (!pr.ok()) {
-                setWhy(whyNot, pr.why());
+                setWhy(whyNot, partWhy);
                 return std::nullopt;
             }
             shift.parts.push_back(std::move(part));
@@ -166,7 +97,7 @@ std::optional<LaborShiftActive> ShiftFromJson(const Json& value, std::string* wh
     r.real("dungeonSuccessRate", shift.dungeonSuccessRate);
     r.boolean("isCompletedManual", shift.isCompletedManual);
     if (!r.ok()) {
-        setWhy(whyNot, r.why());
+        setWhy(whyNot, why);
         return std::nullopt;
     }
     return shift;

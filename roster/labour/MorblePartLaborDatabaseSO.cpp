@@ -1,17 +1,11 @@
 #include "roster/labour/MorblePartLaborDatabaseSO.h"
 
+#include "engine/text/AsciiCase.h"
+
 namespace Drevikon::Vozerud::Configs {
 
-namespace {
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = Model::OrdinalIgnoreCase::fold(c);
-    return out;
-}
-}  // namespace
-
 std::string MorblePartLaborDatabaseSO::TypedNameKey(Model::MorblePartType type, std::string_view partName) {
-    return lower(Model::ToString(type) + "-" + std::string(partName));
+    return engine::asciiLower(Model::ToString(type) + "-" + std::string(partName));
 }
 
 void MorblePartLaborDatabaseSO::SetPartsList(std::vector<MorblePartLaborConfigPtr> parts) {
@@ -28,7 +22,7 @@ void MorblePartLaborDatabaseSO::InitializeLookupIfNeeded() const {
         if (!part->partId.empty()) _byId[part->partId] = part;
         if (!part->partName.empty()) {
             _byName[TypedNameKey(part->partType, part->partName)] = part;
-            _byName.try_emplace(lower(part->partName), part);
+            _byName.try_emplace(engine::asciiLower(part->partName), part);
         }
     }
     _lookupsBuilt = true;

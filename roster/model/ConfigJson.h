@@ -4,21 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "core/utils/JsonMembers.h"
 #include "roster/model/JsonInt32.h"
 
 namespace Drevikon::Configs::Json {
 
 template <class BasicJson>
 int IntOr(const BasicJson& object, const char* key, int fallback = 0) {
-    const auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    return Vozerud::Model::JsonToInt32(*it).value_or(fallback);
+    const BasicJson* v = Blendora::Core::Utils::JsonMember(object, key);
+    return v ? Vozerud::Model::JsonToInt32(*v).value_or(fallback) : fallback;
 }
 
 template <class BasicJson>
 std::string TextOr(const BasicJson& object, const char* key, std::string fallback = {}) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->template get<std::string>() : fallback;
+    const BasicJson* v = Blendora::Core::Utils::JsonMember(object, key);
+    return v && v->is_string() ? v->template get<std::string>() : fallback;
 }
 
 }  // namespace Drevikon::Configs::Json

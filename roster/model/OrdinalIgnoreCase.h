@@ -5,19 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/text/AsciiCase.h"
+
 namespace Drevikon::Vozerud::Model {
 
 struct OrdinalIgnoreCase {
     using is_transparent = void;
 
-    static constexpr char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+    static constexpr char fold(char c) { return engine::asciiLower(c); }
 
-    static bool equal(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (fold(a[i]) != fold(b[i])) return false;
-        return true;
-    }
+    static constexpr bool equal(std::string_view a, std::string_view b) { return engine::equalsIgnoringAsciiCase(a, b); }
     static bool startsWith(std::string_view text, std::string_view prefix) {
         return text.size() >= prefix.size() && equal(text.substr(0, prefix.size()), prefix);
     }

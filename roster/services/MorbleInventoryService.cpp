@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
-#include "engine/backend/BackendClient.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tasks/Awaiters.h"
+#include "engine/tasks/Tasks.h"
 #include "engine/text/NumberFormat.h"
 #include "roster/graphql/StarterRoster.h"
 #include "roster/labour/LaborShiftService.h"
 #include "roster/model/JsonInt32.h"
 #include "roster/model/TextFold.h"
 #include "roster/services/HalvaneGraphQLClient.h"
-#include "roster/services/UnlockedVozerudReply.h"
 #include "roster/state/GameStateDirtyMarker.h"
 
 namespace Drevikon::Vozerud::Services {
@@ -44,35 +41,13 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-int32_t saturatedSum(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-// The starter map of a gather: ids ignoring case, first-insertion order, a later equal id
-// replacing the value in place.
-class StarterMap {
-public:
-    void put(const MorbleModelPtr& morble) {
-        if (!morble || morble->id.empty()) return;
-        if (auto it = _index.find(morble->id); it != _index.end()) _values[it->second] = morble;
-        else {
-            _index.emplace(morble->id, _values.size());
-            _values.push_back(morble);
-        }
-    }
-    bool contains(std::string_view id) const { return _index.contains(id); }
-    const std::vector<MorbleModelPtr>& values() const { return _values; }
-
-private:
-    std::vector<MorbleModelPtr> _values;
-    std::unordered_map<std::string, size_t, OrdinalIgnoreCase::Hash, OrdinalIgnoreCase> _index;
-};
-
 }  // namespace
 
 // ---- life ----------------------------------------------------------------------------------
 
 void MorbleInventoryService::SetAccountLink(AccountLink link) { registry().account = std::move(link); }
+
+const MorbleInventoryService::AccountLink& MorbleInventoryService::Account() { return registry().account; }
 
 MorbleInventoryService* MorbleInventoryService::Instance() {
     if (registry().forTesting) return registry().forTesting;
@@ -272,137 +247,6 @@ MorbleModelPtr MorbleInventoryService::GetMorble(std::string_view id) const {
     return nullptr;
 }
 
-engine::Task<> MorbleInventoryService::RefreshVozerudFromCloudAsync() {
-    const uint64_t generation = ++_gathersStarted;
-    engine::Log::info("<color=cyan>[MorbleInventoryService]</color> Refreshing Vozerud from cloud...");
-    const StageCoin coin = [random = _random] { return random ? random->Range(0, 2) : 0; };
-
-    StarterMap starters;
-    for (const auto& morble : HalvaneGraphQLClient::GetFallbackStarterVozerud()) starters.put(morble);
-
-    const auto& account = registry().account;
-    if (engine::backend::BackendClient* backend = account.signedInBackend ? account.signedInBackend() : nullptr) {
-        auto reply = co_await backend->rpc("get_player_unlocked_vozerud");
-        if (!reply.ok()) {
-            engine::Log::warning("[MorbleInventoryService] Error fetching unlocked Vozerud from Supabase RPC: " +
-                                 reply.error.message + ". Using fallback starters.");
-        } else if (!reply.content.empty()) {
-            const auto unlocked = ParseUnlockedVozerudReply(reply.content, coin);
-            for (const auto& morble : unlocked.vozerud) starters.put(morble);
-            if (unlocked.failure)
-                engine::Log::warning("[MorbleInventoryService] Error fetching unlocked Vozerud from Supabase RPC: " +
-                                     *unlocked.failure + ". Using fallback starters.");
-            else if (unlocked.elementCount > 0)
-                engine::Log::info(engine::formatString(
-                    "<color=#70FF70>[MorbleInventoryService] Unlocked Vozerud hydrated from Supabase. Total unlocked: {0}</color>",
-                    unlocked.elementCount));
-        }
-    }
-
-    // Favourite, equipped and working Vozerud must be there at once, wherever the wallet lists them.
-    std::vector<std::string> critical;
-    std::unordered_map<std::string, bool, OrdinalIgnoreCase::Hash, OrdinalIgnoreCase> seen;
-    const auto addCritical = [&](const std::string& id) {
-        if (id.empty() || OrdinalIgnoreCase::startsWith(id, "starter-") || seen.contains(id)) return;
-        seen.emplace(id, true);
-        critical.push_back(id);
-    };
-    for (const auto& id : _favoriteIds) addCritical(id);
-    for (const auto& [id, loadout] : _loadouts.AllLoadouts()) addCritical(id);
-    if (auto* labour = Labor::LaborShiftService::Instance())
-        for (const auto* shift : labour->GetAllActiveShifts()) addCritical(shift->morbleId);
-
-    const std::string address = account.kavrinAddress ? account.kavrinAddress() : std::string();
-    std::vector<MorbleModelPtr> wallet;
-    int32_t total = 0;
-    // Where the background stream starts: after the first page when it was read, else at 0 so
-    // that its Vozerud are not missing until the next gather.
-    int32_t streamFrom = FirstPageSize;
-    const bool walletKnown = !address.empty() && HalvaneGraphQLClient::HasInstance();
-    if (walletKnown) {
-        auto page = co_await HalvaneGraphQLClient::Instance().FetchVozerudPageAsync(address, 0, FirstPageSize);
-        if (page.failure) {
-            engine::Log::warning("[MorbleInventoryService] Error fetching initial wallet page: " + *page.failure);
-            streamFrom = 0;
-            total = std::numeric_limits<int32_t>::max();  // unknown: the stream ends at a short page
-        } else {
-            wallet = page.vozerud;
-            total = page.total;
-            if (page.vozerud.empty() && page.skipped == 0) streamFrom = 0;
-        }
-        std::vector<std::string> missing;
-        std::unordered_map<std::string, bool, OrdinalIgnoreCase::Hash, OrdinalIgnoreCase> inWallet;
-        for (const auto& morble : wallet)
-            if (morble) inWallet.emplace(morble->id, true);
-        for (const auto& id : critical)
-            if (!inWallet.contains(id) && !starters.contains(id)) missing.push_back(id);
-        if (!missing.empty() && HalvaneGraphQLClient::HasInstance()) {
-            engine::Log::info(engine::formatString(
-                "<color=yellow>[MorbleInventoryService] Fetching {0} critical Vozerud missing from initial buffer...</color>",
-                static_cast<int64_t>(missing.size())));
-            auto batch = co_await HalvaneGraphQLClient::Instance().FetchVozerudByIdsAsync(missing, CriticalBatchSize);
-            if (batch.failure) engine::Log::warning("[MorbleInventoryService] Error fetching critical missing Vozerud: " + *batch.failure);
-            if (!batch.vozerud.empty()) {
-                wallet.insert(wallet.end(), batch.vozerud.begin(), batch.vozerud.end());
-                engine::Log::info(engine::formatString(
-                    "<color=#70FF70>[MorbleInventoryService] Successfully hydrated {0} critical Vozerud via GraphQL batch aliases.</color>",
-                    static_cast<int64_t>(batch.vozerud.size())));
-            }
-        }
-    }
-
-    if (generation < _gatherApplied) {
-        engine::Log::info("[MorbleInventoryService] A newer roster gather already finished; this one is dropped.");
-        co_return;
-    }
-    _gatherApplied = generation;
-    _morbleCollection->InitializeCollection(&starters.values(), &wallet);
-    RefillFromCollection();
-    ApplyPotionLevels();
-    OnFavoritesChanged.raise();
-    OnMorbleUpdated.raise(nullptr);
-    engine::Log::info(engine::formatString(
-        "<color=green>[MorbleInventoryService]</color> Fast boot completed. Ready Vozerud: {0} (Wallet Total: {1})",
-        static_cast<int64_t>(_allVozerud.size()), total == std::numeric_limits<int32_t>::max() ? 0 : total));
-    if (walletKnown && static_cast<int64_t>(wallet.size()) < total && HalvaneGraphQLClient::HasInstance())
-        StreamRemainingVozerudInBackground(address, streamFrom, total);
-}
-
-void MorbleInventoryService::StreamRemainingVozerudInBackground(std::string address, int32_t startFrom, int32_t total) {
-    _stream.cancel();
-    _stream = engine::Tasks::run(StreamRemainingVozerudRoutineAsync(std::move(address), startFrom, total), handle());
-}
-
-engine::Task<> MorbleInventoryService::StreamRemainingVozerudRoutineAsync(std::string address, int32_t from, int32_t total) {
-    const bool totalKnown = total != std::numeric_limits<int32_t>::max();
-    engine::Log::info(engine::formatString(
-        "<color=cyan>[MorbleInventoryService] Background streaming started for {0}. Remaining: {1} Vozerud...</color>",
-        address, totalKnown ? static_cast<int64_t>(total) - from : int64_t{0}));
-    constexpr int32_t size = FirstPageSize;
-    while (from < total) {
-        co_await engine::delay(0.5f);
-        if (!HalvaneGraphQLClient::HasInstance()) break;
-        auto page = co_await HalvaneGraphQLClient::Instance().FetchVozerudPageAsync(address, from, size);
-        if (page.failure) {
-            engine::Log::warning(engine::formatString("[MorbleInventoryService] Background streaming page error at from={0}: {1}",
-                                                      from, *page.failure));
-            break;
-        }
-        // Positions are the wallet's: a record the client skipped as unreadable still counts.
-        const int32_t read = static_cast<int32_t>(page.vozerud.size()) + page.skipped;
-        if (read == 0) break;
-        _morbleCollection->AddOrUpdateVozerud(&page.vozerud);
-        RefillFromCollection();
-        ApplyPotionLevels();
-        from += read;
-        OnMorbleUpdated.raise(nullptr);
-        if (read < size) break;
-    }
-    engine::Log::info(engine::formatString(
-        "<color=#70FF70>[MorbleInventoryService] Background streaming completed. Final active Vozerud: {0}</color>",
-        static_cast<int64_t>(_allVozerud.size())));
-}
-
 std::vector<MorbleModelPtr> MorbleInventoryService::GetFilteredAndSortedVozerud(std::string_view searchQuery,
                                                                                 std::string_view classFilter,
                                                                                 std::string_view sortBy, bool onlyFavorites) const {
@@ -510,260 +354,6 @@ void MorbleInventoryService::ToggleFavorite(std::string_view morbleId) {
     RebuildFavoriteLookup();
     SaveFavorites();
     OnFavoritesChanged.raise();
-}
-
-// ---- consumables -----------------------------------------------------------------------------
-
-int32_t MorbleInventoryService::GetExpPotionCount(MorbleExpPotionTier tier) const {
-    return IsValidTier(tier) ? _expPotions[TierIndex(tier)] : 0;
-}
-int32_t MorbleInventoryService::GetEnergyDrinkCount(MorbleEnergyDrinkTier tier) const {
-    return IsValidTier(tier) ? _energyDrinks[TierIndex(tier)] : 0;
-}
-int32_t MorbleInventoryService::ExpPotionsCount() const {
-    int64_t sum = 0;
-    for (auto count : _expPotions) sum += count;
-    return saturatedSum(sum);
-}
-int32_t MorbleInventoryService::SpeedPotionsCount() const {
-    int64_t sum = 0;
-    for (auto count : _energyDrinks) sum += count;
-    return saturatedSum(sum);
-}
-
-bool MorbleInventoryService::TryUseExpPotion(const MorbleModelPtr& morble, MorbleExpPotionTier tier) {
-    if (!morble || !IsValidTier(tier) || _expPotions[TierIndex(tier)] <= 0) return false;
-    if (morble->stage >= MaxLevel) {
-        engine::Log::warning("[MorbleInventoryService] " + morble->name + " is already at maximum level (Lv. 60)!");
-        return false;
-    }
-    --_expPotions[TierIndex(tier)];
-    ++morble->stage;
-    // Kept: the next gather rebuilds this Morble from its source at its old level.
-    _potionLevels[morble->id] = morble->stage;
-    SavePotionLevels();
-    SavePotions();
-    OnMorbleUpdated.raise(morble);
-    engine::Log::info(engine::formatString("<color=cyan>[MorbleInventoryService]</color> {0} leveled up to Lv. {1} using {2} (+{3} EXP)!",
-                                           morble->name, morble->stage, ExpPotionNames[TierIndex(tier)],
-                                           ExpPotionValues[TierIndex(tier)]));
-    return true;
-}
-
-bool MorbleInventoryService::TryUseExpPotion(const MorbleModelPtr& morble) {
-    for (auto tier : AllExpPotionTiers)
-        if (_expPotions[TierIndex(tier)] > 0) return TryUseExpPotion(morble, tier);
-    return false;
-}
-
-bool MorbleInventoryService::TryUseEnergyDrink(std::string_view morbleId, MorbleEnergyDrinkTier tier) {
-    if (morbleId.empty() || !IsValidTier(tier) || _energyDrinks[TierIndex(tier)] <= 0) return false;
-    auto* labour = Labor::LaborShiftService::Instance();
-    if (!labour || !labour->IsMorbleWorking(morbleId)) return false;
-    const float seconds = EnergyDrinkReductionSeconds[TierIndex(tier)];
-    if (!labour->TryReduceShiftDuration(morbleId, seconds)) return false;
-    --_energyDrinks[TierIndex(tier)];
-    SavePotions();
-    engine::Log::info(engine::formatString("<color=cyan>[MorbleInventoryService]</color> Used {0} on {1} (-{2}s).",
-                                           EnergyDrinkNames[TierIndex(tier)], morbleId, seconds));
-    return true;
-}
-
-bool MorbleInventoryService::TryUseSpeedPotion(std::string_view morbleId) {
-    for (auto tier : AllEnergyDrinkTiers)
-        if (_energyDrinks[TierIndex(tier)] > 0) return TryUseEnergyDrink(morbleId, tier);
-    return false;
-}
-
-void MorbleInventoryService::AddExpPotions(MorbleExpPotionTier tier, int32_t count) {
-    if (count <= 0 || !IsValidTier(tier)) return;
-    auto& stock = _expPotions[TierIndex(tier)];
-    stock = saturatedSum(int64_t{stock} + count);
-    SavePotions();
-    engine::Log::info(engine::formatString("<color=cyan>[MorbleInventoryService]</color> Added {0} {1} EXP potions. Total: {2}",
-                                           count, ExpPotionNames[TierIndex(tier)], stock));
-}
-
-void MorbleInventoryService::AddEnergyDrinks(MorbleEnergyDrinkTier tier, int32_t count) {
-    if (count <= 0 || !IsValidTier(tier)) return;
-    auto& stock = _energyDrinks[TierIndex(tier)];
-    stock = saturatedSum(int64_t{stock} + count);
-    SavePotions();
-    engine::Log::info(engine::formatString("<color=cyan>[MorbleInventoryService]</color> Added {0} {1} Energy Drinks. Total: {2}",
-                                           count, EnergyDrinkNames[TierIndex(tier)], stock));
-}
-
-void MorbleInventoryService::SetExpPotionCount(MorbleExpPotionTier tier, int32_t count) {
-    if (!IsValidTier(tier)) return;
-    _expPotions[TierIndex(tier)] = std::max(count, 0);
-    SavePotions();
-}
-
-void MorbleInventoryService::SetEnergyDrinkCount(MorbleEnergyDrinkTier tier, int32_t count) {
-    if (!IsValidTier(tier)) return;
-    _energyDrinks[TierIndex(tier)] = std::max(count, 0);
-    SavePotions();
-}
-
-void MorbleInventoryService::ApplySnapshotData(const std::vector<std::string>* favoriteIds, int32_t expPotions,
-                                               int32_t speedPotions) {
-    _isApplyingSnapshot = true;
-    if (favoriteIds && !favoriteIds->empty()) {
-        _favoriteIds.clear();
-        for (const auto& id : *favoriteIds)
-            if (!id.empty()) _favoriteIds.insert(id);
-        RebuildFavoriteLookup();
-        SaveFavorites();
-    }
-    if (expPotions >= 0) _expPotions[TierIndex(MorbleExpPotionTier::Small)] = expPotions;
-    if (speedPotions >= 0) _energyDrinks[TierIndex(MorbleEnergyDrinkTier::Drink1h)] = speedPotions;
-    SavePotions();
-    _isApplyingSnapshot = false;
-    OnFavoritesChanged.raise();
-    OnPotionsChanged.raise();
-}
-
-// ---- shared-inventory delta protocol -------------------------------------------------------
-
-int32_t* MorbleInventoryService::countOf(std::string_view catalogId) {
-    for (size_t i = 0; i < ConsumableTierCount; ++i) {
-        if (ExpPotionCatalogIds[i] == catalogId) return &_expPotions[i];
-        if (EnergyDrinkCatalogIds[i] == catalogId) return &_energyDrinks[i];
-    }
-    return nullptr;
-}
-
-int32_t MorbleInventoryService::countValue(std::string_view catalogId) const {
-    const int32_t* count = const_cast<MorbleInventoryService*>(this)->countOf(catalogId);
-    return count ? *count : 0;
-}
-
-namespace {
-template <class F>
-void forEachCatalogId(F f) {
-    for (auto id : ExpPotionCatalogIds) f(std::string(id));
-    for (auto id : EnergyDrinkCatalogIds) f(std::string(id));
-}
-
-// The eight counts an object gives (missing: 0), or nothing when one cannot be read.
-std::optional<std::unordered_map<std::string, int32_t>> readCounts(const nlohmann::ordered_json& object, std::string& why) {
-    if (!object.is_object()) {
-        why = "the shared inventory is not an object";
-        return std::nullopt;
-    }
-    std::unordered_map<std::string, int32_t> counts;
-    bool ok = true;
-    forEachCatalogId([&](const std::string& id) {
-        if (!ok) return;
-        const auto it = object.find(id);
-        if (it == object.end() || it->is_null()) {
-            counts[id] = 0;
-            return;
-        }
-        if (auto value = Model::JsonToInt32(*it)) counts[id] = *value;
-        else {
-            ok = false;
-            why = "\"" + id + "\" is not a 32-bit integer";
-        }
-    });
-    if (!ok) return std::nullopt;
-    return counts;
-}
-}  // namespace
-
-bool MorbleInventoryService::LoadLocalConsumables() {
-    const auto copy = nlohmann::ordered_json::parse(engine::Prefs::getString(LocalConsumablesKey), nullptr, false);
-    if (!copy.is_object()) return false;
-    std::string why;
-    const auto counts = readCounts(copy, why);
-    if (!counts) return false;
-    forEachCatalogId([&](const std::string& id) { *countOf(id) = std::max(0, counts->at(id)); });
-    return true;
-}
-
-void MorbleInventoryService::ExportToSharedInventory(nlohmann::ordered_json* sharedInventory) const {
-    if (!sharedInventory) return;
-    forEachCatalogId([&](const std::string& id) { (*sharedInventory)[id] = countValue(id); });
-}
-
-void MorbleInventoryService::ExportDeltas(nlohmann::ordered_json* deltas) {
-    if (!deltas) return;
-    forEachCatalogId([&](const std::string& id) {
-        const int32_t change = saturatedSum(int64_t{countValue(id)} - LastSynced(id));
-        (*deltas)[id] = change;
-        _inFlightSharedItemDeltas[id] = change;
-    });
-}
-
-bool MorbleInventoryService::AcknowledgeDeltas(const nlohmann::ordered_json* serverSharedInventory) {
-    if (!serverSharedInventory) {
-        for (const auto& [id, delta] : _inFlightSharedItemDeltas) _lastSyncedSharedItems[id] = saturatedSum(int64_t{LastSynced(id)} + delta);
-        _inFlightSharedItemDeltas.clear();
-        return true;
-    }
-    std::string why;
-    const auto server = readCounts(*serverSharedInventory, why);
-    if (!server) {
-        // Nothing is taken; the next exchange measures the whole change again.
-        engine::Log::error("[MorbleInventoryService] The backend's shared inventory was refused: " + why);
-        _inFlightSharedItemDeltas.clear();
-        return false;
-    }
-    forEachCatalogId([&](const std::string& id) {
-        int32_t* count = countOf(id);
-        const int64_t inFlight = _inFlightSharedItemDeltas.contains(id) ? _inFlightSharedItemDeltas[id] : 0;
-        // Used or earned while the exchange was under way: kept on top of the backend's count.
-        const int64_t sinceExport = int64_t{*count} - (int64_t{LastSynced(id)} + inFlight);
-        const int32_t serverCount = server->at(id);
-        *count = saturatedSum(std::max<int64_t>(int64_t{serverCount} + sinceExport, 0));
-        _lastSyncedSharedItems[id] = serverCount;
-    });
-    _inFlightSharedItemDeltas.clear();
-    OnPotionsChanged.raise();
-    return true;
-}
-
-bool MorbleInventoryService::ImportFromSharedInventory(const nlohmann::ordered_json* sharedInventory) {
-    if (!sharedInventory) return false;
-    std::string why;
-    const auto counts = readCounts(*sharedInventory, why);
-    if (!counts) {
-        engine::Log::error("[MorbleInventoryService] The shared inventory was refused: " + why);
-        return false;
-    }
-    forEachCatalogId([&](const std::string& id) {
-        *countOf(id) = counts->at(id);
-        _lastSyncedSharedItems[id] = counts->at(id);
-        _inFlightSharedItemDeltas.erase(id);
-    });
-    OnPotionsChanged.raise();
-    return true;
-}
-
-bool MorbleInventoryService::RebaseSharedInventory(const nlohmann::ordered_json* serverSharedInventory) {
-    std::optional<std::unordered_map<std::string, int32_t>> server;
-    if (serverSharedInventory) {
-        std::string why;
-        server = readCounts(*serverSharedInventory, why);
-        if (!server) {
-            engine::Log::error("[MorbleInventoryService] The backend's shared inventory was refused: " + why);
-            return false;
-        }
-    }
-    forEachCatalogId([&](const std::string& id) { _lastSyncedSharedItems[id] = server ? server->at(id) : 0; });
-    _inFlightSharedItemDeltas.clear();
-    return true;
-}
-
-int32_t MorbleInventoryService::LastSynced(std::string_view catalogId) const {
-    const auto it = _lastSyncedSharedItems.find(std::string(catalogId));
-    return it == _lastSyncedSharedItems.end() ? 0 : it->second;
-}
-
-std::optional<int32_t> MorbleInventoryService::InFlight(std::string_view catalogId) const {
-    const auto it = _inFlightSharedItemDeltas.find(std::string(catalogId));
-    if (it == _inFlightSharedItemDeltas.end()) return std::nullopt;
-    return it->second;
 }
 
 }  // namespace Drevikon::Vozerud::Services

@@ -175,6 +175,8 @@ protected:
 
 private:
     struct CatalogItem;
+    // The account link the root set (SetAccountLink).
+    static const AccountLink& Account();
     void LoadFavorites();
     void RebuildFavoriteLookup();
     void LoadPotions();

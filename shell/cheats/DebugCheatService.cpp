@@ -30,6 +30,7 @@
 #include "engine/log/Log.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Tasks.h"
+#include "engine/text/AsciiCase.h"
 #include "mall/buildings/MallBuildingService.h"
 #include "mall/zones/MallZoneService.h"
 #include "orders/model/CustomerModel.h"
@@ -357,7 +358,7 @@ void DebugCheatService::GrantStarterEquipmentAndDrinks() {
         for (const auto& [key, count] : ToolTable) {
             const std::string wanted = CleanToolKey(key);
             const auto chain = std::find_if(chains->begin(), chains->end(), [&](const auto& evolution) {
-                return evolution && DevCheatCommand::LowerCase(evolution->Name).find(wanted) != std::string::npos;
+                return evolution && engine::asciiLower(evolution->Name).find(wanted) != std::string::npos;
             });
             if (chain == chains->end()) continue;
             const auto& tiers = (*chain)->Chain;
@@ -386,7 +387,7 @@ std::string DebugCheatService::CleanToolKey(std::string_view key) {
     size_t digits = 0;
     while (digits < key.size() && std::isdigit(static_cast<unsigned char>(key[digits]))) ++digits;
     if (digits > 0 && digits < key.size() && key[digits] == '_') key.remove_prefix(digits + 1);
-    std::string clean = DevCheatCommand::LowerCase(key);
+    std::string clean = engine::asciiLower(key);
     std::replace(clean.begin(), clean.end(), '_', ' ');
     return clean;
 }

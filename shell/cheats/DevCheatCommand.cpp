@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/text/AsciiCase.h"
+
 namespace Drevikon::DebugSystem {
 
 namespace {
@@ -31,7 +33,7 @@ std::optional<DevCheatCommand> DevCheatCommand::Parse(std::string_view command) 
     if (command.empty()) return std::nullopt;
     DevCheatCommand parsed;
     const size_t colon = command.find(':');
-    parsed.name = LowerCase(trimmed(command.substr(0, colon)));
+    parsed.name = engine::asciiLower(trimmed(command.substr(0, colon)));
     if (colon != std::string_view::npos) {
         // Only the second piece is an argument; anything after a further ":" is not read.
         std::string_view second = command.substr(colon + 1);
@@ -40,13 +42,6 @@ std::optional<DevCheatCommand> DevCheatCommand::Parse(std::string_view command) 
         parsed.number = numberIn(second);
     }
     return parsed;
-}
-
-std::string DevCheatCommand::LowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 }  // namespace Drevikon::DebugSystem

@@ -16,8 +16,6 @@ struct DevCheatCommand {
 
     // None for an empty command.
     static std::optional<DevCheatCommand> Parse(std::string_view command);
-    // ASCII lower case, whatever the locale: how names, keys and slot names are compared.
-    static std::string LowerCase(std::string_view text);
 };
 
 }  // namespace Drevikon::DebugSystem

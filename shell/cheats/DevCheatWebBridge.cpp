@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/AsciiCase.h"
 #include "roster/equipment/MorbleEquipmentSlotType.h"
 #include "roster/services/MorbleInventoryService.h"
 #include "shell/cheats/DebugCheatService.h"
@@ -30,9 +31,9 @@ constexpr const char* Tag = "[DevCheatWebBridge] ";
 DevCheatWebBridge* g_instance = nullptr;
 
 std::optional<Vozerud::Equipment::MorbleEquipmentSlotType> slotNamed(std::string_view name) {
-    const std::string wanted = DevCheatCommand::LowerCase(name);
+    const std::string wanted = engine::asciiLower(name);
     for (const auto slot : Vozerud::Equipment::AllEquipmentSlots)
-        if (DevCheatCommand::LowerCase(Vozerud::Equipment::ToString(slot)) == wanted) return slot;
+        if (engine::asciiLower(Vozerud::Equipment::ToString(slot)) == wanted) return slot;
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render3d/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/text/AsciiCase.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
@@ -41,11 +42,7 @@ std::string NavigationTabTypeName(NavigationTabType tab) {
 std::optional<NavigationTabType> ParseNavigationTabType(std::string_view text) {
     for (std::int32_t i = 0; i <= 4; ++i) {
         const std::string_view name = kTabNames[i];
-        if (name.size() == text.size() &&
-            std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
-            return static_cast<NavigationTabType>(i);
+        if (engine::equalsIgnoringAsciiCase(name, text)) return static_cast<NavigationTabType>(i);
     }
     return std::nullopt;
 }

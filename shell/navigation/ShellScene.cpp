@@ -1,11 +1,13 @@
 #include "shell/navigation/ShellScene.h"
 
 #include <string>
+#include <string_view>
 
 #include "board/factories/FieldFactory.h"
 #include "board/panels/BoardInterface.h"
 #include "board/root/GameRoot.h"
 #include "board/windows/UiStyle.h"
+#include "engine/log/Log.h"
 #include "engine/render3d/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -263,6 +265,14 @@ void buildCurtain() {
     curtain.setActive(true);
 }
 
+// The object under `name` that the shell is built around; nothing, logged, when the scene lacks it.
+GameObject* required(GameObject* found, std::string_view name) {
+    if (!found)
+        engine::Log::error("[ShellScene] The board scene has no \"" + std::string(name) +
+                           "\"; the shell is not built around it.");
+    return found;
+}
+
 }  // namespace
 
 void ShellScene::Register() {
@@ -274,9 +284,17 @@ void ShellScene::Register() {
 void ShellScene::Build(GameObject& mainCanvas) {
     using Blendora::Game::UI::BoardInterface;
     RenderLayers::Define();
+    // The board's own panels that the shell goes around: without one of them there is nothing
+    // to arrange, and the board scene goes on as it is.
+    GameObject* safeAreaFound = required(mainCanvas.find(BoardInterface::SafeAreaRoot), BoardInterface::SafeAreaRoot);
+    GameObject* mainViewFound = safeAreaFound ? required(safeAreaFound->find("MainViewContainer"), "MainViewContainer") : nullptr;
+    GameObject* boardPanelFound = mainViewFound ? required(mainViewFound->find("BoardViewPanel"), "BoardViewPanel") : nullptr;
+    if (!boardPanelFound) return;
     MallTab::BuildServices();
     engine::Camera& camera = buildWorld();
-    GameObject& world = *engine::SceneManager::findObject(WorldName);
+    GameObject* worldFound = required(engine::SceneManager::findObject(WorldName), WorldName);
+    if (!worldFound) return;
+    GameObject& world = *worldFound;
 
     // Below everything else: hides the world on the board tab and the screens without it.
     auto& background = createChild(mainCanvas, BackgroundName);
@@ -285,11 +303,11 @@ void ShellScene::Build(GameObject& mainCanvas) {
     background.add<Image>(Color(0.106f, 0.078f, 0.188f, 0.55f)).setRaycastTarget(false);
     background.setAsFirstSibling();
 
-    GameObject& safeArea = *mainCanvas.find(BoardInterface::SafeAreaRoot);
+    GameObject& safeArea = *safeAreaFound;
     safeArea.add<SafeAreaFitter>();
-    GameObject& mainView = *safeArea.find("MainViewContainer");
+    GameObject& mainView = *mainViewFound;
     mainView.get<RectTransform>()->stretch();
-    GameObject& boardPanel = *mainView.find("BoardViewPanel");
+    GameObject& boardPanel = *boardPanelFound;
     boardPanel.get<RectTransform>()->stretch();
 
     // The board tab: the sheet along the bottom, the stack in it.

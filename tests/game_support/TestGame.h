@@ -5,6 +5,8 @@
 // a test gives it a sink). Without the shell, the board screen alone (its own layout).
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/game/GameOptions.h"
 #include "engine/time/Clock.h"
@@ -17,6 +19,23 @@ inline Pellucine::GameOptions boardInTheSandbox(const std::filesystem::path& dat
                                                 bool withShell = true) {
     Pellucine::GameOptions options = Pellucine::GameOptions::SandboxBoard(dataDir, std::move(clock), width, height, withShell);
     options.resourcesDir = resourcesDir();
+    return options;
+}
+
+// The game as a player starts it online with --backend-url: the boot scene first, offscreen, on
+// the test's stepped clock, with no art cache and no sound device.
+inline Pellucine::GameOptions onlineGame(const std::filesystem::path& dataDir, std::shared_ptr<engine::IClock> clock,
+                                         int width, int height, std::string backendUrl) {
+    Pellucine::GameOptions options;
+    options.dataDir = dataDir;
+    options.resourcesDir = resourcesDir();
+    options.backendUrl = std::move(backendUrl);
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    options.clock = std::move(clock);
+    options.artCache = false;
+    options.soundDevice = false;
     return options;
 }
 

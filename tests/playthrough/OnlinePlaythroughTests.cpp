@@ -2,19 +2,20 @@
 // boot scene (the browser leg answered by the backend), an order made from the shipped
 // generators and delivered, then the hub menu's sign-out back to the boot scene and the
 // sign-in again: the same board, wallet, level and materials. No error line may be written on the way.
-#include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "account/auth/DrevikonAuth.h"
 #include "account/boot/BootScene.h"
 #include "account/boot/BootstrapController.h"
-#include "account/desktop/DesktopGoogleBridge.h"
 #include "account/state/GameStateSaveManager.h"
 #include "engine/random/Random.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "shell/hub/HubMenuModalWindow.h"
+#include "tests/game_support/OnlineSignIn.h"
+#include "tests/game_support/TestGame.h"
 #include "tests/playthrough/PlaythroughRig.h"
 #include "tests/support/LoopbackBackend.h"
 
@@ -23,43 +24,19 @@ namespace {
 
 using Drevikon::Auth::DrevikonAuth;
 
-// The player's browser: it follows the sign-in link to the backend's redirect.
-class FollowingBrowser final : public Drevikon::Auth::IBrowserOpener {
-public:
-    bool open(const std::string& url) override {
-        testing_support::LoopbackBackend::browse(url);
-        return true;
-    }
-};
-
 class OnlinePlaythrough : public PlaythroughRig {
 protected:
     void SetUp() override {
         PlaythroughRig::SetUp();
-        // The game's key for this backend; no desktop keyring: secrets in the data folder.
-        setenv("SUPABASE_ANON_KEY", backend.anonKey().c_str(), 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (data.path() / "no-bus").string()).c_str(), 1);
+        browser.emplace(backend, data.path());
     }
     void TearDown() override {
         PlaythroughRig::TearDown();
-        unsetenv("SUPABASE_ANON_KEY");
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        browser.reset();
     }
     void launchOnline() {
-        Pellucine::GameOptions options;
-        options.dataDir = data.path() / "data";
-        options.resourcesDir = testing_support::resourcesDir();
-        options.backendUrl = backend.url();
-        options.headless = true;
-        options.width = screen.width;
-        options.height = screen.height;
-        options.clock = clock;
-        options.artCache = false;
-        options.soundDevice = false;
-        openTheGame(options, [] {
-            DrevikonAuth::Instance().SetGoogleBridge(std::make_shared<Drevikon::Auth::DesktopGoogleBridge>(
-                std::make_shared<FollowingBrowser>(), std::chrono::seconds(10)));
-        });
+        openTheGame(testing_support::onlineGame(data.path() / "data", clock, screen.width, screen.height, backend.url()),
+                    [] { testing_support::BrowserSignIn::UseFollowingBrowser(); });
     }
     // The boot scene's sign-in button, tapped; then the board with the cloud's state.
     void signInByTap() {
@@ -117,6 +94,7 @@ protected:
     }
 
     testing_support::LoopbackBackend backend;
+    std::optional<testing_support::BrowserSignIn> browser;
     int signIns = 0;
 };
 

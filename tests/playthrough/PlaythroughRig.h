@@ -26,6 +26,7 @@
 #include "orders/service/CustomerOrderService.h"
 #include "shell/navigation/ShellScene.h"
 #include "tests/board/e2e/BoardPlayRig.h"
+#include "tests/game_support/OrderPlay.h"
 
 namespace playthrough_tests {
 
@@ -52,10 +53,10 @@ inline bool longRun() {
     return value && *value && std::string(value) != "0";
 }
 
-class PlaythroughRig : public e2e_tests::BoardPlay {
+class PlaythroughRig : public testing_support::OrderPlay {
 protected:
     void SetUp() override {
-        BoardPlay::SetUp();
+        OrderPlay::SetUp();
         withShell = true;
         sink = engine::Log::addSink([this](const engine::LogEntry& entry) {
             std::lock_guard lock(logMutex);
@@ -65,7 +66,7 @@ protected:
     void TearDown() override {
         game.reset();
         engine::Log::removeSink(sink);
-        BoardPlay::TearDown();
+        OrderPlay::TearDown();
     }
 
     // The game as the executable opens it on this folder: the boot road, then the board once
@@ -145,96 +146,6 @@ protected:
         EXPECT_TRUE(lines.empty()) << where << ": " << lines.size() << " error line(s), the first: " << lines.front();
     }
 
-    // What a player makes next for an order: the kinds of a chain, the generators that drop them.
-    static Blendora::Core::Configs::Data::EvolutionDataPtr chainOf(const Kind& kind) {
-        return DiContainer::Get<Blendora::Core::Services::IConfigsService>()->GetEvolutionByElement(kind.get());
-    }
-    static int tierIn(const Blendora::Core::Configs::Data::EvolutionData& chain, const Kind& kind) {
-        for (size_t i = 0; i < chain.Chain.size(); ++i)
-            if (chain.Chain[i] && chain.Chain[i]->Id() == kind->Id()) return static_cast<int>(i);
-        return -1;
-    }
-    std::vector<GridPoint> loose(const Kind& kind) const {
-        std::vector<GridPoint> points;
-        for (const auto& [point, element] : board->FieldElements)
-            if (kindOf(element) == kind->Id() && !element->InfoParameters()->IsBlocked() && !element->GeneratorParameters())
-                points.push_back(point);
-        std::sort(points.begin(), points.end(), [](GridPoint a, GridPoint b) { return a.ToString() < b.ToString(); });
-        return points;
-    }
-    // An open generator on the board that drops some kind of the chain at or below the tier.
-    std::optional<GridPoint> generatorOf(const Blendora::Core::Configs::Data::EvolutionData& chain, int upTo,
-                                         bool charged) const {
-        for (const auto& [point, element] : board->FieldElements) {
-            const auto& generator = element->GeneratorParameters();
-            if (!generator || element->GeneratorOpenParameters() || element->InfoParameters()->IsBlocked()) continue;
-            if (charged && generator->AvailableToDrop() <= 0) continue;
-            for (const auto& item : element->ConfigParameters()->ElementConfig()->GeneratorSettings.GenerateItems)
-                if (const auto dropped = item.Element()) {
-                    const int tier = tierIn(chain, dropped);
-                    if (tier >= 0 && tier <= upTo) return point;
-                }
-        }
-        return std::nullopt;
-    }
-    bool makeable(const CustomerOrderPtr& order) const {
-        for (const auto& need : order->Requirements) {
-            const auto chain = chainOf(need.RequiredElement);
-            if (!chain || !generatorOf(*chain, tierIn(*chain, need.RequiredElement), false)) return false;
-        }
-        return true;
-    }
-    // Energy and charges come back with time; a player who has none waits.
-    void waitForEnergy() {
-        for (int wait = 0; user->Energy().Value() <= 0 && wait < 200; ++wait) step(1, 60.0);
-    }
-    // Merges up the chain and taps its generators until the board holds `want` of the kind.
-    bool makeByPlay(const Kind& kind, int want) {
-        const auto chain = chainOf(kind);
-        const int target = chain ? tierIn(*chain, kind) : -1;
-        if (target < 0) return false;
-        for (int move = 0; move < 300; ++move) {
-            if (static_cast<int>(loose(kind).size()) >= want) return true;
-            bool merged = false;
-            for (int tier = target - 1; tier >= 0 && !merged; --tier) {
-                const auto pair = loose(chain->Chain[static_cast<size_t>(tier)]);
-                if (pair.size() < 2) continue;
-                drag(pair[0], pair[1]);
-                settle();
-                ++merges;
-                merged = true;
-            }
-            if (merged) continue;
-            if (!DiContainer::Get<Blendora::Core::Services::IGameFieldService>()->GetFreeCell() && !makeRoom(kind)) return false;
-            waitForEnergy();
-            auto generator = generatorOf(*chain, target, true);
-            for (int wait = 0; !generator && wait < 600; ++wait) {
-                step(1, 5.0);
-                generator = generatorOf(*chain, target, true);
-            }
-            if (!generator) return false;
-            tap(*generator);
-            settle();
-        }
-        return static_cast<int>(loose(kind).size()) >= want;
-    }
-    // A full board: two equal loose items of another kind merged into one.
-    bool makeRoom(const Kind& keep) {
-        for (const auto& [point, element] : board->FieldElements) {
-            if (element->GeneratorParameters() || element->InfoParameters()->IsBlocked()) continue;
-            const auto& kind = element->ConfigParameters()->ElementConfig();
-            if (!kind || kind->Id() == keep->Id()) continue;
-            const auto chain = chainOf(kind);
-            if (!chain || tierIn(*chain, kind) + 1 >= static_cast<int>(chain->Chain.size())) continue;
-            const auto twins = loose(kind);
-            if (twins.size() < 2) continue;
-            drag(twins[0], twins[1]);
-            settle();
-            return true;
-        }
-        return false;
-    }
-
     static Drevikon::Orders::UI::CustomerOrdersPanelUI* boardCards() {
         engine::GameObject* area = onCanvas(Drevikon::Orders::CustomerOrdersScene::CustomerAreaName);
         engine::GameObject* cards = area ? area->find("CustomerOrderCards") : nullptr;
@@ -279,7 +190,6 @@ protected:
     }
 
     ScreenSize screen{540, 960, "phone_540x960"};
-    int merges = 0;
     int deliveries = 0;
     int shownLevelWindow = 0;
     int shots = 0;

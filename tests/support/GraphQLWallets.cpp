@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <regex>
 
+#include "engine/text/AsciiCase.h"
+
 namespace testing_support {
 
 using json = nlohmann::json;
@@ -56,16 +58,11 @@ std::string batchQuery(size_t n) {
     return q + "}\n";
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 json page(const std::map<std::string, json>& wallets, const json& variables) {
     if (!variables.is_object() || !variables.contains("owner") || !variables["owner"].is_string() ||
         !variables.value("from", json()).is_number_integer() || !variables.value("size", json()).is_number_integer())
         return graphqlError("Variable \"$owner\", \"$from\" or \"$size\" got an invalid value.");
-    const auto it = wallets.find(lower(variables["owner"].get<std::string>()));
+    const auto it = wallets.find(engine::asciiLower(variables["owner"].get<std::string>()));
     const json all = it == wallets.end() ? json::array() : it->second;
     const auto from = std::max<int64_t>(0, variables["from"].get<int64_t>());
     const auto size = std::clamp<int64_t>(variables["size"].get<int64_t>(), 0, 100);
@@ -90,7 +87,6 @@ json batch(const std::map<std::string, json>& wallets, const json& variables, si
     // Kept in alias order: the reply is written from an ordered object.
     return json::parse(nlohmann::ordered_json{{"data", data}}.dump());
 }
-
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/http/Url.h"
+#include "engine/text/AsciiCase.h"
 
 namespace testing_support {
 namespace {
@@ -40,11 +41,6 @@ std::string newUuid() {
 
 std::int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
 }
 
 json walletJson(const LoopbackBackend::Wallet& w) {
@@ -434,10 +430,10 @@ struct LoopbackBackend::Impl {
             return {200, json(items)};
         }
         if (name == "get_random_player_released_morble" || name == "get_player_released_count") {
-            const std::string wallet = lower(textOr(params, "p_wallet"));
+            const std::string wallet = engine::asciiLower(textOr(params, "p_wallet"));
             std::vector<json> own;
             for (const auto& c : released)
-                if (!wallet.empty() && lower(textOr(c, "releaser_wallet")) == wallet) own.push_back(c);
+                if (!wallet.empty() && engine::asciiLower(textOr(c, "releaser_wallet")) == wallet) own.push_back(c);
             if (name == "get_player_released_count") return {200, static_cast<std::int64_t>(own.size())};
             if (own.empty()) return {200, nullptr};
             return {200, own[std::uniform_int_distribution<size_t>(0, own.size() - 1)(rng)]};
@@ -756,7 +752,7 @@ void LoopbackBackend::addReleasedVozerud(nlohmann::json customer) {
 
 void LoopbackBackend::setWalletVozerud(const std::string& owner, nlohmann::json morbles) {
     std::lock_guard lock(_impl->mutex);
-    _impl->walletVozerud[lower(owner)] = std::move(morbles);
+    _impl->walletVozerud[engine::asciiLower(owner)] = std::move(morbles);
 }
 
 void LoopbackBackend::setGraphqlApiKey(std::string key) {

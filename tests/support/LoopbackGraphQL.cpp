@@ -1,5 +1,6 @@
 #include "tests/support/LoopbackGraphQL.h"
 
+#include "engine/text/AsciiCase.h"
 #include "tests/support/GraphQLWallets.h"
 #include "tests/support/RouteBook.h"
 
@@ -18,15 +19,6 @@
 namespace testing_support {
 
 using json = nlohmann::json;
-
-namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-}  // namespace
 
 struct LoopbackGraphQL::Impl {
     httplib::Server server;
@@ -123,7 +115,7 @@ std::string LoopbackGraphQL::url() const { return "http://127.0.0.1:" + std::to_
 
 void LoopbackGraphQL::setWallet(const std::string& owner, json morbles) {
     std::lock_guard lock(_impl->mutex);
-    _impl->wallets[lower(owner)] = std::move(morbles);
+    _impl->wallets[engine::asciiLower(owner)] = std::move(morbles);
 }
 
 void LoopbackGraphQL::setApiKey(std::string key) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/render/Utf8.h"
+#include "engine/text/AsciiCase.h"
 
 namespace engine::ui {
 namespace {
@@ -23,12 +24,6 @@ struct Tag {
     float size = 0.f;
 };
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 std::string_view unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
     return v;
@@ -42,7 +37,7 @@ std::optional<Tag> readTag(std::string_view body) {
         body.remove_prefix(1);
     }
     size_t eq = body.find('=');
-    std::string name = lower(body.substr(0, eq));
+    std::string name = engine::asciiLower(body.substr(0, eq));
     std::string_view value = eq == std::string_view::npos ? std::string_view{} : unquote(body.substr(eq + 1));
     if (name == "b") {
         if (eq != std::string_view::npos) return std::nullopt;
@@ -84,7 +79,7 @@ std::optional<Color> RichText::namedColor(std::string_view name) {
         {"orange", Color::rgba8(255, 128, 0)},  {"purple", Color::rgba8(160, 32, 240)},
         {"grey", Color::rgba8(128, 128, 128)},  {"gray", Color::rgba8(128, 128, 128)},
     };
-    std::string n = lower(name);
+    std::string n = engine::asciiLower(name);
     for (const auto& e : table)
         if (n == e.name) return e.color;
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/AsciiCase.h"
 #include "mixer/mixer2d/engine/SkeletonMixed.h"
 #include "mixer/mixer2d/mixing/SplatSkeletonMixer.h"
 #include "mixer/mixer2d/samples/SampleJSONLoader.h"
@@ -25,11 +26,6 @@ const char* AccessoryController::NameOf(MorbleAccessoryType type) {
 }
 
 namespace {
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool blank(const std::string& text) {
     for (char c : text)
         if (!std::isspace(static_cast<unsigned char>(c))) return false;
@@ -41,10 +37,10 @@ std::optional<MorbleAccessoryType> AccessoryController::TypeOfName(const std::st
     size_t digit = 0;
     while (digit < name.size() && !std::isdigit(static_cast<unsigned char>(name[digit]))) ++digit;
     if (digit == name.size()) return std::nullopt;
-    const std::string prefix = lower(name.substr(0, digit));
+    const std::string prefix = engine::asciiLower(name.substr(0, digit));
     for (auto type : {MorbleAccessoryType::None, MorbleAccessoryType::Cheek, MorbleAccessoryType::Hip, MorbleAccessoryType::Neck,
                       MorbleAccessoryType::Air, MorbleAccessoryType::Ground})
-        if (lower(NameOf(type)) == prefix) return type;
+        if (engine::asciiLower(NameOf(type)) == prefix) return type;
     return std::nullopt;
 }
 
@@ -52,7 +48,7 @@ std::string AccessoryController::SkeletonDataPath(MorbleAccessoryType type, cons
     if (name.empty() || blank(name) || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
         name.find("..") != std::string::npos)
         return {};
-    const std::string folder = lower(NameOf(type));
+    const std::string folder = engine::asciiLower(NameOf(type));
     return "accessory/" + folder + "/" + name + "/" + name + "_SkeletonData";
 }
 
@@ -75,7 +71,7 @@ void AccessoryController::Load(MorbleAccessoryType type, const std::string& acce
     const sk::Skeleton* body = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr;
     const std::string path = SkeletonDataPath(type, accessoryName);
     if (!body || path.empty()) return;
-    const std::string marker = "@body-" + lower(NameOf(type));
+    const std::string marker = "@body-" + engine::asciiLower(NameOf(type));
     if (body->data().findBone(marker) < 0) return;
     if (!engine::Resources::exists(path)) return;
     const auto document = engine::Resources::loadJson(path);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/text/AsciiCase.h"
 #include "mixer/mixer2d/genes/GeneNumber.h"
 
 namespace Halvane::MorbleMixer::MorbleGenesStuffExtensions {
@@ -77,17 +78,11 @@ MorbleCombo GetAdultCombo(const IMorbleGenesStuff& stuff, const MorbleBodyStruct
 }
 
 int GetMorbleColorsVariant(const IMorbleGenesStuff& stuff, int primaryValue, int bodySkin, const std::string& bodyClass) {
-    auto equalsIgnoringCase = [](const std::string& a, const std::string& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-        return true;
-    };
     const auto& colors = stuff.vozeruDkinColors();
     for (size_t i = 0; i < colors.size(); ++i) {
         const VozeruDkinColor& c = colors[i];
         if (c.skin != bodySkin) continue;
-        if (c.characterClass != CharacterClass::none && !equalsIgnoringCase(nameOf(c.characterClass), bodyClass)) continue;
+        if (c.characterClass != CharacterClass::none && !engine::equalsIgnoringAsciiCase(nameOf(c.characterClass), bodyClass)) continue;
         if (c.colorValue != -1 && c.colorValue != primaryValue) continue;
         return static_cast<int>(i);
     }

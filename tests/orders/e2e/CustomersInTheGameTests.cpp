@@ -29,6 +29,7 @@
 #include "orders/service/CustomerOrderService.h"
 #include "shell/hud/DrevikonHudController.h"
 #include "tests/board/e2e/BoardPlayRig.h"
+#include "tests/game_support/OrderPlay.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ OrderLook lookOf(const CustomerOrderPtr& order) {
     return look;
 }
 
-class CustomersInTheGame : public e2e_tests::BoardPlay, public ::testing::WithParamInterface<ScreenSize> {
+class CustomersInTheGame : public testing_support::OrderPlay, public ::testing::WithParamInterface<ScreenSize> {
 protected:
     // Through the boot road, so the snapshot's keeper is there as it is for a player.
     void startTheGame() {
@@ -112,85 +113,15 @@ protected:
         return true;
     }
 
-    using Kind = Blendora::Core::Configs::Elements::ElementConfigPtr;
-    static Blendora::Core::Configs::Data::EvolutionDataPtr chainOf(const Kind& kind) {
-        return DiContainer::Get<Blendora::Core::Services::IConfigsService>()->GetEvolutionByElement(kind.get());
-    }
-    static int indexIn(const Blendora::Core::Configs::Data::EvolutionData& chain, const Kind& kind) {
-        for (size_t i = 0; i < chain.Chain.size(); ++i)
-            if (chain.Chain[i] && chain.Chain[i]->Id() == kind->Id()) return static_cast<int>(i);
-        return -1;
-    }
-    std::vector<GridPoint> unblocked(const Kind& kind) const {
-        std::vector<GridPoint> points;
-        for (const auto& [point, element] : board->FieldElements)
-            if (kindOf(element) == kind->Id() && !element->InfoParameters()->IsBlocked() && !element->GeneratorParameters())
-                points.push_back(point);
-        return points;
-    }
-    // A generator on the board whose table drops a kind of the chain up to the index; charged
-    // when `charged`.
-    std::optional<GridPoint> generatorFor(const Blendora::Core::Configs::Data::EvolutionData& chain, int upTo,
-                                          bool charged) const {
-        for (const auto& [point, element] : board->FieldElements) {
-            const auto& generator = element->GeneratorParameters();
-            if (!generator || element->GeneratorOpenParameters() || element->InfoParameters()->IsBlocked()) continue;
-            if (charged && generator->AvailableToDrop() <= 0) continue;
-            const auto& config = element->ConfigParameters()->ElementConfig();
-            for (const auto& item : config->GeneratorSettings.GenerateItems)
-                if (const auto dropped = item.Element(); dropped && indexIn(chain, dropped) >= 0 &&
-                                                         indexIn(chain, dropped) <= upTo)
-                    return point;
-        }
-        return std::nullopt;
-    }
-    bool canMakeByPlay(const CustomerOrderPtr& order) const {
-        for (const auto& requirement : order->Requirements) {
-            const auto chain = chainOf(requirement.RequiredElement);
-            if (!chain || !generatorFor(*chain, indexIn(*chain, requirement.RequiredElement), false)) return false;
-        }
-        return true;
-    }
-    // The kind made as a player makes it: drops from a shipped generator whose table holds its
-    // chain, merged up the chain until the board holds `want` of it.
-    bool makeByPlay(const Kind& kind, int want) {
-        const auto chain = chainOf(kind);
-        const int target = chain ? indexIn(*chain, kind) : -1;
-        if (target < 0) return false;
-        for (int round = 0; round < 200; ++round) {
-            if (static_cast<int>(unblocked(kind).size()) >= want) return true;
-            bool merged = false;
-            for (int j = target - 1; j >= 0 && !merged; --j) {
-                const auto pair = unblocked(chain->Chain[static_cast<size_t>(j)]);
-                if (pair.size() < 2) continue;
-                drag(pair[0], pair[1]);
-                settle();
-                merged = true;
-            }
-            if (merged) continue;
-            if (!DiContainer::Get<Blendora::Core::Services::IGameFieldService>()->GetFreeCell() && !mergeAnyPair(kind))
-                return false;
-            if (user->Energy().Value() <= 0) return false;
-            auto generator = generatorFor(*chain, target, true);
-            for (int wait = 0; !generator && wait < 600; ++wait) {
-                step(1, 5.0);  // a recharge, five seconds a frame
-                generator = generatorFor(*chain, target, true);
-            }
-            if (!generator) return false;
-            tap(*generator);
-            settle();
-        }
-        return static_cast<int>(unblocked(kind).size()) >= want;
-    }
     // The order's items on the board: made by play when the board's generators can, else put
     // there as drops put them.
     void bringItemsOf(const CustomerOrderPtr& order, bool byPlayOnly = false) {
         for (const auto& requirement : order->Requirements) {
-            const bool made = canMakeByPlay(order) && makeByPlay(requirement.RequiredElement, requirement.RequiredCount);
+            const bool made = makeable(order) && makeByPlay(requirement.RequiredElement, requirement.RequiredCount);
             if (byPlayOnly) {
                 ASSERT_TRUE(made) << "the generators did not make " << requirement.RequiredElement->AssetName;
             }
-            for (int n = static_cast<int>(unblocked(requirement.RequiredElement).size()); !made && n < requirement.RequiredCount; ++n)
+            for (int n = static_cast<int>(loose(requirement.RequiredElement).size()); !made && n < requirement.RequiredCount; ++n)
                 place(requirement.RequiredElement);
         }
         ASSERT_TRUE(stepUntil([&] { return order->IsAllFulfilled(); }, e2e_tests::kWindowTimeout));
@@ -199,24 +130,8 @@ protected:
     int makeableSlot() const {
         for (bool ready : {false, true})
             for (size_t i = 0; i < orders().size(); ++i)
-                if (orders()[i]->IsAllFulfilled() == ready && canMakeByPlay(orders()[i])) return static_cast<int>(i);
+                if (orders()[i]->IsAllFulfilled() == ready && makeable(orders()[i])) return static_cast<int>(i);
         return -1;
-    }
-    // A full board makes room as a player does: two equal drops of another kind merged.
-    bool mergeAnyPair(const Kind& keep) {
-        for (const auto& [point, element] : board->FieldElements) {
-            if (element->GeneratorParameters() || element->InfoParameters()->IsBlocked()) continue;
-            const auto& kind = element->ConfigParameters()->ElementConfig();
-            if (!kind || kind->Id() == keep->Id()) continue;
-            const auto chain = chainOf(kind);
-            if (!chain || indexIn(*chain, kind) + 1 >= static_cast<int>(chain->Chain.size())) continue;
-            const auto twins = unblocked(kind);
-            if (twins.size() < 2) continue;
-            drag(twins[0], twins[1]);
-            settle();
-            return true;
-        }
-        return false;
     }
     // A finger on the card's name, the part of the card nothing else covers.
     void tapCard(CustomerOrderCardUI& card) {

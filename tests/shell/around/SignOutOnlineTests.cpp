@@ -5,16 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "account/auth/DrevikonAuth.h"
 #include "account/boot/BootScene.h"
 #include "account/boot/BootstrapController.h"
-#include "account/desktop/DesktopGoogleBridge.h"
 #include "account/state/GameStateSaveManager.h"
 #include "app/game/PellucineGame.h"
 #include "board/field/FieldLogicModel.h"
@@ -34,6 +33,8 @@
 #include "shell/hud/DrevikonHudController.h"
 #include "shell/navigation/ShellScene.h"
 #include "tests/engine/render/VisualTest.h"
+#include "tests/game_support/OnlineSignIn.h"
+#include "tests/game_support/TestGame.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackBackend.h"
 #include "tests/support/TempDir.h"
@@ -45,47 +46,26 @@ using Drevikon::Auth::DrevikonAuth;
 
 constexpr std::chrono::milliseconds kTimeout{60000};
 
-class FollowingBrowser final : public Drevikon::Auth::IBrowserOpener {
-public:
-    bool open(const std::string& url) override {
-        testing_support::LoopbackBackend::browse(url);
-        return true;
-    }
-};
-
 class SignOutOnline : public testing_support::EngineFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Log::setConsoleEnabled(false);
         sink = engine::Log::addSink([this](const engine::LogEntry& entry) { lines.push_back(entry.text); });
-        // The game's key for this backend; no desktop keyring: secrets in the data folder.
-        setenv("SUPABASE_ANON_KEY", backend.anonKey().c_str(), 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (data.path() / "no-bus").string()).c_str(), 1);
+        browser.emplace(backend, data.path());
     }
     void TearDown() override {
         game.reset();
         engine::Log::removeSink(sink);
-        unsetenv("SUPABASE_ANON_KEY");
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        browser.reset();
         EngineFixture::TearDown();
         engine::Log::setConsoleEnabled(true);
     }
 
     void launch() {
-        Pellucine::GameOptions options;
-        options.dataDir = data.path() / "data";
-        options.resourcesDir = testing_support::resourcesDir();
-        options.backendUrl = backend.url();
-        options.headless = true;
-        options.width = GetParam().first;
-        options.height = GetParam().second;
-        options.clock = clock;
-        options.artCache = false;
-        options.soundDevice = false;
-        game = std::make_unique<Pellucine::PellucineGame>(options);
-        DrevikonAuth::Instance().SetGoogleBridge(std::make_shared<Drevikon::Auth::DesktopGoogleBridge>(
-            std::make_shared<FollowingBrowser>(), std::chrono::seconds(10)));
+        game = std::make_unique<Pellucine::PellucineGame>(
+            testing_support::onlineGame(data.path() / "data", clock, GetParam().first, GetParam().second, backend.url()));
+        testing_support::BrowserSignIn::UseFollowingBrowser();
         std::string failure;
         ASSERT_TRUE(game->start(&failure)) << failure;
     }
@@ -149,6 +129,7 @@ protected:
 
     testing_support::LoopbackBackend backend;
     testing_support::TempDir data;
+    std::optional<testing_support::BrowserSignIn> browser;
     std::unique_ptr<Pellucine::PellucineGame> game;
     int sink = 0;
     std::vector<std::string> lines;

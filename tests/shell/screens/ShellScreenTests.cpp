@@ -24,6 +24,7 @@
 #include "shell/windows/ConfirmationModalWindow.h"
 #include "tests/account/signin/SignInFixture.h"
 #include "tests/board/e2e/BoardPlayRig.h"
+#include "tests/game_support/OnlineSignIn.h"
 #include "tests/support/LoopbackBackend.h"
 
 namespace {
@@ -185,22 +186,10 @@ TEST_F(ShellScreen, WhileTheCloudStartRunsTheBoardWaitsBehindACurtainThatSaysSo)
     testing_support::LoopbackBackend backend;
     auto store = std::make_shared<signin_tests::MemoryStore>();
     Drevikon::Auth::SupabaseSettings settings;
-    settings.supabaseUrl = backend.url();
-    settings.supabaseAnonKey = backend.anonKey();
+    ASSERT_TRUE(await(testing_support::signInWithIdToken(backend, settings, store,
+                                                         {std::chrono::milliseconds(1000), std::chrono::milliseconds(8000)},
+                                                         "g-ana", "ana@example.com", "nonce-curtain-0123456789")));
     auto& session = PlayerSessionData::Instance();
-    session.SetSessionMode(Drevikon::Auth::TarnelSessionMode::Online);
-    DrevikonAuth::ResetInstanceForTests();
-    auto& auth = DrevikonAuth::Instance();
-    auth.SetProtectedStore(store);
-    auth.SetRequestTimeouts(std::chrono::milliseconds(1000), std::chrono::milliseconds(8000));
-    bool initialized = false;
-    engine::Tasks::run([](engine::Task<> t, bool& done) -> engine::Task<> {
-        co_await t;
-        done = true;
-    }(auth.InitializeAsync(&session, &settings), initialized));
-    ASSERT_TRUE(stepUntil([&] { return initialized; }));
-    const std::string nonce = "nonce-curtain-0123456789";
-    ASSERT_TRUE(await(auth.AuthenticateWithIdToken(backend.makeIdToken("g-ana", "ana@example.com", nonce), nonce)));
     backend.injectFault("rpc/load_pellucine_snapshot", {Fault::Kind::Hang, 0, 0, 1});
     auto& keeper = engine::GameObject::create("GameStateSaveManager");
     keeper.setActive(false);

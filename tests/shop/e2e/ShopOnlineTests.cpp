@@ -18,6 +18,7 @@
 #include "tests/account/signin/SignInFixture.h"
 #include "tests/board/e2e/BoardPlayRig.h"
 #include "tests/engine/render/VisualTest.h"
+#include "tests/game_support/OnlineSignIn.h"
 #include "tests/shop/e2e/ShopScreenRig.h"
 #include "tests/support/LoopbackBackend.h"
 
@@ -55,22 +56,9 @@ protected:
     // the Shop tab.
     void startOnline() {
         auto store = std::make_shared<signin_tests::MemoryStore>();
-        settings.supabaseUrl = backend.url();
-        settings.supabaseAnonKey = backend.anonKey();
+        ASSERT_TRUE(await(testing_support::signInWithIdToken(backend, settings, store, {}, "g-ana", "ana@example.com",
+                                                             "nonce-shop-0123456789")));
         auto& session = PlayerSessionData::Instance();
-        session.SetSessionMode(Drevikon::Auth::TarnelSessionMode::Online);
-        DrevikonAuth::ResetInstanceForTests();
-        auto& auth = DrevikonAuth::Instance();
-        auth.SetProtectedStore(store);
-        auth.SetRequestTimeouts(std::chrono::milliseconds(1000), std::chrono::milliseconds(2500));
-        bool initialized = false;
-        engine::Tasks::run([](engine::Task<> t, bool& done) -> engine::Task<> {
-            co_await t;
-            done = true;
-        }(auth.InitializeAsync(&session, &settings), initialized));
-        ASSERT_TRUE(stepUntil([&] { return initialized; }));
-        const std::string nonce = "nonce-shop-0123456789";
-        ASSERT_TRUE(await(auth.AuthenticateWithIdToken(backend.makeIdToken("g-ana", "ana@example.com", nonce), nonce)));
         userId = backend.userIdForSubject("g-ana");
         backend.updatePlayer(userId, [](auto& p) {
             p.exists = true;
