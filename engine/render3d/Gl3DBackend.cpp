@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <optional>
 
 #include "engine/log/Log.h"
@@ -134,19 +135,6 @@ bool Gl3DBackend::render(const Camera& camera, const std::vector<DrawItem>& item
     _skins.clear();
     _bakedThisRender.clear();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, surface->mainFbo);
-    glViewport(0, 0, surface->width, surface->height);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
-        const glm::vec4& c = camera.backgroundColor;
-        glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clearFlags == CameraClearFlags::DepthOnly) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-
     std::vector<PostPass*> applying;
     for (PostPass* pass : passes)
         if (pass->appliesTo(camera)) applying.push_back(pass);
@@ -160,20 +148,44 @@ bool Gl3DBackend::render(const Camera& camera, const std::vector<DrawItem>& item
                                 return item.queue > ShaderLibrary::LastOpaqueQueue || writesNormalsInMainPass(item);
                             });
     }
-    GLuint bound = surface->mainFbo;
+
+    // One framebuffer from the clear to the last surface: the software renderer finishes
+    // everything queued whenever the framebuffer changes, so a switch costs a whole extra
+    // store and load of the picture.
+    glBindFramebuffer(GL_FRAMEBUFFER, normalsInMainPass ? surface->mainNormalsFbo : surface->mainFbo);
+    glViewport(0, 0, surface->width, surface->height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
     if (normalsInMainPass) {
-        bound = surface->mainNormalsFbo;
-        glBindFramebuffer(GL_FRAMEBUFFER, bound);
         const GLfloat none[4] = {0.f, 0.f, 0.f, 0.f};
         glClearBufferfv(GL_COLOR, 1, none);
+        if (camera.clearFlags == CameraClearFlags::SolidColor)
+            glClearBufferfv(GL_COLOR, 0, glm::value_ptr(camera.backgroundColor));
+        if (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::DepthOnly) {
+            const GLfloat far = 1.f;
+            glClearBufferfv(GL_DEPTH, 0, &far);
+        }
+    } else if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        const glm::vec4& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClearFlags::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
+
+    bool normalsMasked = false;
     for (const DrawItem& item : items) {
-        const GLuint wanted = normalsInMainPass && item.queue <= ShaderLibrary::LastOpaqueQueue
-                                  ? surface->mainNormalsFbo
-                                  : surface->mainFbo;
-        if (wanted != bound) glBindFramebuffer(GL_FRAMEBUFFER, bound = wanted);
+        // Transparent surfaces leave the normals as the opaque ones wrote them.
+        const bool maskNormals = normalsInMainPass && item.queue > ShaderLibrary::LastOpaqueQueue;
+        if (maskNormals != normalsMasked) {
+            const GLboolean write = maskNormals ? GL_FALSE : GL_TRUE;
+            glColorMaski(1, write, write, write, write);
+            normalsMasked = maskNormals;
+        }
         drawItem(item, nullptr, view, stats);
     }
+    if (normalsMasked) glColorMaski(1, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (normalsInMainPass) surface->normalsDrawn = true;
     else if (wantsNormals) drawNormals(items, view, stats);
     for (PostPass* pass : applying) {
