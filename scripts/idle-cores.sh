@@ -3,9 +3,10 @@
 # display (Xvfb) with the software renderer, the game at 540x960 in the developer sandbox, on
 # the board tab in each of the sheet's three states and on each other tab,
 # beside a bare SDL window with a GL context cleared at the same pace (the floor). Figures are
-# cores (1.00 = one processor busy), each over the same number of seconds.
+# cores (1.00 = one processor busy), each over the same number of seconds. Then the peak
+# resident memory of each: the game's after 30 s on the mall tab, the floor's at its end.
 #
-#   scripts/idle-cores.sh [--build DIR] [--seconds N] [--settle N]
+#   scripts/idle-cores.sh [--build DIR] [--seconds N] [--settle N] [--mall-seconds N]
 #
 # Needs Xvfb and xdotool (scripts/install-deps.sh installs them).
 set -euo pipefail
@@ -14,16 +15,18 @@ cd "$(dirname "$0")/.."
 build=build
 seconds=10
 settle=3
+mall_seconds=30
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --build) build="$2"; shift ;;
     --seconds) seconds="$2"; shift ;;
     --settle) settle="$2"; shift ;;
+    --mall-seconds) mall_seconds="$2"; shift ;;
     *) echo "[idle-cores] unknown argument: $1" >&2; exit 2 ;;
   esac
   shift
 done
-for n in "$seconds" "$settle"; do
+for n in "$seconds" "$settle" "$mall_seconds"; do
   if ! [[ "$n" =~ ^[0-9]+$ ]] || [[ "$n" -lt 1 ]]; then echo "[idle-cores] not a number of seconds: \"$n\"" >&2; exit 2; fi
 done
 game="$build/app/pellucine"
@@ -59,6 +62,8 @@ ticks_per_second="$(getconf CLK_TCK)"
 
 # Processor ticks (user + system, all threads) the process has used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The process's peak resident memory so far, in MiB.
+peak_mib() { awk '/^VmHWM:/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
 # Cores the process uses over the next $seconds seconds.
 measure() {
   local pid="$1" before after
@@ -79,6 +84,7 @@ pids+=("$floor_pid")
 wait_for_line "$work/floor.log" "bare window: open" || { echo "[idle-cores] the bare window did not open" >&2; exit 1; }
 sleep "$settle"
 floor_cores="$(measure "$floor_pid")"
+floor_peak="$(peak_mib "$floor_pid")"
 wait "$floor_pid" 2> /dev/null || true
 echo "[idle-cores] floor (a bare window with a GL context at the game's pace): $floor_cores cores"
 
@@ -115,4 +121,9 @@ click 371 922
 report "orders tab"
 click 473 922
 report "shop tab"
+# Memory: the peak after the mall tab has been shown for a while, as a player leaves it.
+click 168 922
+sleep "$mall_seconds"
+echo "[idle-cores] peak resident memory after ${mall_seconds} s on the mall tab: $(peak_mib "$game_pid") MiB" \
+  "(the floor: ${floor_peak} MiB)"
 kill "$game_pid" 2> /dev/null || true

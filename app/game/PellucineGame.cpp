@@ -34,10 +34,13 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/DrawListFingerprint.h"
 #include "engine/render/Font.h"
+#include "engine/render/FrameHash.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render3d/Renderer3D.h"
+#include "engine/render3d/SceneFingerprint.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
@@ -340,10 +343,15 @@ bool PellucineGame::start(std::string* failure) {
 }
 
 std::vector<engine::InputEvent> PellucineGame::pollWindowEvents() {
-    return _window ? _window->pollEvents() : std::vector<engine::InputEvent>{};
+    if (!_window) return {};
+    std::vector<engine::InputEvent> events = _window->pollEvents();
+    if (_window->takeRedrawRequest()) _redraw.invalidate();
+    return events;
 }
 
 void PellucineGame::handle(const engine::InputEvent& event) {
+    // Whatever the event changes, the next frame shows it.
+    _redraw.invalidate();
     if (event.type == engine::InputEventType::Quit) _quitRequested = true;
     if (event.type == engine::InputEventType::Resize) {
         engine::Screen::setSize(static_cast<int>(event.x), static_cast<int>(event.y));
@@ -366,9 +374,35 @@ void PellucineGame::buildFrame() {
     engine::ui::UISystem::buildDrawList(_screen);
 }
 
+uint64_t PellucineGame::frameFingerprint() const {
+    engine::FrameHash hash;
+    hash.add(engine::drawListFingerprint(_screen));
+    hash.add(_world ? engine::drawnSceneFingerprint(*_world) : 0);
+    hash.addValue(engine::ui::UISystem::screenSize());
+    return hash.value();
+}
+
 void PellucineGame::draw() {
     if (!_renderer) return;
     buildFrame();
+    _redraw.drawn(frameFingerprint());
+    render();
+}
+
+bool PellucineGame::drawIfChanged() {
+    if (!_renderer) return false;
+    buildFrame();
+    const uint64_t fingerprint = frameFingerprint();
+    if (!_redraw.wants(fingerprint)) {
+        _redraw.skipped();
+        return false;
+    }
+    _redraw.drawn(fingerprint);
+    render();
+    return true;
+}
+
+void PellucineGame::render() {
     const glm::vec2 size = engine::ui::UISystem::screenSize();
     _renderer->beginFrame(static_cast<int>(size.x), static_cast<int>(size.y), kBackground);
     if (_world) _world->renderAll();
@@ -485,7 +519,9 @@ int PellucineGame::run(const RunLimits& limits) {
         for (const engine::InputEvent& event : pollWindowEvents()) handle(event);
         if (_quitRequested) running = false;
         frame();
-        draw();
+        // A frame that would show nothing new is neither drawn nor shown: the window keeps
+        // the last one, and the pacer below waits for the next tick.
+        bool drew = drawIfChanged();
         ++frameCount;
 
         if (boardShownAt < 0 && boardShown()) {
@@ -501,6 +537,11 @@ int PellucineGame::run(const RunLimits& limits) {
         if (!screenshotPath.empty() && !screenshotTaken && frameCount >= kScreenshotFrame &&
             (boardSettled || lastFrame || frameCount >= kBoardWaitFrames)) {
             screenshotTaken = true;
+            // A window's back buffer after skipped frames is not the picture: draw it.
+            if (!drew) {
+                draw();
+                drew = true;
+            }
             if (!writeScreenshot(readFrame(), screenshotPath, !asked)) {
                 std::fprintf(stderr, "pellucine: could not write the screenshot %s\n", screenshotPath.c_str());
                 // A picture that was asked for, or that the run was for, fails the run.
@@ -514,7 +555,7 @@ int PellucineGame::run(const RunLimits& limits) {
                 if (screenshotEnds) running = false;
             }
         }
-        present();
+        if (drew) present();
         if (lastFrame) running = false;
         if (running) pacer.waitForNextFrame();
     }

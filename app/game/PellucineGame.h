@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game/GameOptions.h"
+#include "engine/loop/RedrawGate.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
@@ -45,6 +46,13 @@ public:
     void frame();
     // The 3D world, then the interface over it, into the window or the offscreen frame.
     void draw();
+    // The same, only when the frame would show something new (the interface's draw list or
+    // the world's drawn state changed) or a redraw was asked for (input, a resize, the window
+    // uncovered or focused): true when it drew. A skipped frame leaves the last drawn one on
+    // screen and in readFrame().
+    bool drawIfChanged();
+    long drawnFrames() const { return _redraw.drawnFrames(); }
+    long skippedFrames() const { return _redraw.skippedFrames(); }
     // Shows the drawn frame in the window (nothing offscreen).
     void present();
     // The last drawn frame as pixels (top row first).
@@ -88,6 +96,9 @@ private:
     // The developer tools' scenes and bridge, in a developer tools build's sandbox session.
     void bindDevTools();
     void buildFrame();
+    // Of the frame built last and the world as it stands.
+    uint64_t frameFingerprint() const;
+    void render();
     void leaveNoGlobalBehind();
 
     // Do not save: everything here lives with this object.
@@ -96,6 +107,7 @@ private:
     std::unique_ptr<engine::IRenderer> _renderer;
     std::unique_ptr<engine::Renderer3D> _world;
     engine::DrawList _screen;
+    engine::RedrawGate _redraw;
     bool _started = false;
     bool _quit = false;
     bool _quitRequested = false;

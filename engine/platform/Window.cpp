@@ -168,6 +168,20 @@ std::vector<InputEvent> Window::pollEvents() {
     if (_window == nullptr) return out;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    _redrawRequested = true;
+                    break;
+                default:
+                    break;
+            }
+        }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             refreshSize();
             InputEvent resized;
@@ -183,6 +197,12 @@ std::vector<InputEvent> Window::pollEvents() {
         if (e.type == InputEventType::Quit) _quitRequested = true;
     }
     return out;
+}
+
+bool Window::takeRedrawRequest() {
+    const bool requested = _redrawRequested;
+    _redrawRequested = false;
+    return requested;
 }
 
 void Window::present() {

@@ -57,6 +57,9 @@ public:
     // Everything SDL delivered since the last call, in order (empty when offscreen).
     std::vector<InputEvent> pollEvents();
     bool quitRequested() const { return _quitRequested; }
+    // Whether the window was shown, uncovered, resized or focused since the last call: what it
+    // shows may be gone, so the next frame is drawn even if nothing in the game changed.
+    bool takeRedrawRequest();
     // Shows the frame (swap); nothing offscreen.
     void present();
 
@@ -68,6 +71,7 @@ private:
 
     bool _offscreen = false;
     bool _quitRequested = false;
+    bool _redrawRequested = true;
     int _width = 0;
     int _height = 0;
     void* _window = nullptr;     // SDL_Window

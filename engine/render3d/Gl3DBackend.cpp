@@ -118,6 +118,22 @@ bool Gl3DBackend::render(const Camera& camera, const std::vector<DrawItem>& item
                          "' has no render target and no frame is being drawn; nothing was rendered.");
             return false;
         }
+        // A camera that sees no layer (the world behind a screen that covers it) draws
+        // nothing a pass could work on: only its clear shows, made straight into the frame.
+        if (camera.cullingMask == 0 && items.empty()) {
+            if (camera.clearFlags == CameraClearFlags::SolidColor) {
+                glBindFramebuffer(GL_FRAMEBUFFER, frame->framebuffer);
+                glViewport(0, 0, frame->width, frame->height);
+                glDisable(GL_SCISSOR_TEST);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                const glm::vec4& c = camera.backgroundColor;
+                glClearColor(c.r, c.g, c.b, c.a);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+                glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+            }
+            return true;
+        }
         surface = frameSurface(frame->width, frame->height);
         if (surface && camera.clearFlags != CameraClearFlags::SolidColor)
             blitColour(frame->framebuffer, surface->mainFbo, surface->width, surface->height, !frame->topRowFirst);

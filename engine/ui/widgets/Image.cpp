@@ -212,6 +212,17 @@ void Image::drawRadial(DrawContext& ctx, const Rect& r, const RectF& fullUv) {
     }
     float dir = _fillClockwise ? -1.f : 1.f;
     float sweep = sweepTotal * _fillAmount;
+    // A slowly filling ring (a charge clock) moves a hundredth of a pixel a frame: its edge
+    // takes steps of at most a quarter pixel at the rect's far corner, so frames that would
+    // look the same are the same and an unchanged screen need not be drawn again.
+    float reach = 0.f;
+    for (const glm::vec2& corner : {r.min(), glm::vec2{r.xMax(), r.y}, r.max(), glm::vec2{r.x, r.yMax()}})
+        reach = std::max(reach, glm::length(ctx.toPixels(corner) - ctx.toPixels(c)));
+    if (reach > 1.f) {
+        // Steps in eighths' multiples, so a half or a quarter stays exactly that.
+        const float steps = 8.f * std::ceil(sweepTotal * reach / (0.25f * 8.f));
+        sweep = sweepTotal * (std::round(_fillAmount * steps) / steps);
+    }
 
     std::vector<glm::vec2> boundary;
     boundary.push_back(rayExit(r, c, start));

@@ -155,3 +155,32 @@ TEST_F(Render3DGl, TheNormalsTextureIsTheSameFilledDuringTheDrawOrByAPassOfItsOw
     EXPECT_EQ(differing, 0);
     EXPECT_GT(covered, 96 * 96 / 12) << "the cubes' normals are on the picture";
 }
+
+TEST_F(Render3DGl, AFrameCameraThatSeesNoLayerOnlyClearsAndRunsNoPass) {
+    ASSERT_TRUE(ShaderLibrary::registerShader("Test/Probe", {.kind = ShaderKind::FullScreen, .fragment = kProbe}));
+    auto& object = GameObject::create("Camera");
+    object.transform().setLocalPosition({0, 0, 5});
+    auto& camera = object.add<Camera>();
+    camera.backgroundColor = kBackgroundColor;
+    addCube("Cube", {0, 0, 0}, solid({0.8f, 0.2f, 0.1f, 1}, "Unlit/Color"));
+    auto pass = std::make_shared<ProbePass>(&camera);
+    renderer3d->addPostPass(pass);
+    // What the screen's covering sheet does to the world's camera.
+    camera.cullingMask = 0;
+
+    renderer->beginFrame(64, 48, Rgba8{200, 200, 200, 255});
+    ASSERT_TRUE(renderer3d->render(camera));
+    renderer->endFrame();
+    const Image frame = renderer->readPixels();
+    EXPECT_TRUE(pixelIs(frame, 32, 24, kBackground)) << "the camera's clear shows, the cube does not";
+    EXPECT_TRUE(pixelIs(frame, 1, 1, kBackground));
+    EXPECT_EQ(renderer3d->lastStats().fullScreenDraws, 0) << "no pass over a picture with nothing in it";
+    EXPECT_EQ(pass->seenWidth, 0);
+
+    // A camera that keeps what the frame holds leaves it as it was.
+    camera.clearFlags = CameraClearFlags::DepthOnly;
+    renderer->beginFrame(64, 48, Rgba8{200, 200, 200, 255});
+    ASSERT_TRUE(renderer3d->render(camera));
+    renderer->endFrame();
+    EXPECT_TRUE(pixelIs(renderer->readPixels(), 32, 24, Rgba8{200, 200, 200, 255}));
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include <algorithm>
 #include <string>
 
@@ -116,6 +119,40 @@ TEST_F(UiDrawTest, FilledImagesCoverTheirShare) {
     }
     bar.setFillAmount(0.f);
     EXPECT_TRUE(UISystem::buildDrawList({1080, 1920}).empty());
+}
+
+TEST_F(UiDrawTest, ASlowlyFillingRingMovesOnlyWhenItsEdgeMovesAVisibleStep) {
+    auto& root = canvas("Canvas", 0);
+    auto& ring = box(root, "Ring", 0, 0, 200, 200, Color::white());
+    ring.setType(ui::Image::Type::Filled).setFillMethod(ui::Image::FillMethod::Radial360);
+    const auto verticesAt = [&](float amount) {
+        ring.setFillAmount(amount);
+        return UISystem::buildDrawList({1080, 1920}).vertices();
+    };
+    const auto same = [](const std::vector<engine::DrawVertex>& a, const std::vector<engine::DrawVertex>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].u != b[i].u || a[i].v != b[i].v) return false;
+        return true;
+    };
+    // A frame's worth of a minute-long charge (1/3600) moves the edge a fraction of a pixel.
+    const auto start = verticesAt(0.3f);
+    EXPECT_TRUE(same(start, verticesAt(0.3f + 1.f / 36000.f))) << "a hundredth of a pixel is no new picture";
+    EXPECT_FALSE(same(start, verticesAt(0.31f))) << "two pixels are";
+    // The edge stays within a quarter pixel of the exact one.
+    const float pi = std::numbers::pi_v<float>;
+    const auto edge = verticesAt(0.3f).back();
+    const glm::vec2 centre{100, 100};
+    const float drawn = std::atan2(edge.y - centre.y, edge.x - centre.x);
+    const auto offBy = [&](float exact) {
+        const float d = std::remainder(drawn - exact, 2.f * pi);
+        return std::abs(d) * glm::length(glm::vec2(edge.x, edge.y) - centre);
+    };
+    // Whichever way the ring turns on screen, its edge is where 0.3 of a turn puts it.
+    float nearest = 1e9f;
+    for (const float top : {-0.5f * pi, 0.5f * pi})  // whichever way up the canvas's y runs
+        for (const float turn : {0.6f * pi, -0.6f * pi}) nearest = std::min(nearest, offBy(top + turn));
+    EXPECT_LT(nearest, 0.25f);
 }
 
 TEST_F(UiDrawTest, LabelGlyphsComeFromTheAtlasInsideTheLabel) {
