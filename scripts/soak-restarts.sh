@@ -457,6 +457,10 @@ soak() {  # mode
         fi
     done
     echo "[soak] $which: $((rounds - failures)) of $rounds rounds consistent ($players players)"
+    if [ "$which" = online ] && [ "$faults" != none ]; then
+        echo "[soak] online: the backend injected$(awk '/^loopback-backend: fault / { n[$3]++; all++ }
+            END { printf " %d faults:", all; for (k in n) printf " %s:%d", k, n[k] }' "$backend_log")"
+    fi
     # Taps that did nothing: buys, drops and merges must each have done something over the
     # rounds, and a tab button must have shown its tab when one was tapped.
     local line="" kind missed=0
@@ -464,12 +468,20 @@ soak() {  # mode
         line+=" $kind ${effective[$kind]:-0}/${tried[$kind]:-0}"
     done
     echo "[soak] $which: actions that did what they meant (done/tried):$line"
+    # A kind never tried found nothing to act on in a short run (no pair to merge yet); the
+    # play reaching none of them is a miss all the same.
     for kind in buy drop merge; do
-        if [ "${effective[$kind]:-0}" = 0 ]; then
+        if [ "${tried[$kind]:-0}" = 0 ]; then
+            echo "[soak] $which: no $kind was tried (nothing to $kind in these rounds)"
+        elif [ "${effective[$kind]:-0}" = 0 ]; then
             echo "[soak] $which: no $kind did anything over all rounds: the taps missed" >&2
             missed=1
         fi
     done
+    if [ $(( ${tried[buy]:-0} + ${tried[drop]:-0} + ${tried[merge]:-0} )) = 0 ]; then
+        echo "[soak] $which: no buy, drop or merge was tried over all rounds: the play never reached the board" >&2
+        missed=1
+    fi
     if [ "${tried[tab]:-0}" != 0 ] && [ "${effective[tab]:-0}" = 0 ]; then
         echo "[soak] $which: no tab button showed its tab" >&2
         missed=1
