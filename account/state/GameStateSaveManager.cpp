@@ -941,7 +941,6 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     if (!result.ok() || result.content.empty()) {
         Log::error("[GameStateSaveManager] Cloud sync exception: " +
                    (result.ok() ? std::string("empty reply") : result.error.message));
-        co_await RecordCloudBaseInFile(link);
         co_return false;
     }
     if (!link.lock() || _link.lock() != link.lock()) co_return true;  // the scene went meanwhile
@@ -949,7 +948,6 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     const auto reply = ParseSyncReply(result.content, why);
     if (!reply) {
         Log::warning("[GameStateSaveManager] Reconcile sync response warning: " + why);
-        co_await RecordCloudBaseInFile(link);
         co_return true;
     }
     if (reply->serverTime && *reply->serverTime >= 1) SynchronizeServerTime(*reply->serverTime);
@@ -976,14 +974,7 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     _cloudBaseStale = false;
     _cloudSnapshotStamp = sentStamp;
     Log::info("<color=#00FFAA>[GameStateSaveManager] Cloud snapshot synced successfully via atomic deltas.</color>");
-    co_await RecordCloudBaseInFile(link);
     co_return true;
-}
-
-engine::Task<> GameStateSaveManager::RecordCloudBaseInFile(engine::Handle<GameStateSceneLink> link) {
-    // Not for a scene that went meanwhile: its successor writes its own file.
-    if (!link.lock() || _link.lock() != link.lock()) co_return;
-    co_await SaveSnapshotAsync();
 }
 
 }  // namespace Drevikon::Core::Saves

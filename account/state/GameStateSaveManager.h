@@ -184,10 +184,6 @@ private:
     std::optional<CloudBaseRecord> CloudBaseToKeep() const;
     void CarryCloudBase(const CloudBaseRecord& record);
     engine::Task<bool> RelearnCloudBase();
-    // Writes the local file again once a synchronisation has told what the backend holds or may
-    // hold: a run that ends before the next save would otherwise find a backend's game its file
-    // does not name, and take it over the newer game this device kept.
-    engine::Task<> RecordCloudBaseInFile(engine::Handle<GameStateSceneLink> link);
     engine::Task<> WaitForBoardElements();
     void LearnWallet(const struct CloudWallet& wallet);
     // After the load was applied: the base is what the device now holds.

@@ -10,12 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "account/auth/StoredSessionHandler.h"
-#include "account/state/CloudBaseRecord.h"
-#include "account/state/SnapshotFile.h"
 #include "account/state/GameStateSaveManager.h"
 #include "app/game/PellucineGame.h"
 #include "board/field/FieldLogicModel.h"
@@ -28,7 +25,6 @@
 #include "core/services/IGameFieldService.h"
 #include "engine/backend/BackendClient.h"
 #include "engine/log/Log.h"
-#include "engine/secrets/ProtectedStore.h"
 #include "engine/secrets/SealedFileStore.h"
 #include "tests/game_support/TestGame.h"
 #include "tests/support/EngineFixture.h"
@@ -215,41 +211,6 @@ TEST_P(PellucineUnsentGame, TheNextStartKeepsTheNewerLocalGameWithItsGoldSpent) 
         bool found = false;
         for (const auto& e : elements) found = found || (e["x"] == p.at.Y() && e["y"] == p.at.X() && e["elementId"] == p.kind);
         EXPECT_TRUE(found) << p.at.ToString() << " " << elements.dump();
-    }
-}
-
-// What a run killed right now would start again from: the stamp the local file's record names
-// as the backend's, and its unconfirmed one ("" for none).
-std::pair<std::string, std::string> recordedCloudStamps(const fs::path& data, const std::string& userId) {
-    using Drevikon::Core::Saves::SnapshotFile;
-    SnapshotFile file(data, SnapshotFile::FileNameFor(false, userId), engine::ProtectedStore::open(data));
-    const auto record = Drevikon::Core::Saves::ReadCloudBase(file.Read().text);
-    if (!record) return {};
-    return {record->confirmed.snapshotStamp, record->unconfirmed ? record->unconfirmed->snapshotStamp : std::string()};
-}
-
-// Killed after a synchronisation and before the next save, a run leaves only its file: the file
-// names the snapshot the backend then holds (or may hold, when the reply was lost), so the next
-// start keeps the newer board rather than taking the backend's older game.
-TEST_F(PellucineUnsentGame, TheFileNamesTheBackendsSnapshotAsSoonAsASynchronisationEnds) {
-    signUp();
-    startGame();
-    struct Case {
-        const char* name;
-        std::optional<Fault> fault;
-    } cases[] = {{"landed", std::nullopt}, {"reply lost after it was applied", Fault{Fault::Kind::DropAfterApply, 0, 0, 1}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        play(50);
-        if (c.fault) backend.injectFault(kSync, *c.fault);
-        EXPECT_EQ(sync(), !c.fault);
-        backend.clearFaults();
-        const std::string held = Drevikon::Core::Saves::SnapshotStampOf(backend.player(userId).snapshot);
-        ASSERT_FALSE(held.empty());
-        // Before any later save could write it.
-        const auto [confirmed, unconfirmed] = recordedCloudStamps(data.path(), userId);
-        EXPECT_TRUE(confirmed == held || unconfirmed == held)
-            << "the file names " << confirmed << " / " << unconfirmed << ", the backend holds " << held;
     }
 }
 
