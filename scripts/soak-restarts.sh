@@ -16,14 +16,20 @@
 # matches the cells bought and the orders delivered, and no cell bought or order delivered more
 # than one save interval before the kill is lost. Offline (the developer sandbox, with a stock
 # and a storage seeded at the start) and online against the loopback backend
-# (tools/loopback-backend).
+# (tools/loopback-backend), which by default misbehaves at random as a bad network would
+# (delays, hangs until the game's time-out, 5xx, malformed and empty replies, replies lost after
+# the change was applied; each fault is logged in the backend's log). Online a start may then
+# fall back to the local file, and after each check soak-check also asks the backend: it must
+# hold a game this device knows (its own, or one it may be ahead of and sends the rest to).
 #
 # Usage: scripts/soak-restarts.sh [--rounds N] [--mode offline|online|both] [--max-play S]
-#                                 [--min-play S] [--build DIR] [--seed N] [--keep]
+#                                 [--min-play S] [--build DIR] [--seed N] [--faults PLAN] [--keep]
 #   --rounds N     rounds per mode (default 3, a brief run; 100 or more for a soak)
 #   --max-play S   longest play before the kill, in seconds (default 45: past a save interval)
 #   --min-play S   shortest play before the kill, in seconds (default 0)
 #   --build DIR    the build folder with pellucine, loopback-backend and soak-check (default build)
+#   --faults PLAN  the backend's faults online: "none", or loopback-backend's --faults plan
+#                  (default seed=<the soak's seed>,rate=0.2)
 #   --keep         keep the data folders and logs (their folder is printed)
 # Needs Xvfb and xdotool (scripts/install-deps.sh installs them). Traffic stays on 127.0.0.1.
 set -euo pipefail
@@ -36,6 +42,7 @@ min_play=0
 build=build
 seed=$RANDOM
 keep=0
+faults=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --rounds) rounds="$2"; shift 2 ;;
@@ -44,6 +51,7 @@ while [ $# -gt 0 ]; do
         --min-play) min_play="$2"; shift 2 ;;
         --build) build="$2"; shift 2 ;;
         --seed) seed="$2"; shift 2 ;;
+        --faults) faults="$2"; shift 2 ;;
         --keep) keep=1; shift ;;
         *) echo "[soak] unknown argument: $1" >&2; exit 2 ;;
     esac
@@ -53,6 +61,8 @@ for n in "$rounds" "$max_play" "$min_play" "$seed"; do
 done
 [ "$min_play" -le "$max_play" ] || { echo "[soak] --min-play is more than --max-play" >&2; exit 2; }
 case "$mode" in offline|online|both) ;; *) echo "[soak] --mode is offline, online or both" >&2; exit 2 ;; esac
+[ -n "$faults" ] || faults="seed=$seed,rate=0.2"
+[[ "$faults" =~ ^[a-z0-9.=,+-]+$ ]] || { echo "[soak] --faults: not a plan: $faults" >&2; exit 2; }
 
 [ -d "$build" ] || { echo "[soak] no build folder $build" >&2; exit 2; }
 build=$(cd "$build" && pwd)
@@ -125,6 +135,8 @@ start_game() {  # data log extra-arguments...
 # older than its own, and took from it, does).
 local_ready='Snapshot local cifrado cargado|Primer snapshot local creado'
 cloud_ready='Snapshot cloud restaurado|Snapshot inicial cloud creado|Local snapshot kept: the backend holds no newer game'
+# With faults the backend's answer may never come: the start then ends on the local file.
+[ "$faults" = none ] || cloud_ready="$cloud_ready|$local_ready"
 ready_pattern=$local_ready
 
 wait_ready() {  # log seconds
@@ -336,7 +348,14 @@ new_player() {  # mode number url
     extra=(--sandbox)
     ready_pattern=$local_ready
     if [ "$1" = online ]; then
-        scope=$("$check" sign-up --backend "$3" --anon-key "$anon_key" --data-dir "$data") || return 1
+        # The sign-up meets the backend's faults too: a few tries.
+        local try
+        scope=""
+        for try in 1 2 3 4 5 6; do
+            scope=$("$check" sign-up --backend "$3" --anon-key "$anon_key" --data-dir "$data" 2> /dev/null) && break
+            scope=""
+        done
+        [ -n "$scope" ] || { echo "[soak] $1: the sign-up failed $try times" >&2; return 1; }
         extra=(--backend-url "$3")
         ready_pattern=$cloud_ready
     fi
@@ -358,7 +377,9 @@ soak() {  # mode
     mkdir -p "$work/$which"
     tried=() effective=()
     if [ "$which" = online ]; then
-        "$backend_program" --anon-key "$anon_key" > "$backend_log" 2>&1 &
+        local fault_arguments=()
+        [ "$faults" = none ] || fault_arguments=(--faults "$faults")
+        "$backend_program" --anon-key "$anon_key" "${fault_arguments[@]}" > "$backend_log" 2>&1 &
         pids+=($!)
         for _ in $(seq 100); do
             url=$(sed -n 's/^loopback-backend: serving on \(http:[^ ]*\).*/\1/p' "$backend_log" | head -n 1)
@@ -375,7 +396,8 @@ soak() {  # mode
             players=$((players + 1))
             new_player "$which" "$players" "$url" || return 1
         fi
-        local log="$work/$which/play-$round.log" played=0
+        local log="$work/$which/play-$round.log" played=0 faults_before=0
+        [ "$which" = online ] && faults_before=$(grep -c '^loopback-backend: fault ' "$backend_log" || true)
         start_game "$data" "$log" "${extra[@]}"
         if [ "$round" -gt 1 ] && [ $((RANDOM % 8)) = 0 ]; then
             # Killed while it starts: before, during or just after the state is put back.
@@ -405,18 +427,40 @@ soak() {  # mode
         else
             "$check" verify --data-dir "$data" --scope "$scope" --ledger "$ledger" --unlocked "$must" \
                 --delivered "$delivered" --delivered-before "$delivered_before" > "$result" || true
+            if [ "$which" = online ] && grep -q '^OK' "$result"; then
+                local cloud
+                cloud=$("$check" cloud --backend "$url" --anon-key "$anon_key" --data-dir "$data" --scope "$scope" || true)
+                # The first line says OK only when both checks did.
+                if [[ "$cloud" == OK* ]]; then
+                    echo "  $cloud" >> "$result"
+                else
+                    { echo "${cloud:-FAIL soak-check cloud said nothing}"; sed 's/^/  /' "$result"; } > "$result.new"
+                    mv "$result.new" "$result"
+                fi
+            fi
         fi
         local bought summary
         bought=$(grep -c 'Unlocked cell at' "$log" || true)
         summary="played ${played} s, $bought cells bought, $(grep -c 'fulfilled!' "$log" || true) orders delivered"
+        if [ "$which" = online ] && [ "$faults" != none ]; then
+            # The faults of this round (the play, the kill and the check start).
+            local kinds
+            kinds=$(tail -n +"$((faults_before + 1))" <(grep '^loopback-backend: fault ' "$backend_log") |
+                awk '{ n[$3]++ } END { for (k in n) printf " %s:%d", k, n[k] }')
+            summary+=", backend faults:${kinds:- none}"
+        fi
         if grep -q '^OK' "$result"; then
-            echo "[soak] $which round $round: $summary; $(head -n 1 "$result")"
+            echo "[soak] $which round $round: $summary; $(head -n 1 "$result")$(sed -n 's/^  OK cloud/; cloud/p' "$result")"
         else
             failures=$((failures + 1))
             echo "[soak] $which round $round: $summary; $(cat "$result")"
         fi
     done
     echo "[soak] $which: $((rounds - failures)) of $rounds rounds consistent ($players players)"
+    if [ "$which" = online ] && [ "$faults" != none ]; then
+        echo "[soak] online: the backend injected$(awk '/^loopback-backend: fault / { n[$3]++; all++ }
+            END { printf " %d faults:", all; for (k in n) printf " %s:%d", k, n[k] }' "$backend_log")"
+    fi
     # Taps that did nothing: buys, drops and merges must each have done something over the
     # rounds, and a tab button must have shown its tab when one was tapped.
     local line="" kind missed=0
@@ -424,12 +468,20 @@ soak() {  # mode
         line+=" $kind ${effective[$kind]:-0}/${tried[$kind]:-0}"
     done
     echo "[soak] $which: actions that did what they meant (done/tried):$line"
+    # A kind never tried found nothing to act on in a short run (no pair to merge yet); the
+    # play reaching none of them is a miss all the same.
     for kind in buy drop merge; do
-        if [ "${effective[$kind]:-0}" = 0 ]; then
+        if [ "${tried[$kind]:-0}" = 0 ]; then
+            echo "[soak] $which: no $kind was tried (nothing to $kind in these rounds)"
+        elif [ "${effective[$kind]:-0}" = 0 ]; then
             echo "[soak] $which: no $kind did anything over all rounds: the taps missed" >&2
             missed=1
         fi
     done
+    if [ $(( ${tried[buy]:-0} + ${tried[drop]:-0} + ${tried[merge]:-0} )) = 0 ]; then
+        echo "[soak] $which: no buy, drop or merge was tried over all rounds: the play never reached the board" >&2
+        missed=1
+    fi
     if [ "${tried[tab]:-0}" != 0 ] && [ "${effective[tab]:-0}" = 0 ]; then
         echo "[soak] $which: no tab button showed its tab" >&2
         missed=1
@@ -437,7 +489,7 @@ soak() {  # mode
     [ "$failures" = 0 ] && [ "$missed" = 0 ]
 }
 
-echo "[soak] seed $seed, $rounds rounds per mode, display $display"
+echo "[soak] seed $seed, $rounds rounds per mode, display $display, backend faults online: $faults"
 status=0
 passed=0
 failed=0

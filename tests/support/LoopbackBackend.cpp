@@ -173,6 +173,22 @@ struct LoopbackBackend::Impl {
     json catalog = defaultCatalog();
     RouteBook<Fault> book;
     std::mt19937 rng{12345};
+    std::optional<FaultPlan> plan;
+    std::mt19937 planRng;
+    std::function<void(const std::string&, const Fault&)> onPlannedFault;
+
+    // The fault a request meets: the one injected on its route, else maybe one of the plan.
+    std::optional<Fault> faultFor(const std::string& route, const std::string& body) {
+        std::optional<Fault> fault = book.record(route, body);
+        if (fault || !plan || plan->rate <= 0 || plan->kinds.empty()) return fault;
+        if (std::uniform_real_distribution<double>(0.0, 1.0)(planRng) >= plan->rate) return std::nullopt;
+        Fault drawn;
+        drawn.kind = plan->kinds[std::uniform_int_distribution<std::size_t>(0, plan->kinds.size() - 1)(planRng)];
+        drawn.status = std::uniform_int_distribution<int>(0, 1)(planRng) ? 503 : 500;
+        drawn.delayMs = plan->delayMs;
+        if (onPlannedFault) onPlannedFault(route, drawn);
+        return drawn;
+    }
 
     // --- tokens -----------------------------------------------------------------------
     std::string sign(const json& claims) {
@@ -529,7 +545,7 @@ struct LoopbackBackend::Impl {
         std::optional<Fault> fault;
         {
             std::lock_guard lock(mutex);
-            fault = book.record(route, req.body);
+            fault = faultFor(route, req.body);
         }
         if (req.get_header_value("apikey") != anonKey) {
             res.status = 401;
@@ -769,6 +785,76 @@ nlohmann::json LoopbackBackend::catalogListings() const {
 void LoopbackBackend::injectFault(const std::string& route, Fault fault) {
     std::lock_guard lock(_impl->mutex);
     _impl->book.inject(route, fault);
+}
+
+void LoopbackBackend::setFaultPlan(FaultPlan plan, std::function<void(const std::string&, const Fault&)> onFault) {
+    std::lock_guard lock(_impl->mutex);
+    _impl->planRng.seed(plan.seed);
+    _impl->plan = std::move(plan);
+    _impl->onPlannedFault = std::move(onFault);
+}
+
+std::string_view LoopbackBackend::faultName(Fault::Kind kind) {
+    switch (kind) {
+        case Fault::Kind::Delay: return "delay";
+        case Fault::Kind::Hang: return "hang";
+        case Fault::Kind::Status: return "5xx";
+        case Fault::Kind::Malformed: return "malformed";
+        case Fault::Kind::Empty: return "empty";
+        case Fault::Kind::DropAfterApply: return "dropped";
+        case Fault::Kind::Body: return "body";
+        case Fault::Kind::AppliedBody: return "applied-body";
+    }
+    return "?";
+}
+
+std::optional<LoopbackBackend::FaultPlan> LoopbackBackend::parseFaultPlan(std::string_view text, std::string& why) {
+    const auto wholeNumber = [](std::string_view v, long long max, long long& out) {
+        if (v.empty() || v.size() > 10 || !std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return false;
+        out = std::stoll(std::string(v));
+        return out <= max;
+    };
+    FaultPlan plan;
+    bool rateGiven = false;
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        const size_t equals = item.find('=');
+        const std::string_view key = item.substr(0, equals);
+        const std::string_view value = equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
+        long long number = 0;
+        if (key == "seed" && wholeNumber(value, 0xFFFFFFFFLL, number)) {
+            plan.seed = static_cast<std::uint32_t>(number);
+        } else if (key == "delay-ms" && wholeNumber(value, 60000, number)) {
+            plan.delayMs = static_cast<int>(number);
+        } else if (key == "rate" && !value.empty() && value.size() < 12 &&
+                   std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; }) &&
+                   std::count(value.begin(), value.end(), '.') <= 1 && value != ".") {
+            plan.rate = std::stod(std::string(value));
+            rateGiven = true;
+            if (plan.rate > 1.0) return why = "the rate is more than 1", std::nullopt;
+        } else if (key == "kinds" && !value.empty()) {
+            plan.kinds.clear();
+            std::string_view names = value;
+            while (!names.empty()) {
+                const size_t plus = names.find('+');
+                const std::string_view name = names.substr(0, plus);
+                names = plus == std::string_view::npos ? std::string_view() : names.substr(plus + 1);
+                std::optional<Fault::Kind> kind;
+                for (const auto k : {Fault::Kind::Delay, Fault::Kind::Hang, Fault::Kind::Status, Fault::Kind::Malformed,
+                                     Fault::Kind::Empty, Fault::Kind::DropAfterApply})
+                    if (faultName(k) == name) kind = k;
+                if (!kind) return why = "unknown fault kind \"" + std::string(name) + "\"", std::nullopt;
+                if (std::find(plan.kinds.begin(), plan.kinds.end(), *kind) == plan.kinds.end()) plan.kinds.push_back(*kind);
+            }
+        } else {
+            return why = "cannot read \"" + std::string(item) + "\"", std::nullopt;
+        }
+    }
+    if (!rateGiven) return why = "no rate given", std::nullopt;
+    return plan;
 }
 
 void LoopbackBackend::clearFaults() {

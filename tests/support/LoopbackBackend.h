@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,22 @@ public:
         int times = -1;  // how many requests it hits; -1 for all
         std::string body;
     };
+
+    // Faults drawn at random, for soaks: each request meets one with the chance `rate`, its kind
+    // taken evenly among `kinds` (a fault injected on the route comes first). The same seed
+    // draws the same faults for the same sequence of requests.
+    struct FaultPlan {
+        std::uint32_t seed = 1;
+        double rate = 0.0;
+        std::vector<Fault::Kind> kinds{Fault::Kind::Delay,     Fault::Kind::Hang,  Fault::Kind::Status,
+                                       Fault::Kind::Malformed, Fault::Kind::Empty, Fault::Kind::DropAfterApply};
+        int delayMs = 2000;
+    };
+    // Reads "seed=N,rate=R[,kinds=delay+hang+5xx+malformed+empty+dropped][,delay-ms=N]" (rate
+    // from 0 to 1); nothing, and why in `why`, when the text does not read.
+    static std::optional<FaultPlan> parseFaultPlan(std::string_view text, std::string& why);
+    // The name a fault plan gives a kind ("dropped" for DropAfterApply, "5xx" for Status).
+    static std::string_view faultName(Fault::Kind kind);
 
     struct Wallet {
         std::int64_t gold = 1'000'000;
@@ -104,6 +121,9 @@ public:
     // Faults and counts.
     void injectFault(const std::string& route, Fault fault);
     void clearFaults();
+    // Draws faults by the plan from now on (a rate of 0 stops it); each fault drawn is told to
+    // `onFault` from the server thread that met it, with the request's route.
+    void setFaultPlan(FaultPlan plan, std::function<void(const std::string& route, const Fault& fault)> onFault = {});
     int requestCount(const std::string& route) const;
     // The last body received on a route (for checking what a client sent).
     std::string lastBody(const std::string& route) const;

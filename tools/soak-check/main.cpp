@@ -19,6 +19,14 @@
 //       later ones may have; the stock has not grown since the last check unless the player's
 //       level did (a level-up prize); every cell named in --unlocked is open. Prints one summary
 //       line; exits 1 when a check fails.
+//   soak-check cloud --backend URL --anon-key KEY --data-dir DIR --scope USER_ID
+//       after verify online: asks the backend for the player's game (again while its faults
+//       hit the question) and checks what the next start would make of it. A game the device's
+//       record says the backend confirmed, or may hold after a synchronisation whose reply was
+//       lost, keeps the device's file (the device is ahead and sends the rest); any other game
+//       (a reply lost after the last one was applied leaves the backend ahead of the record)
+//       replaces the device's, so it must hold the device's board, storage, stock and gold.
+//       Prints one summary line; exits 1 when it fails.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,6 +42,7 @@
 #include <vector>
 
 #include "account/auth/StoredSessionHandler.h"
+#include "account/state/CloudBaseRecord.h"
 #include "account/state/SnapshotFile.h"
 #include "account/state/SnapshotJson.h"
 #include "board/field/FieldPresenterRules.h"
@@ -73,6 +82,21 @@ struct State {
     std::vector<std::string> stock;
 };
 
+// A snapshot's state; every cell that holds two elements is told in `failures`.
+State stateOf(const Drevikon::Core::Saves::PlayerGameStateSnapshot& s, int width, std::vector<std::string>& failures) {
+    State out;
+    for (const auto index : s.board.unlockedCellIndices) out.open.insert(cell(index / width, index % width));
+    for (const auto& e : s.board.elements)
+        if (!out.board.emplace(cell(e.y, e.x), e.elementId).second) failures.push_back("two elements on " + cell(e.y, e.x));
+    for (const auto& e : s.storage.elements) out.storage.push_back(e.elementId);
+    out.stock = s.stock.queuedGeneratorIds;
+    return out;
+}
+
+bool operator==(const State& a, const State& b) {
+    return a.open == b.open && a.board == b.board && a.storage == b.storage && a.stock == b.stock;
+}
+
 std::string kindOf(const FieldElementData& e) {
     return e.ConfigParameters && e.ConfigParameters->ElementId ? *e.ConfigParameters->ElementId : std::string("?");
 }
@@ -90,6 +114,39 @@ std::string joinedMap(const Map& items) {
     return out;
 }
 
+// The board's records in a data folder, each missing when it does not read.
+struct Records {
+    std::optional<Blendora::Game::User::UserData> user;
+    std::optional<Blendora::Game::Field::FieldData> field;
+    std::optional<Blendora::Game::Factories::Inventory::InventoryData> inventory;
+    std::optional<Blendora::Game::ElementsStock::ElementsStockData> stock;
+};
+
+Records recordsIn(const fs::path& data) {
+    engine::io::setDataDirectory(data);
+    Blendora::Game::Services::Saves::Strategies::AesEncryptedJsonStrategy strategy;
+    strategy.Initialize();
+    Records out{strategy.Load<Blendora::Game::User::UserData>(), strategy.Load<Blendora::Game::Field::FieldData>(),
+                strategy.Load<Blendora::Game::Factories::Inventory::InventoryData>(),
+                strategy.Load<Blendora::Game::ElementsStock::ElementsStockData>()};
+    engine::io::setDataDirectory({});
+    return out;
+}
+
+// Runs a backend call to its end on this thread (the client's time-out bounds it).
+template <class Result>
+std::optional<Result> awaitCall(engine::Task<Result> call) {
+    std::optional<Result> out;
+    engine::Tasks::run([](engine::Task<Result> c, std::optional<Result>& o) -> engine::Task<> { o = co_await std::move(c); }(
+        std::move(call), out));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!out && std::chrono::steady_clock::now() < deadline) {
+        engine::FrameLoop::tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return out;
+}
+
 int signUp(const std::map<std::string, std::string>& o) {
     const fs::path data = o.at("--data-dir");
     fs::create_directories(data);
@@ -98,15 +155,7 @@ int signUp(const std::map<std::string, std::string>& o) {
     options.url = o.at("--backend");
     options.anonKey = o.at("--anon-key");
     engine::backend::BackendClient client(options);
-    std::optional<engine::backend::AuthResult> result;
-    engine::Tasks::run([](engine::backend::BackendClient& c, std::optional<engine::backend::AuthResult>& out) -> engine::Task<> {
-        out = co_await c.signInAnonymously();
-    }(client, result));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!result && std::chrono::steady_clock::now() < deadline) {
-        engine::FrameLoop::tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    const auto result = awaitCall(client.signInAnonymously());
     if (!result || !result->ok() || !result->session || !result->session->user) {
         std::fprintf(stderr, "soak-check: the sign-up failed\n");
         return 1;
@@ -114,6 +163,85 @@ int signUp(const std::map<std::string, std::string>& o) {
     Drevikon::Auth::StoredSessionHandler(engine::ProtectedStore::open(data)).SaveSession(*result->session);
     std::printf("%s\n", result->session->user->id.c_str());
     return 0;
+}
+
+int cloud(const std::map<std::string, std::string>& o) {
+    using Drevikon::Core::Saves::SnapshotStampOf;
+    const fs::path data = o.at("--data-dir");
+    engine::MainThreadDispatcher::setMainThread();
+    engine::backend::BackendOptions options;
+    options.url = o.at("--backend");
+    options.anonKey = o.at("--anon-key");
+    options.persistence = std::make_shared<Drevikon::Auth::StoredSessionHandler>(engine::ProtectedStore::open(data));
+    options.totalTimeout = std::chrono::milliseconds(5000);
+    engine::backend::BackendClient client(options);
+    if (!client.loadStoredSession()) {
+        std::printf("FAIL no stored session to ask the backend with\n");
+        return 1;
+    }
+    nlohmann::ordered_json reply;
+    for (int attempt = 0; attempt < 12 && !reply.is_object(); ++attempt) {
+        const auto result = awaitCall(client.rpc("load_pellucine_snapshot"));
+        if (result && result->ok()) reply = nlohmann::ordered_json::parse(result->content, nullptr, false);
+        if (!reply.is_object()) reply = nullptr;
+    }
+    if (!reply.is_object()) {
+        std::printf("FAIL the backend gave no readable game in 12 tries\n");
+        return 1;
+    }
+
+    SnapshotFile file(data, SnapshotFile::FileNameFor(false, o.at("--scope")), engine::ProtectedStore::open(data));
+    const auto read = file.Read();
+    const auto local = nlohmann::ordered_json::parse(read.text, nullptr, false);
+    const auto record = Drevikon::Core::Saves::ReadCloudBase(read.text);
+    const std::string localStamp = SnapshotStampOf(local);
+    const nlohmann::ordered_json cloudSnapshot = reply.contains("snapshot") ? reply["snapshot"] : nlohmann::ordered_json();
+    const std::string cloudStamp = SnapshotStampOf(cloudSnapshot);
+    const auto walletGold = [&]() -> std::optional<std::int64_t> {
+        if (!reply.contains("wallet") || !reply["wallet"].is_object() || !reply["wallet"].contains("gold_balance") ||
+            !reply["wallet"]["gold_balance"].is_number_integer())
+            return std::nullopt;
+        return reply["wallet"]["gold_balance"].get<std::int64_t>();
+    }();
+
+    const Records device = recordsIn(data);
+    const std::int64_t deviceGold = device.user ? device.user->SoftCurrency() : 0;
+    const int width = device.field && device.field->FieldWidth > 0 ? device.field->FieldWidth : 7;
+
+    const std::string confirmed = record ? record->confirmed.snapshotStamp : std::string();
+    const std::string unconfirmed = record && record->unconfirmed ? record->unconfirmed->snapshotStamp : std::string();
+    std::vector<std::string> failures;
+    std::string how;
+    const auto cloudRead = Drevikon::Core::Saves::ReadSnapshot(cloudSnapshot);
+    const auto localRead = Drevikon::Core::Saves::ReadSnapshotJson(read.text);
+    if (cloudStamp.empty() || !cloudRead.snapshot) {
+        failures.push_back("the backend holds no readable game");
+    } else if (!localRead.snapshot) {
+        failures.push_back("the local snapshot does not read");
+    } else if (!cloudStamp.empty() && (cloudStamp == confirmed || cloudStamp == unconfirmed)) {
+        // The next start keeps the device's file and sends what the backend lacks.
+        how = cloudStamp == confirmed ? "behind the device (it holds the confirmed game)"
+                                      : "behind the device (it holds the game of a synchronisation whose reply was lost)";
+    } else {
+        // The next start takes the backend's game and gold: they must be the device's.
+        how = cloudStamp == localStamp ? "in step" : "in step (a newer stamp of the same game)";
+        const State cloudState = stateOf(*cloudRead.snapshot, width, failures);
+        const State localState = stateOf(*localRead.snapshot, width, failures);
+        if (!(cloudState == localState))
+            failures.push_back("the backend holds another game than the device's: board {" + joinedMap(cloudState.board) +
+                               "} storage [" + joined(cloudState.storage) + "] stock [" + joined(cloudState.stock) +
+                               "], the device's {" + joinedMap(localState.board) + "} [" + joined(localState.storage) + "] [" +
+                               joined(localState.stock) + "] (stamps " + cloudStamp + " and " + localStamp + ", confirmed " +
+                               confirmed + ", unconfirmed " + (unconfirmed.empty() ? "none" : unconfirmed) + ")");
+        if (walletGold && *walletGold != deviceGold)
+            failures.push_back("the backend's gold " + std::to_string(*walletGold) + " is not the device's " +
+                               std::to_string(deviceGold));
+    }
+    std::printf("%s cloud %s, backend gold %s, device gold %lld\n", failures.empty() ? "OK" : "FAIL",
+                failures.empty() ? how.c_str() : "inconsistent", walletGold ? std::to_string(*walletGold).c_str() : "none",
+                static_cast<long long>(deviceGold));
+    for (const auto& f : failures) std::printf("  %s\n", f.c_str());
+    return failures.empty() ? 0 : 1;
 }
 
 int cells(const std::map<std::string, std::string>& o) {
@@ -172,13 +300,7 @@ int verify(const std::map<std::string, std::string>& o) {
     int level = 0;
     int width = 7;
     {
-        engine::io::setDataDirectory(data);
-        Blendora::Game::Services::Saves::Strategies::AesEncryptedJsonStrategy strategy;
-        strategy.Initialize();
-        const auto user = strategy.Load<Blendora::Game::User::UserData>();
-        const auto field = strategy.Load<Blendora::Game::Field::FieldData>();
-        const auto inventory = strategy.Load<Blendora::Game::Factories::Inventory::InventoryData>();
-        const auto stock = strategy.Load<Blendora::Game::ElementsStock::ElementsStockData>();
+        const auto [user, field, inventory, stock] = recordsIn(data);
         if (!user || !field || !inventory || !stock) {
             std::printf("FAIL a board record is missing or unreadable\n");
             return 1;
@@ -208,12 +330,7 @@ int verify(const std::map<std::string, std::string>& o) {
             std::printf("FAIL the local snapshot does not read: %s\n", parsed.error.c_str());
             return 1;
         }
-        const auto& s = *parsed.snapshot;
-        for (const auto index : s.board.unlockedCellIndices) snapshot.open.insert(cell(index / width, index % width));
-        for (const auto& e : s.board.elements)
-            if (!snapshot.board.emplace(cell(e.y, e.x), e.elementId).second) failures.push_back("two elements on " + cell(e.y, e.x));
-        for (const auto& e : s.storage.elements) snapshot.storage.push_back(e.elementId);
-        snapshot.stock = s.stock.queuedGeneratorIds;
+        snapshot = stateOf(*parsed.snapshot, width, failures);
     }
     engine::io::setDataDirectory({});
 
@@ -329,6 +446,9 @@ int main(int argc, char** argv) {
         if (command == "cells" && o.contains("--data-dir")) return cells(o);
         if (command == "seed" && o.contains("--data-dir")) return seed(o);
         if (command == "verify" && o.contains("--data-dir") && o.contains("--scope") && o.contains("--ledger")) return verify(o);
+        if (command == "cloud" && o.contains("--backend") && o.contains("--anon-key") && o.contains("--data-dir") &&
+            o.contains("--scope"))
+            return cloud(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "soak-check: %s\n", e.what());
         return 2;
@@ -337,7 +457,8 @@ int main(int argc, char** argv) {
                "       soak-check cells --data-dir DIR\n"
                "       soak-check seed --data-dir DIR\n"
                "       soak-check verify --data-dir DIR --scope sandbox|USER_ID --ledger FILE [--unlocked \"R,C ...\"]\n"
-               "                         [--delivered \"ORDER:GOLD ...\"] [--delivered-before \"ORDER ...\"]\n",
+               "                         [--delivered \"ORDER:GOLD ...\"] [--delivered-before \"ORDER ...\"]\n"
+               "       soak-check cloud --backend URL --anon-key KEY --data-dir DIR --scope USER_ID\n",
                stderr);
     return 2;
 }
