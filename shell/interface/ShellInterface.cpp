@@ -65,7 +65,10 @@ GameObject& rowIcon(GameObject& row, float side, const char* currency, Color fal
         }
     }
     icon.add<Image>(fallback).setRaycastTarget(false);
-    UiStyle::AddLabel(icon, "Letter", letter, side * 0.6f, true, TextAnchor::MiddleCenter, UiStyle::DarkTextColor());
+    // One letter never gives way to an ellipsis: on a small square it may touch the edges.
+    UiStyle::AddLabel(icon, "Letter", letter, side * 0.6f, true, TextAnchor::MiddleCenter, UiStyle::DarkTextColor())
+        .setWrapping(false)
+        .setOverflow(TextOverflow::Overflow);
     return icon;
 }
 

@@ -59,6 +59,21 @@ TEST_P(TextSize, EveryTextOnEveryTabIsAtLeast11PixelsTall) {
     }
 }
 
+// The one-letter marks standing in for missing icons (the troop and currency rows) are shown
+// whole: cut, a "W" reads as "...".
+TEST_P(TextSize, TheTopBarsIconLettersAreNeverCut) {
+    startGame(GetParam().width, GetParam().height);
+    step(30);
+    engine::ui::UISystem::ensureLayout();
+    int checked = 0;
+    for (auto* label : engine::SceneManager::findObjectsOfType<engine::ui::Label>(false)) {
+        if (label->gameObject().name() != "Letter" || !label->gameObject().activeInHierarchy()) continue;
+        EXPECT_FALSE(label->isTruncated()) << pathOf(label->gameObject()) << " \"" << label->text() << "\"";
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);
+}
+
 TEST_P(TextSize, EveryActionButtonOfTheTopBarStaysInsideTheBar) {
     startGame(GetParam().width, GetParam().height);
     engine::GameObject* actions = find("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer");
