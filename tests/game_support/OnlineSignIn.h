@@ -30,9 +30,12 @@ struct SignInTimeouts {
     std::chrono::milliseconds total{2500};
 };
 
-inline engine::Task<bool> signInWithIdToken(LoopbackBackend& backend, Drevikon::Auth::SupabaseSettings& settings,
-                                            std::shared_ptr<engine::ProtectedStore> store, SignInTimeouts timeouts,
-                                            std::string subject, std::string email, std::string nonce) {
+// Internal linkage, not inline: clang 14 fails on an inline coroutine in a shared section
+// ("Cannot represent a difference across sections") at -O2 -g.
+[[maybe_unused]] static engine::Task<bool> signInWithIdToken(LoopbackBackend& backend, Drevikon::Auth::SupabaseSettings& settings,
+                                                           std::shared_ptr<engine::ProtectedStore> store,
+                                                           SignInTimeouts timeouts, std::string subject,
+                                                           std::string email, std::string nonce) {
     using Drevikon::Auth::DrevikonAuth;
     settings.supabaseUrl = backend.url();
     settings.supabaseAnonKey = backend.anonKey();
