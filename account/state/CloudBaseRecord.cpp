@@ -16,7 +16,9 @@ Json baseJson(const CloudBaseRecord::Base& base) {
     return {{"snapshotStamp", base.snapshotStamp}, {"gold", base.gold}, {"virtualTarnel", base.virtualTarnel}};
 }
 
-std::optional<CloudBaseRecord::Base> readBase(const Json& value) {
+// A confirmed base may have no stamp (the backend held no game when it was learnt); a send
+// always has one.
+std::optional<CloudBaseRecord::Base> readBase(const Json& value, bool mayHaveNoStamp) {
     if (!value.is_object()) return std::nullopt;
     const auto stamp = value.find("snapshotStamp");
     const auto gold = value.find("gold");
@@ -29,14 +31,16 @@ std::optional<CloudBaseRecord::Base> readBase(const Json& value) {
         (virtualTarnel->is_number_unsigned() && virtualTarnel->get<std::uint64_t>() > kMaxBalance))
         return std::nullopt;
     CloudBaseRecord::Base base{stamp->get<std::string>(), gold->get<std::int64_t>(), virtualTarnel->get<std::int64_t>()};
-    if (base.snapshotStamp.empty() || base.snapshotStamp.size() > CloudBaseRecord::MaxStampBytes) return std::nullopt;
+    if ((base.snapshotStamp.empty() && !mayHaveNoStamp) || base.snapshotStamp.size() > CloudBaseRecord::MaxStampBytes)
+        return std::nullopt;
     return base;
 }
 
 }  // namespace
 
 std::optional<CloudBaseRecord::Base> CloudBaseRecord::BaseFor(std::string_view cloudStamp) const {
-    if (cloudStamp.empty()) return std::nullopt;
+    // A backend holding no game still holds none of the base learnt when it held none.
+    if (cloudStamp.empty()) return confirmed.snapshotStamp.empty() ? std::optional<Base>(confirmed) : std::nullopt;
     // A call whose reply was lost landed when the backend holds its snapshot.
     if (unconfirmed && unconfirmed->snapshotStamp == cloudStamp) return unconfirmed;
     if (confirmed.snapshotStamp == cloudStamp) return confirmed;
@@ -81,12 +85,12 @@ std::optional<CloudBaseRecord> ReadCloudBase(std::string_view fileText) {
     if (!member.is_object()) return refuse();
     const auto confirmed = member.find("confirmed");
     if (confirmed == member.end()) return refuse();
-    auto base = readBase(*confirmed);
+    auto base = readBase(*confirmed, true);
     if (!base) return refuse();
     CloudBaseRecord record;
     record.confirmed = std::move(*base);
     if (const auto unconfirmed = member.find("unconfirmed"); unconfirmed != member.end()) {
-        auto send = readBase(*unconfirmed);
+        auto send = readBase(*unconfirmed, false);
         if (!send) return refuse();
         record.unconfirmed = std::move(*send);
     }

@@ -4,7 +4,7 @@
 // older builds read the file as before, and a file without it reads as having none).
 //
 // Saved: the stamp of the snapshot the backend holds as far as this device knows (its header's
-// game-clock ticks and seed), the wallet base measured from it, and the last synchronisation
+// game-clock ticks and seed; empty while it holds none), the wallet base measured from it, and the last synchronisation
 // whose outcome is unknown (what it measured its deltas at and its snapshot's stamp). A backend
 // that still holds one of those snapshots at the next start holds nothing newer than this
 // file: the file stays and its unsent changes go out, measured from the stored base.
@@ -32,7 +32,8 @@ struct CloudBaseRecord {
     Base confirmed;
     std::optional<Base> unconfirmed;
 
-    // The base measured from the snapshot the backend holds; none when it is neither.
+    // The base measured from the snapshot the backend holds; none when it is neither. A backend
+    // that holds no game ("") matches a confirmed base learnt while it held none.
     std::optional<Base> BaseFor(std::string_view cloudStamp) const;
 
     bool operator==(const CloudBaseRecord&) const = default;

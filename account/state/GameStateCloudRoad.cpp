@@ -121,6 +121,7 @@ engine::Task<> GameStateSaveManager::InitializeCloudSessionAsync() {
         // No base from the backend: the balances now are the mark later changes are measured from.
         _lastSyncedGold = _userModel->SoftCurrency().Value();
         _lastSyncedVirtualTarnel = _userModel->HardCurrency().Value();
+        _baseFromDevice = true;
     }
     _cloudStartFinished = true;
 }
@@ -200,6 +201,9 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
         co_return true;
     }
 
+    // A device whose first synchronisations never landed holds the account's only game: it stays,
+    // and the gold it spent stays spent.
+    if (co_await KeepNewerLocalFile(*reply)) co_return true;
     Log::info("<color=#00FFCC>[GameStateSaveManager] ¡Nuevo jugador detectado! Asignando " + withThousands(gold) +
               " de Oro inicial de wallet global...</color>");
     File().Remove();
@@ -228,11 +232,14 @@ engine::Task<bool> GameStateSaveManager::RunCloudRoad() {
 }
 
 engine::Task<bool> GameStateSaveManager::KeepNewerLocalFile(const LoadReply& reply) {
-    if (!reply.snapshot || !reply.wallet || !reply.wallet->gold || !_userModel) co_return false;
+    // A backend that says it holds no game matches only a base learnt while it held none.
+    const bool holdsNone = reply.exists == LoadReply::Exists::No;
+    if ((!holdsNone && !reply.snapshot) || !reply.wallet || !reply.wallet->gold || !_userModel) co_return false;
+    const std::string cloudStamp = holdsNone ? std::string() : SnapshotStampOf(*reply.snapshot);
+    if (cloudStamp.empty() && !holdsNone) co_return false;
     const auto read = File().Read();
     if (read.status != SnapshotFile::ReadResult::Status::Read) co_return false;
     const auto record = ReadCloudBase(read.text);
-    const std::string cloudStamp = SnapshotStampOf(*reply.snapshot);
     const auto base = record ? record->BaseFor(cloudStamp) : std::nullopt;
     if (!base) co_return false;
     const SnapshotReadResult local = ReadSnapshotJson(read.text);

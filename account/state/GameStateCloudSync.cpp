@@ -13,6 +13,7 @@
 #include "board/services/user/UserServiceModel.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/Awaiters.h"
+#include "engine/tasks/Tasks.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "roster/services/MorbleInventoryService.h"
 
@@ -120,6 +121,11 @@ void GameStateSaveManager::AcceptServerWallet(std::optional<std::int64_t> gold, 
             _lastSyncedVirtualTarnel = *virtualTarnel;
         }
         SaveUserRecord();
+        // The base moved: the file follows at once, or records written meanwhile would carry the
+        // moved gold beside the file's older base, which counts the call twice.
+        MarkDirty();
+        engine::Tasks::run([](GameStateSaveManager* self) -> engine::Task<> { co_await self->SaveSnapshotAsync(); }(this),
+                           handle());
     }
     if (tarnel && _sources.refreshWalletDisplay) _sources.refreshWalletDisplay(*tarnel);
     MarkDirty();

@@ -11,6 +11,7 @@
 #include "account/state/SnapshotJson.h"
 #include "board/field/FieldLogicModel.h"
 #include "core/di/DiContainer.h"
+#include "core/services/IGameSaveService.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
@@ -88,6 +89,10 @@ bool GameStateSaveManager::SaveSnapshotImmediate() {
         Log::error("[GameStateSaveManager] Immediate save error: the snapshot could not be sealed.");
         return false;
     }
+    // The player's record of this moment goes first: the file's base is measured against the gold
+    // in it, so a run that ends between the two writes never pairs this base with older gold.
+    if (auto* saves = DiContainer::TryGet<Blendora::Core::Services::IGameSaveService>())
+        saves->WriteNowAndWait(Blendora::Core::Saves::GameSaveType::User);
     auto ok = std::make_shared<std::atomic<bool>>(false);
     _writer.post([path = File().Path(), bytes = *sealed, ok] {
         ok->store(SnapshotFile::WriteSealed(path, std::string_view(bytes)));
@@ -106,9 +111,15 @@ engine::Task<bool> GameStateSaveManager::SaveSnapshotAsync() {
         Log::error("[GameStateSaveManager] Async save error: the snapshot could not be sealed.");
         co_return false;
     }
+    // The player's record of this moment (gathered as this starts, in the frame the snapshot and
+    // base were) is on disk before the file: see SaveSnapshotImmediate.
+    // The path is this moment's too: the session may change while the records are written.
+    const auto path = File().Path();
+    if (auto* saves = DiContainer::TryGet<Blendora::Core::Services::IGameSaveService>())
+        co_await saves->WriteNow(Blendora::Core::Saves::GameSaveType::User);
     // 0 pending, 1 written, 2 failed.
     auto state = std::make_shared<std::atomic<int>>(0);
-    _writer.post([path = File().Path(), bytes = *sealed, state] {
+    _writer.post([path, bytes = *sealed, state] {
         state->store(SnapshotFile::WriteSealed(path, std::string_view(bytes)) ? 1 : 2);
     });
     // The condition holds a plain pointer: g++ 12 may destroy a temporary of a co_await operand
@@ -123,7 +134,9 @@ engine::Task<bool> GameStateSaveManager::SaveSnapshotAsync() {
 
 std::optional<CloudBaseRecord> GameStateSaveManager::CloudBaseToKeep() const {
     if (!playerSessionData || playerSessionData->IsSandboxSession()) return std::nullopt;
-    if (_cloudSnapshotStamp.empty() || !(_walletBaseKnown || _baseFromFile)) return std::nullopt;
+    // Kept from the first base on, also before the backend holds a game: a run killed before
+    // its first synchronisation landed must not count the gold it spent as the backend's.
+    if (!(_walletBaseKnown || _baseFromFile || _baseFromDevice)) return std::nullopt;
     CloudBaseRecord record;
     record.confirmed = {_cloudSnapshotStamp, _lastSyncedGold, _lastSyncedVirtualTarnel};
     if (_unconfirmedSend && !_unconfirmedSend->snapshotStamp.empty())

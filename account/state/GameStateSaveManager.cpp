@@ -155,6 +155,7 @@ void GameStateSaveManager::Arm() {
     _lastSyncedVirtualTarnel = 1'000;
     _cloudSnapshotStamp.clear();
     _baseFromFile = false;
+    _baseFromDevice = false;
     _file.reset();
     InitializeDependencies();
     SubscribeDirtyListeners();

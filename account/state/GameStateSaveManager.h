@@ -180,7 +180,8 @@ private:
     static SnapshotParts LocalSnapshotParts();
     engine::Task<bool> RunCloudRoad();
     // The local file instead of the cloud's snapshot when the backend still holds the snapshot
-    // the file's base was measured from (the file is newer); true when it was kept.
+    // the file's base was measured from (the file is newer), or holds no game and the base was
+    // learnt while it held none; true when it was kept.
     engine::Task<bool> KeepNewerLocalFile(const struct LoadReply& reply);
     // The load reply read on a worker: it carries the whole snapshot, and frames keep running.
     static engine::Task<std::optional<LoadReply>> ParseLoadReplyOffTheMainLoop(const std::string& content,
@@ -244,6 +245,8 @@ private:
     std::string _cloudSnapshotStamp;
     // The base was carried from the local file (the cloud start did not reach the backend).
     bool _baseFromFile = false;
+    // No base was known or kept: the start took the device's balances as the mark.
+    bool _baseFromDevice = false;
     // Writes of the session's file, oldest first.
     engine::SerialWorker _writer{"GameStateSaveManager"};
 };

@@ -9,6 +9,12 @@ public:
     virtual ~IGameSaveService() = default;
     // A request to persist the flagged records; callers start it without waiting.
     virtual engine::Task<> Save(Saves::GameSaveType saveType) = 0;
+    // The flagged records gathered when the task starts and written now (what is queued keeps its
+    // turn): completes once they are on disk. Another file measured against these records (the
+    // gold in them) is written after it, never before.
+    virtual engine::Task<> WriteNow(Saves::GameSaveType saveType) { return Save(saveType); }
+    // The same, blocking the caller until written (pause, quit, sign-out).
+    virtual void WriteNowAndWait(Saves::GameSaveType) {}
 };
 
 }  // namespace Blendora::Core::Services

@@ -77,8 +77,11 @@ TEST_F(PellucineCloud, TheNextStartTakesFromTheCloudWhatAnotherDeviceChanged) {
     // The board the first start played is the player's board in the cloud.
     const Json boardInCloud = cloud["snapshot"]["board"]["elements"];
     ASSERT_FALSE(boardInCloud.empty()) << cloud.dump();
-    // Another device takes the first element off the board.
+    // Another device takes the first element off the board; its snapshot carries its own header,
+    // as any device's does.
     cloud["snapshot"]["board"]["elements"].erase(0);
+    cloud["snapshot"]["header"]["sessionSeed"] = "another-device";
+    cloud["snapshot"]["header"]["timestampUtcTicks"] = cloud["snapshot"]["header"]["timestampUtcTicks"].get<std::int64_t>() + 1;
 
     // ... and spends 250 gold.
     Json spend = {{"p_session_seed", "another-device"}, {"p_save_version", 1}, {"p_is_offline_play", false},

@@ -23,6 +23,7 @@
 #include "core/field/IConfigParameters.h"
 #include "core/messages/IMessageBus.h"
 #include "core/services/IGameFieldService.h"
+#include "core/services/IGameSaveService.h"
 #include "engine/backend/BackendClient.h"
 #include "engine/log/Log.h"
 #include "engine/secrets/SealedFileStore.h"
@@ -71,7 +72,7 @@ protected:
         ::unsetenv("SUPABASE_ANON_KEY");
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         EngineFixture::TearDown();
-        engine::Log::setConsoleEnabled(true);
+        engine::Log::setConsoleEnabled(false);
     }
 
     void signUp() {
@@ -138,8 +139,27 @@ protected:
         user = nullptr;
     }
 
+    // The player's device dies now: what is on disk once the writes under way end is all the
+    // next start finds (the quit's own writes and calls are undone; the backend refuses them).
+    void killGame(bool afterTheBoardsRecords = true) {
+        // The board writes its records every few seconds: these are past the play.
+        if (afterTheBoardsRecords)
+            DiContainer::Get<Blendora::Core::Services::IGameSaveService>()->WriteNowAndWait(
+                Blendora::Core::Saves::GameSaveType::All);
+        GameStateSaveManager::Instance()->WaitForWrites();
+        const fs::path kept = left.path() / "data";
+        fs::remove_all(kept);
+        fs::copy(data.path(), kept, fs::copy_options::recursive);
+        backend.injectFault(kSync, {Fault::Kind::Status, 503, 0, -1});
+        quitGame();
+        backend.clearFaults();
+        fs::remove_all(data.path());
+        fs::copy(kept, data.path(), fs::copy_options::recursive);
+    }
+
     testing_support::LoopbackBackend backend;
     testing_support::TempDir data;
+    testing_support::TempDir left;
     std::string userId;
     std::unique_ptr<Pellucine::PellucineGame> game;
     Blendora::Game::Field::FieldLogicModel* board = nullptr;
@@ -211,6 +231,56 @@ TEST_P(PellucineUnsentGame, TheNextStartKeepsTheNewerLocalGameWithItsGoldSpent) 
         bool found = false;
         for (const auto& e : elements) found = found || (e["x"] == p.at.Y() && e["y"] == p.at.X() && e["elementId"] == p.kind);
         EXPECT_TRUE(found) << p.at.ToString() << " " << elements.dump();
+    }
+}
+
+// A new player whose first synchronisations never reached the backend, killed after spending
+// gold: the backend still holds no game, so the device's is the account's only one. The next
+// start keeps it with its gold spent, whether the backend answers at once or only later.
+TEST_F(PellucineUnsentGame, AFirstGameThatNeverReachedTheBackendKeepsItsGoldSpentAfterAKill) {
+    struct Case {
+        const char* name;
+        bool loadFailsOnce;
+        // Killed before the board's records of the start were written (no play then).
+        bool beforeTheRecords;
+    } cases[] = {{"the backend answers at once", false, false},
+                 {"the start after the kill falls back to the file", true, false},
+                 {"killed at once, before the board wrote the wallet's gold", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool loadFailsOnce = c.loadFailsOnce;
+        const std::int32_t spent = c.beforeTheRecords ? 0 : 100;
+        placed.clear();
+        signUp();
+        backend.injectFault(kSync, {Fault::Kind::Status, 503, 0, -1});
+        startGame();
+        backend.clearFaults();
+        ASSERT_FALSE(backend.player(userId).exists);
+        const std::int64_t startGold = backend.player(userId).wallet.gold;
+        ASSERT_EQ(user->SoftCurrency().Value(), startGold);
+        if (spent > 0) play(spent);
+        killGame(!c.beforeTheRecords);
+
+        if (loadFailsOnce) backend.injectFault(kLoad, {Fault::Kind::Status, 503, 0, 1});
+        startGame();
+        EXPECT_EQ(user->SoftCurrency().Value(), startGold - spent) << "the gold the kept game cost";
+        for (const auto& p : placed) EXPECT_TRUE(board->FieldElements.count(p.at)) << p.at.ToString();
+        // Sent once the backend answers (at the latest when the player quits).
+        quitGame();
+        const auto held = backend.player(userId);
+        ASSERT_TRUE(held.exists) << "the game never reached the backend";
+        EXPECT_EQ(held.wallet.gold, startGold - spent) << "the backend's balance";
+        const auto& elements = held.snapshot["board"]["elements"];
+        for (const auto& p : placed) {
+            bool found = false;
+            for (const auto& e : elements) found = found || (e["x"] == p.at.Y() && e["y"] == p.at.X() && e["elementId"] == p.kind);
+            EXPECT_TRUE(found) << p.at.ToString() << " " << elements.dump();
+        }
+        startGame();
+        EXPECT_EQ(user->SoftCurrency().Value(), startGold - spent);
+        quitGame();
+        fs::remove_all(data.path());
+        fs::create_directories(data.path());
     }
 }
 

@@ -214,7 +214,11 @@ int cloud(const std::map<std::string, std::string>& o) {
     std::string how;
     const auto cloudRead = Drevikon::Core::Saves::ReadSnapshot(cloudSnapshot);
     const auto localRead = Drevikon::Core::Saves::ReadSnapshotJson(read.text);
-    if (cloudStamp.empty() || !cloudRead.snapshot) {
+    const bool holdsNone = reply.contains("exists") && reply["exists"] == false;
+    if (holdsNone && record && record->confirmed.snapshotStamp.empty()) {
+        // No synchronisation landed yet: the next start keeps the device's game and sends it.
+        how = "behind the device (it holds no game yet)";
+    } else if (cloudStamp.empty() || !cloudRead.snapshot) {
         failures.push_back("the backend holds no readable game");
     } else if (!localRead.snapshot) {
         failures.push_back("the local snapshot does not read");

@@ -1,7 +1,9 @@
 #include "board/services/saves/GameSaveEveryIntervalService.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "board/services/saves/GameSaveRecords.h"
 #include "core/helpers/MonoEventsListener.h"
@@ -16,6 +18,23 @@ using Core::Saves::GameSaveType;
 engine::Task<> GameSaveEveryIntervalService::Save(GameSaveType saveType) {
     Enqueue(saveType);
     co_await engine::nextFrame();
+}
+
+engine::Task<> GameSaveEveryIntervalService::WriteNow(GameSaveType saveType) {
+    // Before the board loaded the records are half built: nothing is written then.
+    if (!_loaded) co_return;
+    TrySave(saveType);
+    // The writer runs in order: once this runs, every batch before it is on disk.
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    _writer.post([written] { written->store(true); });
+    const std::atomic<bool>* done = written.get();
+    co_await engine::waitUntil([done] { return done->load(); });
+}
+
+void GameSaveEveryIntervalService::WriteNowAndWait(GameSaveType saveType) {
+    if (!_loaded) return;
+    TrySave(saveType);
+    WaitForWrites();
 }
 
 void GameSaveEveryIntervalService::Initialize() {

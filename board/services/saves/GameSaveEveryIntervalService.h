@@ -55,6 +55,8 @@ public:
 
     // Queues the value; completes at the next frame. Writes nothing.
     engine::Task<> Save(Core::Saves::GameSaveType saveType) override;
+    engine::Task<> WriteNow(Core::Saves::GameSaveType saveType) override;
+    void WriteNowAndWait(Core::Saves::GameSaveType saveType) override;
     void Initialize() override;
     void Dispose() override;
     void Update() override;

@@ -65,7 +65,7 @@ TEST_F(CloudBaseRecordTest, ADamagedRecordCountsAsNone) {
         "null",
         "[]",
         "{}",
-        R"({"confirmed":{"snapshotStamp":"","gold":1,"virtualTarnel":0}})",
+        R"({"confirmed":{"snapshotStamp":"s","gold":1,"virtualTarnel":0},"unconfirmed":{"snapshotStamp":"","gold":1,"virtualTarnel":0}})",
         R"({"confirmed":{"snapshotStamp":"s","gold":"1","virtualTarnel":0}})",
         R"({"confirmed":{"snapshotStamp":"s","gold":1.5,"virtualTarnel":0}})",
         R"({"confirmed":{"snapshotStamp":"s","gold":18446744073709551615,"virtualTarnel":0}})",
@@ -92,6 +92,18 @@ TEST_F(CloudBaseRecordTest, TheBaseIsTheOneMeasuredFromTheSnapshotTheBackendHold
     EXPECT_EQ(r.BaseFor("638000000000000099/seed-1")->gold, 999'800) << "the lost call landed";
     EXPECT_FALSE(r.BaseFor("638000000000000100/another-device").has_value());
     EXPECT_FALSE(r.BaseFor("").has_value());
+    // A base learnt while the backend held no game: it still matches a backend holding none, and
+    // no game at all, whatever the send whose outcome is unknown.
+    CloudBaseRecord none;
+    none.confirmed = {"", 999'900, 0};
+    none.unconfirmed = CloudBaseRecord::Base{"638000000000000099/seed-1", 999'800, 0};
+    ASSERT_TRUE(none.BaseFor("").has_value());
+    EXPECT_EQ(none.BaseFor("")->gold, 999'900);
+    EXPECT_EQ(none.BaseFor("638000000000000099/seed-1")->gold, 999'800) << "the first send landed";
+    EXPECT_FALSE(none.BaseFor("638000000000000100/another-device").has_value());
+    const auto read = ReadCloudBase(WithCloudBase("{}", none));
+    ASSERT_TRUE(read.has_value()) << "a base without a stamp reads";
+    EXPECT_EQ(*read, none);
     // The stamp of a snapshot is its header's ticks and seed.
     EXPECT_EQ(SnapshotStampOf(SnapshotToJson(snapshot())), "638000000000000000/seed-1");
     EXPECT_EQ(SnapshotStampOf(nlohmann::ordered_json::object()), "");
