@@ -244,6 +244,7 @@ engine::Task<bool> GameStateSaveManager::KeepNewerLocalFile(const LoadReply& rep
     if (!base) co_return false;
     const SnapshotReadResult local = ReadSnapshotJson(read.text);
     if (local.status != SnapshotReadStatus::Ok) co_return false;
+    TakeDeviceBalancesFrom(*record);
     // The backend's balances plus what this device changed since the base: the gold the kept
     // board cost stays spent.
     const CloudWallet& wallet = *reply.wallet;
@@ -264,6 +265,13 @@ engine::Task<bool> GameStateSaveManager::KeepNewerLocalFile(const LoadReply& rep
     co_await SaveSnapshotAsync();
     co_await SyncSnapshotToCloudAsync();
     co_return true;
+}
+
+void GameStateSaveManager::TakeDeviceBalancesFrom(const CloudBaseRecord& record) {
+    // The player's record was read: it is at least as new as this file (written first).
+    if (!_userModel || !record.device || !LocalSnapshotParts().energy) return;
+    _userModel->SoftCurrency().SetValue(toInt32(record.device->gold));
+    _userModel->HardCurrency().SetValue(toInt32(record.device->virtualTarnel));
 }
 
 SnapshotParts GameStateSaveManager::LocalSnapshotParts() {
@@ -294,7 +302,10 @@ engine::Task<> GameStateSaveManager::RunLocalFallback() {
         }
         if (read.status == SnapshotFile::ReadResult::Status::Rejected) co_return;
         if (IsCloudEligible())
-            if (const auto record = ReadCloudBase(read.text)) CarryCloudBase(*record);
+            if (const auto record = ReadCloudBase(read.text)) {
+                CarryCloudBase(*record);
+                TakeDeviceBalancesFrom(*record);
+            }
         const SnapshotReadResult snapshot = ReadSnapshotJson(read.text);
         if (snapshot.status != SnapshotReadStatus::Ok) {
             if (snapshot.status == SnapshotReadStatus::Invalid)

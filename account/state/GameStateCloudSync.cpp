@@ -145,6 +145,7 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     auto* client = Auth::DrevikonAuth::Instance().Client();
     const auto link = _link;
     Json params = Json::object();
+    PlayerGameStateSnapshot snapshot;
     std::int64_t gold0 = 0, vt0 = 0;
     bool baseKnown = false;
     try {
@@ -154,7 +155,7 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
             const bool learnt = co_await RelearnCloudBase();
             if (!learnt || !link.lock() || _link.lock() != link.lock()) co_return false;
         }
-        const PlayerGameStateSnapshot snapshot = CreateSnapshot();
+        snapshot = CreateSnapshot();
         Json shared = Materials::Instance().ExportToSharedInventory();
         if (auto* roster = Roster::Instance()) roster->ExportToSharedInventory(&shared);
         gold0 = _userModel ? _userModel->SoftCurrency().Value() : _lastSyncedGold;
@@ -180,7 +181,13 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     // Until a usable reply says what the backend did, the base counts as unknown.
     _cloudBaseStale = true;
     const std::string sentStamp = SnapshotStampOf(params["p_snapshot"]);
-    if (baseKnown) _unconfirmedSend = UnconfirmedSend{gold0, vt0, sentStamp};
+    if (baseKnown) {
+        _unconfirmedSend = UnconfirmedSend{gold0, vt0, sentStamp};
+        // The file names the call before it leaves, with the snapshot it carries: a run that
+        // ends while the call is in flight, or after it landed and before the next save, starts
+        // again knowing the backend may hold that snapshot, and the base it was measured from.
+        co_await SaveSnapshotAsync(&snapshot);
+    }
     const auto result = co_await client->rpc(SyncFunction, std::move(params));
     if (!result.ok() || result.content.empty()) {
         Log::error("[GameStateSaveManager] Cloud sync exception: " +
@@ -218,6 +225,9 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     _cloudBaseStale = false;
     _cloudSnapshotStamp = sentStamp;
     Log::info("<color=#00FFAA>[GameStateSaveManager] Cloud snapshot synced successfully via atomic deltas.</color>");
+    // The file names the snapshot the backend now holds and the base measured from it: records
+    // written meanwhile carry the reconciled gold, which the file's older base would count twice.
+    if (link.lock() && _link.lock() == link.lock()) co_await SaveSnapshotAsync();
     co_return true;
 }
 

@@ -10,6 +10,7 @@
 #include "account/state/SnapshotGathering.h"
 #include "account/state/SnapshotJson.h"
 #include "board/field/FieldLogicModel.h"
+#include "board/services/user/UserServiceModel.h"
 #include "core/di/DiContainer.h"
 #include "core/services/IGameSaveService.h"
 #include "engine/crypto/Crypto.h"
@@ -55,10 +56,11 @@ bool GameStateSaveManager::BoardHasElements() const {
     return board && !board->FieldElements.empty();
 }
 
-std::optional<std::string> GameStateSaveManager::SealedSnapshotBytes(std::uint64_t& generation) {
+std::optional<std::string> GameStateSaveManager::SealedSnapshotBytes(std::uint64_t& generation,
+                                                                    const PlayerGameStateSnapshot* gathered) {
     InitializeDependencies();
     generation = _dirtyGeneration;
-    std::string text = WriteSnapshotJson(CreateSnapshot());
+    std::string text = gathered ? WriteSnapshotJson(*gathered) : WriteSnapshotJson(CreateSnapshot());
     if (const auto record = CloudBaseToKeep()) text = WithCloudBase(std::move(text), *record);
     auto sealed = File().Seal(text);
     if (!sealed) return std::nullopt;
@@ -89,10 +91,11 @@ bool GameStateSaveManager::SaveSnapshotImmediate() {
         Log::error("[GameStateSaveManager] Immediate save error: the snapshot could not be sealed.");
         return false;
     }
-    // The player's record of this moment goes first: the file's base is measured against the gold
-    // in it, so a run that ends between the two writes never pairs this base with older gold.
+    // The board's records of this moment go first: a start prefers them to the file's parts, and
+    // the file's base is measured against the gold in them, so a run that ends between the two
+    // writes never pairs this file with older records.
     if (auto* saves = DiContainer::TryGet<Blendora::Core::Services::IGameSaveService>())
-        saves->WriteNowAndWait(Blendora::Core::Saves::GameSaveType::User);
+        saves->WriteNowAndWait(Blendora::Core::Saves::GameSaveType::All);
     auto ok = std::make_shared<std::atomic<bool>>(false);
     _writer.post([path = File().Path(), bytes = *sealed, ok] {
         ok->store(SnapshotFile::WriteSealed(path, std::string_view(bytes)));
@@ -103,20 +106,20 @@ bool GameStateSaveManager::SaveSnapshotImmediate() {
     return ok->load();
 }
 
-engine::Task<bool> GameStateSaveManager::SaveSnapshotAsync() {
+engine::Task<bool> GameStateSaveManager::SaveSnapshotAsync(const PlayerGameStateSnapshot* gathered) {
     if (!CanGather() || !File().Writable()) co_return false;
     std::uint64_t generation = 0;
-    const auto sealed = SealedSnapshotBytes(generation);
+    const auto sealed = SealedSnapshotBytes(generation, gathered);
     if (!sealed) {
         Log::error("[GameStateSaveManager] Async save error: the snapshot could not be sealed.");
         co_return false;
     }
-    // The player's record of this moment (gathered as this starts, in the frame the snapshot and
-    // base were) is on disk before the file: see SaveSnapshotImmediate.
+    // The board's records of this moment (gathered as this starts, in the frame the snapshot and
+    // base were) are on disk before the file: see SaveSnapshotImmediate.
     // The path is this moment's too: the session may change while the records are written.
     const auto path = File().Path();
     if (auto* saves = DiContainer::TryGet<Blendora::Core::Services::IGameSaveService>())
-        co_await saves->WriteNow(Blendora::Core::Saves::GameSaveType::User);
+        co_await saves->WriteNow(Blendora::Core::Saves::GameSaveType::All);
     // 0 pending, 1 written, 2 failed.
     auto state = std::make_shared<std::atomic<int>>(0);
     _writer.post([path, bytes = *sealed, state] {
@@ -142,6 +145,8 @@ std::optional<CloudBaseRecord> GameStateSaveManager::CloudBaseToKeep() const {
     if (_unconfirmedSend && !_unconfirmedSend->snapshotStamp.empty())
         record.unconfirmed = CloudBaseRecord::Base{_unconfirmedSend->snapshotStamp, _unconfirmedSend->gold,
                                                    _unconfirmedSend->virtualTarnel};
+    if (_userModel)
+        record.device = CloudBaseRecord::Balances{_userModel->SoftCurrency().Value(), _userModel->HardCurrency().Value()};
     return record;
 }
 

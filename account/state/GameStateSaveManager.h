@@ -132,8 +132,8 @@ public:
 
     // Gathers and writes on the calling thread (waiting for earlier writes); true when written.
     bool SaveSnapshotImmediate();
-    // Gathers here, writes on the writer thread; true when written.
-    engine::Task<bool> SaveSnapshotAsync();
+    // Gathers here (or takes the snapshot given), writes on the writer thread; true when written.
+    engine::Task<bool> SaveSnapshotAsync(const PlayerGameStateSnapshot* gathered = nullptr);
     std::string GetLatestSnapshotJson();
     void InitializeDependencies();
 
@@ -190,6 +190,8 @@ private:
     // before a base is known.
     std::optional<CloudBaseRecord> CloudBaseToKeep() const;
     void CarryCloudBase(const CloudBaseRecord& record);
+    // The balances the file kept, when no player record was read at this start.
+    void TakeDeviceBalancesFrom(const CloudBaseRecord& record);
     engine::Task<bool> RelearnCloudBase();
     engine::Task<> WaitForBoardElements();
     void LearnWallet(const struct CloudWallet& wallet);
@@ -197,8 +199,9 @@ private:
     void HoldWalletBaseAtDeviceBalances();
     void SaveUserRecord();
     bool BoardHasElements() const;
-    // The sealed bytes of a fresh snapshot, and the dirty generation it was gathered at.
-    std::optional<std::string> SealedSnapshotBytes(std::uint64_t& generation);
+    // The sealed bytes of a fresh snapshot (or of the one given), and the dirty generation it
+    // was gathered at.
+    std::optional<std::string> SealedSnapshotBytes(std::uint64_t& generation, const PlayerGameStateSnapshot* gathered = nullptr);
     void FinishWrite(bool ok, std::uint64_t generation, std::size_t bytes, bool immediate);
     SnapshotFile& File();
 

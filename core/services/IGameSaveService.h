@@ -9,12 +9,16 @@ public:
     virtual ~IGameSaveService() = default;
     // A request to persist the flagged records; callers start it without waiting.
     virtual engine::Task<> Save(Saves::GameSaveType saveType) = 0;
-    // The flagged records gathered when the task starts and written now (what is queued keeps its
-    // turn): completes once they are on disk. Another file measured against these records (the
+    // The flagged records (and whatever else is queued) gathered when the task starts and written
+    // now: completes once they are on disk. Another file measured against these records (the
     // gold in them) is written after it, never before.
     virtual engine::Task<> WriteNow(Saves::GameSaveType saveType) { return Save(saveType); }
     // The same, blocking the caller until written (pause, quit, sign-out).
     virtual void WriteNowAndWait(Saves::GameSaveType) {}
+    // The records belong to an account that leaves this device (its state is in its own snapshot
+    // file and its cloud): nothing more is written, and the files go, so the next account starts
+    // from the first board rather than the last one's.
+    virtual void ForgetRecords() {}
 };
 
 }  // namespace Blendora::Core::Services

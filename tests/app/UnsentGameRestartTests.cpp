@@ -284,6 +284,44 @@ TEST_F(PellucineUnsentGame, AFirstGameThatNeverReachedTheBackendKeepsItsGoldSpen
     }
 }
 
+// Killed after a synchronisation and before the next save, then started while the backend does
+// not answer: the file knows what the backend may hold, so once the backend answers again the
+// gold the game cost is spent once, and the game the player saw is the one kept.
+TEST_F(PellucineUnsentGame, AKillAfterASynchronisationNeitherChargesTwiceNorLosesTheGame) {
+    struct Case {
+        const char* name;
+        std::optional<Fault> fault;
+    } cases[] = {{"landed", std::nullopt},
+                 {"its reply lost after it was applied", Fault{Fault::Kind::DropAfterApply, 0, 0, 1}},
+                 {"refused", Fault{Fault::Kind::Status, 503, 0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        placed.clear();
+        signUp();
+        startGame();
+        ASSERT_TRUE(backend.player(userId).exists);
+        const std::int64_t startGold = backend.player(userId).wallet.gold;
+        play(100);
+        if (c.fault) backend.injectFault(kSync, *c.fault);
+        EXPECT_EQ(sync(), !c.fault);
+        backend.clearFaults();
+        play(50);
+        killGame();
+
+        backend.injectFault(kLoad, {Fault::Kind::Status, 503, 0, 1});
+        startGame();
+        EXPECT_EQ(user->SoftCurrency().Value(), startGold - 150) << "the game the player saw";
+        quitGame();
+        EXPECT_EQ(backend.player(userId).wallet.gold, startGold - 150) << "the backend's balance once it answered";
+        startGame();
+        EXPECT_EQ(user->SoftCurrency().Value(), startGold - 150);
+        for (const auto& p : placed) EXPECT_TRUE(board->FieldElements.count(p.at)) << p.at.ToString();
+        quitGame();
+        fs::remove_all(data.path());
+        fs::create_directories(data.path());
+    }
+}
+
 const UnsentCase kUnsentCases[] = {
     {"QuitRefused", std::nullopt, Fault{Fault::Kind::Status, 503, 0, -1}, 0, false},
     {"AnEarlierReplyLostThenQuitRefused", Fault{Fault::Kind::DropAfterApply, 0, 0, 1}, Fault{Fault::Kind::Status, 503, 0, -1},
