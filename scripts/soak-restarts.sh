@@ -101,12 +101,14 @@ trap cleanup EXIT
 
 # A private X server on a free display.
 display=""
-for attempt in 1 2 3 4 5; do
-    candidate=$((200 + RANDOM % 700))
-    [ -e "/tmp/.X11-unix/X$candidate" ] && continue
+# Drawn apart from the seed's numbers: two soaks with one seed must not pick the same display.
+for attempt in $(seq 20); do
+    candidate=$((200 + SRANDOM % 700))
+    [ -e "/tmp/.X11-unix/X$candidate" ] || [ -e "/tmp/.X$candidate-lock" ] && continue
     Xvfb ":$candidate" -screen 0 "${width}x${height}x24" -nolisten tcp > "$work/xvfb.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do
+    # A loaded machine can take seconds to bring a server up.
+    for _ in $(seq 300); do
         DISPLAY=":$candidate" xdotool getdisplaygeometry > /dev/null 2>&1 && { display=":$candidate"; break; }
         sleep 0.1
     done
