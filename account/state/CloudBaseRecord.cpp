@@ -62,7 +62,6 @@ std::string WithCloudBase(std::string snapshotText, const CloudBaseRecord& recor
     if (end == std::string::npos) return snapshotText;
     Json value = {{"confirmed", baseJson(record.confirmed)}};
     if (record.unconfirmed) value["unconfirmed"] = baseJson(*record.unconfirmed);
-    if (record.device) value["device"] = {{"gold", record.device->gold}, {"virtualTarnel", record.device->virtualTarnel}};
     const auto last = end == 0 ? std::string::npos : snapshotText.find_last_not_of(" \t\r\n", end - 1);
     const bool firstMember = last == std::string::npos || snapshotText[last] == '{';
     snapshotText.insert(end, std::string(firstMember ? "" : ",") + "\"" + CloudBaseRecord::Member + "\":" + value.dump());
@@ -94,14 +93,6 @@ std::optional<CloudBaseRecord> ReadCloudBase(std::string_view fileText) {
         auto send = readBase(*unconfirmed, false);
         if (!send) return refuse();
         record.unconfirmed = std::move(*send);
-    }
-    if (const auto device = member.find("device"); device != member.end()) {
-        // The same shape as a base without its stamp.
-        Json shaped = *device;
-        if (shaped.is_object()) shaped["snapshotStamp"] = "";
-        const auto balances = readBase(shaped, true);
-        if (!balances) return refuse();
-        record.device = CloudBaseRecord::Balances{balances->gold, balances->virtualTarnel};
     }
     return record;
 }

@@ -31,15 +31,6 @@ struct CloudBaseRecord {
     };
     Base confirmed;
     std::optional<Base> unconfirmed;
-    // The device's own balances when the file was written: what a start whose player record is
-    // gone (another account played here since) measures from.
-    struct Balances {
-        std::int64_t gold = 0;
-        std::int64_t virtualTarnel = 0;
-
-        bool operator==(const Balances&) const = default;
-    };
-    std::optional<Balances> device;
 
     // The base measured from the snapshot the backend holds; none when it is neither. A backend
     // that holds no game ("") matches a confirmed base learnt while it held none.

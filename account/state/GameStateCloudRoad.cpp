@@ -244,7 +244,6 @@ engine::Task<bool> GameStateSaveManager::KeepNewerLocalFile(const LoadReply& rep
     if (!base) co_return false;
     const SnapshotReadResult local = ReadSnapshotJson(read.text);
     if (local.status != SnapshotReadStatus::Ok) co_return false;
-    TakeDeviceBalancesFrom(*record);
     // The backend's balances plus what this device changed since the base: the gold the kept
     // board cost stays spent.
     const CloudWallet& wallet = *reply.wallet;
@@ -267,16 +266,9 @@ engine::Task<bool> GameStateSaveManager::KeepNewerLocalFile(const LoadReply& rep
     co_return true;
 }
 
-void GameStateSaveManager::TakeDeviceBalancesFrom(const CloudBaseRecord& record) {
-    // The player's record was read: it is at least as new as this file (written first).
-    if (!_userModel || !record.device || !LocalSnapshotParts().energy) return;
-    _userModel->SoftCurrency().SetValue(toInt32(record.device->gold));
-    _userModel->HardCurrency().SetValue(toInt32(record.device->virtualTarnel));
-}
-
 SnapshotParts GameStateSaveManager::LocalSnapshotParts() {
-    // On this device the board's records are written every few seconds and the snapshot every
-    // autosave interval: a record the board started from is newer than the snapshot, and the
+    // On this device the board's records are written every few seconds and before every write of
+    // the snapshot: a record the board started from is at least as new as the snapshot, and the
     // wallet beside it (also a record) only matches that record. The snapshot brings the rest.
     SnapshotParts parts;
     auto* load = DiContainer::TryGet<Blendora::Core::Services::IGameLoadService>();
@@ -302,10 +294,7 @@ engine::Task<> GameStateSaveManager::RunLocalFallback() {
         }
         if (read.status == SnapshotFile::ReadResult::Status::Rejected) co_return;
         if (IsCloudEligible())
-            if (const auto record = ReadCloudBase(read.text)) {
-                CarryCloudBase(*record);
-                TakeDeviceBalancesFrom(*record);
-            }
+            if (const auto record = ReadCloudBase(read.text)) CarryCloudBase(*record);
         const SnapshotReadResult snapshot = ReadSnapshotJson(read.text);
         if (snapshot.status != SnapshotReadStatus::Ok) {
             if (snapshot.status == SnapshotReadStatus::Invalid)

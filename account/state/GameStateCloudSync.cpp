@@ -181,6 +181,7 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     // Until a usable reply says what the backend did, the base counts as unknown.
     _cloudBaseStale = true;
     const std::string sentStamp = SnapshotStampOf(params["p_snapshot"]);
+    const std::uint64_t fileWritesBefore = _fileWrites;
     if (baseKnown) {
         _unconfirmedSend = UnconfirmedSend{gold0, vt0, sentStamp};
         // The file names the call before it leaves, with the snapshot it carries: a run that
@@ -188,6 +189,9 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
         // again knowing the backend may hold that snapshot, and the base it was measured from.
         co_await SaveSnapshotAsync(&snapshot);
     }
+    // No file but this call's own was written since the snapshot was gathered.
+    const bool fileHoldsTheSent = _fileWrites <= fileWritesBefore + 1;
+    const std::uint64_t fileWritesAtSend = _fileWrites;
     const auto result = co_await client->rpc(SyncFunction, std::move(params));
     if (!result.ok() || result.content.empty()) {
         Log::error("[GameStateSaveManager] Cloud sync exception: " +
@@ -227,7 +231,9 @@ engine::Task<bool> GameStateSaveManager::SyncSnapshotToCloudAsync() {
     Log::info("<color=#00FFAA>[GameStateSaveManager] Cloud snapshot synced successfully via atomic deltas.</color>");
     // The file names the snapshot the backend now holds and the base measured from it: records
     // written meanwhile carry the reconciled gold, which the file's older base would count twice.
-    if (link.lock() && _link.lock() == link.lock()) co_await SaveSnapshotAsync();
+    // It holds that very snapshot unless a newer one was written meanwhile (a pause, say).
+    if (link.lock() && _link.lock() == link.lock())
+        co_await SaveSnapshotAsync(fileHoldsTheSent && _fileWrites == fileWritesAtSend ? &snapshot : nullptr);
     co_return true;
 }
 

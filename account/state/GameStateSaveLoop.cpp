@@ -10,7 +10,6 @@
 #include "account/state/SnapshotGathering.h"
 #include "account/state/SnapshotJson.h"
 #include "board/field/FieldLogicModel.h"
-#include "board/services/user/UserServiceModel.h"
 #include "core/di/DiContainer.h"
 #include "core/services/IGameSaveService.h"
 #include "engine/crypto/Crypto.h"
@@ -60,6 +59,7 @@ std::optional<std::string> GameStateSaveManager::SealedSnapshotBytes(std::uint64
                                                                     const PlayerGameStateSnapshot* gathered) {
     InitializeDependencies();
     generation = _dirtyGeneration;
+    ++_fileWrites;
     std::string text = gathered ? WriteSnapshotJson(*gathered) : WriteSnapshotJson(CreateSnapshot());
     if (const auto record = CloudBaseToKeep()) text = WithCloudBase(std::move(text), *record);
     auto sealed = File().Seal(text);
@@ -145,8 +145,6 @@ std::optional<CloudBaseRecord> GameStateSaveManager::CloudBaseToKeep() const {
     if (_unconfirmedSend && !_unconfirmedSend->snapshotStamp.empty())
         record.unconfirmed = CloudBaseRecord::Base{_unconfirmedSend->snapshotStamp, _unconfirmedSend->gold,
                                                    _unconfirmedSend->virtualTarnel};
-    if (_userModel)
-        record.device = CloudBaseRecord::Balances{_userModel->SoftCurrency().Value(), _userModel->HardCurrency().Value()};
     return record;
 }
 

@@ -190,8 +190,6 @@ private:
     // before a base is known.
     std::optional<CloudBaseRecord> CloudBaseToKeep() const;
     void CarryCloudBase(const CloudBaseRecord& record);
-    // The balances the file kept, when no player record was read at this start.
-    void TakeDeviceBalancesFrom(const CloudBaseRecord& record);
     engine::Task<bool> RelearnCloudBase();
     engine::Task<> WaitForBoardElements();
     void LearnWallet(const struct CloudWallet& wallet);
@@ -219,6 +217,8 @@ private:
     std::shared_ptr<engine::ProtectedStore> _store;
     std::unique_ptr<SnapshotFile> _file;
     bool _isDirty = false;
+    // Writes of the file begun (a synchronisation's own write tells whether another came since).
+    std::uint64_t _fileWrites = 0;
     std::uint64_t _dirtyGeneration = 0;
     bool _isSyncing = false;
     bool _isGameLoaded = false;

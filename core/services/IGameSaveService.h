@@ -15,10 +15,6 @@ public:
     virtual engine::Task<> WriteNow(Saves::GameSaveType saveType) { return Save(saveType); }
     // The same, blocking the caller until written (pause, quit, sign-out).
     virtual void WriteNowAndWait(Saves::GameSaveType) {}
-    // The records belong to an account that leaves this device (its state is in its own snapshot
-    // file and its cloud): nothing more is written, and the files go, so the next account starts
-    // from the first board rather than the last one's.
-    virtual void ForgetRecords() {}
 };
 
 }  // namespace Blendora::Core::Services

@@ -5,8 +5,6 @@
 #include "account/auth/DrevikonAuth.h"
 #include "account/boot/BootScene.h"
 #include "account/state/GameStateSaveManager.h"
-#include "core/di/DiContainer.h"
-#include "core/services/IGameSaveService.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/Tasks.h"
@@ -47,10 +45,9 @@ engine::Task<> SignOutRoad::Run(std::string who, engine::Handle<BaseModalWindow>
     engine::Log::info(tag + "Signing out and saving game state...");
     auto& auth = Auth::DrevikonAuth::Instance();
     const bool signedIn = auth.IsSignedIn();
-    bool saved = false;
     if (auto* keeper = Core::Saves::GameStateSaveManager::Instance()) {
         try {
-            saved = keeper->SaveSnapshotImmediate();
+            keeper->SaveSnapshotImmediate();
         } catch (const std::exception& e) {
             engine::Log::error(tag + "Saving the snapshot failed: " + e.what());
         }
@@ -63,11 +60,6 @@ engine::Task<> SignOutRoad::Run(std::string who, engine::Handle<BaseModalWindow>
             }
         }
     }
-    // The board's records are this account's: once its own file holds its state, they go, and the
-    // next account starts from the first board. Without that file they stay (nothing is lost).
-    if (saved && signedIn)
-        if (auto* records = Blendora::SimpleDI::DiContainer::TryGet<Blendora::Core::Services::IGameSaveService>())
-            records->ForgetRecords();
     try {
         auto signOut = auth.SignOut();
         co_await signOut;

@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
-#include "board/saves/ElementsStockData.h"
-#include "board/saves/EvolutionsProgressData.h"
-#include "board/saves/FieldData.h"
-#include "board/saves/InventoryData.h"
-#include "board/saves/UserData.h"
 #include "board/services/saves/GameSaveRecords.h"
-#include "core/helpers/SavesHelper.h"
-#include "engine/io/DataDirectory.h"
 #include "core/helpers/MonoEventsListener.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/Awaiters.h"
@@ -45,29 +37,6 @@ void GameSaveEveryIntervalService::WriteNowAndWait(GameSaveType saveType) {
     Enqueue(saveType);
     TrySave();
     WaitForWrites();
-}
-
-void GameSaveEveryIntervalService::ForgetRecords() {
-    _loaded = false;
-    _canSave = false;
-    {
-        std::lock_guard lock(_queueMutex);
-        _saveQueue.clear();
-    }
-    WaitForWrites();
-    if (!_serializeStrategy) return;
-    const auto folder = engine::io::dataDirectory() / _serializeStrategy->SaveDir();
-    using Core::Saves::SavesHelper;
-    for (const std::string& name :
-         {SavesHelper::GetFileNameWithExtension<Field::FieldData>(), SavesHelper::GetFileNameWithExtension<User::UserData>(),
-          SavesHelper::GetFileNameWithExtension<Factories::Inventory::InventoryData>(),
-          SavesHelper::GetFileNameWithExtension<ElementsStock::ElementsStockData>(),
-          SavesHelper::GetFileNameWithExtension<Evolutions::EvolutionsProgressData>()}) {
-        std::error_code failed;
-        std::filesystem::remove(folder / name, failed);
-        if (failed)
-            engine::Log::error("[GameSaveEveryIntervalService] The record " + name + " could not be removed: " + failed.message());
-    }
 }
 
 void GameSaveEveryIntervalService::Initialize() {

@@ -57,7 +57,6 @@ public:
     engine::Task<> Save(Core::Saves::GameSaveType saveType) override;
     engine::Task<> WriteNow(Core::Saves::GameSaveType saveType) override;
     void WriteNowAndWait(Core::Saves::GameSaveType saveType) override;
-    void ForgetRecords() override;
     void Initialize() override;
     void Dispose() override;
     void Update() override;

@@ -71,8 +71,6 @@ TEST_F(CloudBaseRecordTest, ADamagedRecordCountsAsNone) {
         R"({"confirmed":{"snapshotStamp":"s","gold":18446744073709551615,"virtualTarnel":0}})",
         R"({"confirmed":{"snapshotStamp":"s","virtualTarnel":0}})",
         R"({"confirmed":{"snapshotStamp":"s","gold":1,"virtualTarnel":0},"unconfirmed":{"gold":1}})",
-        R"({"confirmed":{"snapshotStamp":"s","gold":1,"virtualTarnel":0},"device":{"gold":"1","virtualTarnel":0}})",
-        R"({"confirmed":{"snapshotStamp":"s","gold":1,"virtualTarnel":0},"device":[]})",
     };
     for (const char* member : damaged) {
         SCOPED_TRACE(member);
@@ -103,7 +101,6 @@ TEST_F(CloudBaseRecordTest, TheBaseIsTheOneMeasuredFromTheSnapshotTheBackendHold
     EXPECT_EQ(none.BaseFor("")->gold, 999'900);
     EXPECT_EQ(none.BaseFor("638000000000000099/seed-1")->gold, 999'800) << "the first send landed";
     EXPECT_FALSE(none.BaseFor("638000000000000100/another-device").has_value());
-    none.device = CloudBaseRecord::Balances{999'850, 3};
     const auto read = ReadCloudBase(WithCloudBase("{}", none));
     ASSERT_TRUE(read.has_value()) << "a base without a stamp reads";
     EXPECT_EQ(*read, none);

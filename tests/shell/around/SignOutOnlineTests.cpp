@@ -207,7 +207,12 @@ TEST_P(SignOutOnline, SignOutReturnsToBootAndSigningInAgainRestoresTheSameBoardA
     signIn();
     if (HasFatalFailure()) return;
     EXPECT_NE(gold(), wallet) << "the second account has the first one's wallet";
-    EXPECT_NE(boardKinds(), kinds) << "the second account has the first one's board";
+    // The board is the device's (its records), so a new account's first cloud state is made from
+    // the live board, whatever it holds: it must reach that account's cloud, not the first one's.
+    const std::string bea = backend.userIdForSubject("google-bea");
+    ASSERT_TRUE(backend.player(bea).exists) << "the new account's cloud state was never created";
+    EXPECT_EQ(backend.player(bea).snapshot["board"]["elements"].size(), boardKinds().size());
+    EXPECT_EQ(backend.player(ana).wallet.gold, wallet) << "the second account's start changed the first one's wallet";
     auto* hub = Drevikon::UI::HubMenuModalWindow::Instance();
     ASSERT_NE(hub, nullptr);
     hub->Open();
