@@ -23,6 +23,7 @@
 #include "mall/plots/MallBuildingPlot.h"
 #include "mall/plots/MallBuildingView.h"
 #include "mall/population/MallPlayerAvatarController.h"
+#include "mall/zones/MallZoneService.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "shell/navigation/MallTab.h"
 #include "tests/shell/tabs/ShellRig.h"
@@ -306,6 +307,83 @@ TEST_P(MallTabSizes, RoofLabelsStandAboveTheirBuildingsInsideTheWindow) {
     }
     EXPECT_GT(checked, 0) << "no roof label shown";
     shoot(std::string("mall_roof_labels_") + GetParam().name);
+}
+
+// With every building standing, the roof labels in view keep apart: no two overlap, each is
+// whole inside the window, and each stays nearer its own building than any other's.
+TEST_P(MallTabSizes, RoofLabelsOfAWholeMallStandApartEachNearestItsBuilding) {
+    startGame(GetParam().width, GetParam().height);
+    ASSERT_TRUE(openMall()) << "the mall tab did not settle";
+    auto* service = MallBuildingService::Instance();
+    int level = 1;
+    for (auto* p : MallTab::ScenePlots()) service->SetBuildingLevel(p->BuildingId(), 1 + level++ % 4);
+    // A player who has opened every zone may look at the mall from anywhere.
+    auto* zones = Drevikon::Mall::MallZoneService::Instance();
+    ASSERT_NE(zones, nullptr);
+    zones->SetDebugPlayerLevelOverride(99);
+    zones->RefreshRevealedArea();
+    struct View {
+        const char* name;
+        float notchesOut;   // the wheel turned towards the player raises the camera
+        glm::vec3 framed;   // the ground point the camera brings to the middle
+    };
+    const View views[] = {{"rest", 0, {0, 0, 0}}, {"high", 12, {0, 0, 0}}, {"high_far_row", 0, {0, 0, 20}},
+                          {"high_left", 0, {-20, 0, 10}}, {"high_between", 0, {-10, 0, 10}}};
+    size_t mostShown = 0;
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        if (std::string(view.name) != "rest") {
+            if (view.notchesOut > 0)
+                send(engine::InputEvent::wheel(static_cast<float>(size.x) / 2, static_cast<float>(size.y) / 3, 0, -view.notchesOut));
+            controller()->FrameAboveBottomUi(view.framed, camera()->fieldOfView);
+            ASSERT_TRUE(stepUntil([&] {
+                auto* c = controller();
+                return glm::distance(c->FocusPoint(), c->TargetFocus()) < 0.01f && std::abs(c->CurrentHeight() - c->TargetHeight()) < 0.01f;
+            }, kStateTimeout));
+        }
+        step(5);
+        engine::GameObject* labelsCanvas = engine::SceneManager::findObject(MallTab::LabelsCanvasName);
+        ASSERT_NE(labelsCanvas, nullptr);
+        engine::ui::UISystem::ensureLayout();
+        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        struct Shown {
+            std::string id;
+            engine::RectF label;
+            glm::vec2 roof;  // the top of the building on the screen, at its roof's x
+        };
+        std::vector<Shown> shown;
+        for (auto* p : MallTab::ScenePlots()) {
+            engine::GameObject* label = labelsCanvas->find("RoofLabel_" + p->BuildingId());
+            if (!label || !label->activeInHierarchy()) continue;
+            engine::GameObject* building = p->CurrentBuilding() ? &p->CurrentBuilding()->gameObject() : &p->gameObject();
+            const auto top = Drevikon::UI::MallRoofLabels::ScreenTopOf(building, *camera(), aspect);
+            if (!top) continue;
+            const glm::vec3 roof = p->CurrentBuilding() ? p->CurrentBuilding()->RoofUIPivot().transform().position()
+                                                        : p->transform().position();
+            shown.push_back({p->BuildingId(), label->get<engine::ui::RectTransform>()->screenRect(),
+                             {screenPointOf(roof).x, *top * static_cast<float>(size.y)}});
+        }
+        mostShown = std::max(mostShown, shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(shown[i].id);
+            const engine::RectF& r = shown[i].label;
+            EXPECT_GE(r.x, -0.5f);
+            EXPECT_GE(r.y, -0.5f);
+            EXPECT_LE(r.right(), static_cast<float>(size.x) + 0.5f);
+            EXPECT_LE(r.bottom(), static_cast<float>(size.y) + 0.5f);
+            const glm::vec2 foot{r.x + r.width / 2, r.bottom()};
+            for (size_t j = 0; j < shown.size(); ++j) {
+                if (j == i) continue;
+                const engine::RectF& o = shown[j].label;
+                EXPECT_FALSE(r.x < o.right() - 0.5f && o.x < r.right() - 0.5f && r.y < o.bottom() - 0.5f && o.y < r.bottom() - 0.5f)
+                    << describe(r) << " overlaps the label of " << shown[j].id << " " << describe(o);
+                EXPECT_LT(glm::distance(foot, shown[i].roof), glm::distance(foot, shown[j].roof))
+                    << "the label " << describe(r) << " stands nearer " << shown[j].id;
+            }
+        }
+        shoot(std::string("mall_roof_labels_whole_mall_") + view.name + "_" + GetParam().name);
+    }
+    EXPECT_GE(mostShown, 2u) << "the views never had two roof labels to keep apart";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MallTabSizes, ::testing::ValuesIn(kEverySize),
