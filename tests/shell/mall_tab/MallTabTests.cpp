@@ -11,6 +11,7 @@
 #include "board/processors/IGeneratorMergeValidator.h"
 #include "board/services/user/UserServiceModel.h"
 #include "core/config/types/ConsumableOperationType.h"
+#include "core/services/ILocalizationService.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render3d/Camera.h"
@@ -271,6 +272,67 @@ TEST_F(MallTabPlay, ATapOpensTheBuildingsCardItsButtonUpgradesItAndADragOnlyMove
     EXPECT_FALSE(cam->MallTabActive());
     driverObject->get<MallTabDriver>()->SetAvatar(&avatar.scene);
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
+
+// The player changes the language with the drawer open: every card on the screen, the
+// drawer's button and the roof labels read in the new language at once.
+TEST_F(MallTabPlay, TheOpenDrawersCardsAndTheRoofLabelsFollowALanguageChange) {
+    startGame(540, 960);
+    ASSERT_TRUE(openMall()) << "the mall tab did not settle";
+    auto* languages = Blendora::SimpleDI::DiContainer::Get<Blendora::Core::Services::ILocalizationService>();
+    ASSERT_NE(languages, nullptr);
+    auto* service = MallBuildingService::Instance();
+    service->SetBuildingLevel("Building_02_Construction_Workshop", 2);
+    auto* toggle = find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/Toggle")
+                       ->get<Drevikon::Mall::UI::MallBuildingsDrawerToggle>();
+    tap(*find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/DrawerToggle"));
+    ASSERT_TRUE(stepUntil([&] { return toggle->IsOpen(); }, kStateTimeout)) << "the drawer never opened";
+    auto* panel = find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer")
+                      ->getInChildren<Drevikon::Mall::UI::MallBuildingsPanelUI>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return !panel->Cards().empty(); }, kStateTimeout)) << "the drawer shows no card";
+    step(3);
+    engine::GameObject* labelsCanvas = engine::SceneManager::findObject(MallTab::LabelsCanvasName);
+    ASSERT_NE(labelsCanvas, nullptr);
+    const auto nameKey = [](const std::string& id) {
+        return "MALL_SHOP_" + id.substr(std::string("Building_").size(), 2) + "_NAME";
+    };
+    for (const char* language : {"pt", "es", "en"}) {
+        SCOPED_TRACE(language);
+        languages->SetLanguage(language);
+        step(2);
+        int cards = 0;
+        for (auto* card : panel->Cards()) {
+            SCOPED_TRACE(card->BuildingId());
+            const int level = service->GetBuildingLevel(card->BuildingId());
+            EXPECT_EQ(card->NameText()->text(), languages->Get(nameKey(card->BuildingId())));
+            // The reward line of a standing building has its key; the others are specified in
+            // one language.
+            const std::string reward = card->RewardLabel()->text();
+            if (level > 0 && !reward.empty() && reward != "Supreme generator active") {
+                const std::string fixed = languages->Get("ORDERS_REWARD", {""});
+                EXPECT_EQ(reward.rfind(fixed, 0), 0u) << reward << " does not begin with " << fixed;
+            }
+            ++cards;
+        }
+        EXPECT_EQ(cards, 10);
+        EXPECT_EQ(toggle->LabelKey(), "MALL_DRAWER_CLOSE");
+        EXPECT_EQ(find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/DrawerToggle/Caption")
+                      ->get<engine::ui::Label>()->text(),
+                  languages->Get("MALL_DRAWER_CLOSE"));
+        int labels = 0;
+        for (auto* p : MallTab::ScenePlots()) {
+            engine::GameObject* label = labelsCanvas->find("RoofLabel_" + p->BuildingId());
+            if (!label || !label->activeInHierarchy()) continue;
+            SCOPED_TRACE(p->BuildingId());
+            EXPECT_EQ(label->find("Name")->get<engine::ui::Label>()->text(), languages->Get(nameKey(p->BuildingId())));
+            EXPECT_EQ(label->find("Level")->get<engine::ui::Label>()->text(),
+                      languages->Get("MALL_BUILDING_LEVEL", {std::to_string(p->CurrentLevel())}));
+            ++labels;
+        }
+        EXPECT_GT(labels, 0) << "no roof label in view";
+        shoot(std::string("mall_drawer_language_") + language);
+    }
 }
 
 // The roof labels at every window size: each stands above its building (its foot no lower than
