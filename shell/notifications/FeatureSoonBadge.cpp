@@ -43,11 +43,16 @@ void FeatureSoonBadge::lateUpdate() {
     // Measured, not guessed from the letter count: a guess too wide for a longer word ("EM BREVE")
     // made a plate two lines tall that pushed the caption off its button.
     const float size = label->fontSize();
-    TextSettings line;
-    line.fontSize = size;
-    line.style = label->fontStyle();
-    line.wrap = false;
-    const float wanted = TextLayout::layout(RichText::parse(label->text()), line).size.x + size * 0.6f;
+    if (label->text() != _measuredText || size != _measuredSize) {
+        TextSettings line;
+        line.fontSize = size;
+        line.style = label->fontStyle();
+        line.wrap = false;
+        _measuredText = label->text();
+        _measuredSize = size;
+        _measuredWidth = TextLayout::layout(RichText::parse(_measuredText), line).size.x;
+    }
+    const float wanted = _measuredWidth + size * 0.6f;
     auto* rect = badge->get<RectTransform>();
     auto* button = rect->parentRect();
     const float width = std::max(_badgeSize.x, button ? std::min(wanted, button->width()) : wanted);

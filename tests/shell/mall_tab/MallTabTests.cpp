@@ -5,6 +5,7 @@
 // go to $PELLUCINE_TEST_ARTIFACTS.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -450,6 +451,47 @@ TEST_P(MallTabSizes, RoofLabelsOfAWholeMallStandApartEachNearestItsBuilding) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MallTabSizes, ::testing::ValuesIn(kEverySize),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
+
+// The roof labels' arrangement alone, in canvas units (y up) on a 1000 x 800 canvas: each case
+// lists the spots asked, nearest building first, and where each label ends (none: hidden).
+TEST(MallRoofLabelsArrange, KeepsLabelsApartInsideTheCanvasEachNearestItsRoof) {
+    using Spot = Drevikon::UI::MallRoofLabels::LabelSpot;
+    using Placed = std::optional<glm::vec4>;
+    const glm::vec2 canvas{1000, 800};
+    const float gap = Drevikon::UI::MallRoofLabels::LabelSpacing;
+    struct Case {
+        const char* name;
+        std::vector<Spot> spots;
+        std::vector<Placed> expected;
+    };
+    const Case cases[] = {
+        {"apart labels stay where they want",
+         {{{100, 300, 200, 60}, {200, 290}}, {{600, 300, 200, 60}, {700, 290}}},
+         {glm::vec4{100, 300, 200, 60}, glm::vec4{600, 300, 200, 60}}},
+        {"a label is kept whole inside the canvas",
+         {{{-50, 760, 200, 60}, {50, 750}}},
+         {glm::vec4{0, 740, 200, 60}}},
+        {"the farther of two crossing labels moves up over the nearer",
+         {{{300, 300, 200, 60}, {400, 290}}, {{350, 320, 200, 60}, {450, 310}}},
+         {glm::vec4{300, 300, 200, 60}, glm::vec4{350, 360 + gap, 200, 60}}},
+        {"a label with no spot near its own roof is hidden",
+         {{{300, 300, 200, 60}, {400, 290}}, {{300, 300, 200, 60}, {400, 289}}},
+         {glm::vec4{300, 300, 200, 60}, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto placed = Drevikon::UI::MallRoofLabels::Arrange(c.spots, canvas);
+        ASSERT_EQ(placed.size(), c.expected.size());
+        for (size_t i = 0; i < placed.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(placed[i].has_value(), c.expected[i].has_value());
+            if (placed[i]) {
+                EXPECT_NEAR(placed[i]->x, c.expected[i]->x, 1e-3f);
+                EXPECT_NEAR(placed[i]->y, c.expected[i]->y, 1e-3f);
+            }
+        }
+    }
+}
 
 class MallRayCasterTest : public testing_support::EngineFixture {};
 
