@@ -22,6 +22,7 @@
 #include "mall/plots/MallBuildingView.h"
 #include "mall/population/MallPlayerAvatarController.h"
 #include "mall/zones/MallZoneService.h"
+#include "shell/interface/ShellInterface.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/ShellScene.h"
 
@@ -97,6 +98,12 @@ void MallRoofLabels::SetShown(bool shown) {
             if (auto* label = entry.label.lock()) label->setActive(false);
 }
 
+void MallRoofLabels::SetCovers(const std::vector<GameObject*>& covers) {
+    _covers.clear();
+    for (GameObject* cover : covers)
+        if (cover) _covers.push_back(cover->handle());
+}
+
 GameObject* MallRoofLabels::LabelFor(const std::string& buildingId) const {
     for (const auto& entry : _entries)
         if (auto* plot = entry.plot.lock(); plot && plot->BuildingId() == buildingId) return entry.label.lock();
@@ -118,7 +125,16 @@ void MallRoofLabels::lateUpdate() {
     std::stable_sort(spots.begin(), spots.end(), [](const auto& a, const auto& b) { return a.second.roof.y < b.second.roof.y; });
     std::vector<LabelSpot> asked;
     for (const auto& [entry, spot] : spots) asked.push_back(spot);
-    const auto placed = Arrange(asked, units);
+    std::vector<glm::vec4> covered;
+    for (const auto& handle : _covers) {
+        GameObject* cover = handle.lock();
+        auto* rect = cover && cover->activeInHierarchy() ? cover->get<RectTransform>() : nullptr;
+        if (!rect) continue;
+        // Screen pixels (y down) to canvas units (y up).
+        const engine::RectF r = rect->screenRect();
+        covered.push_back({r.x / scale, (screen.y - r.bottom()) / scale, r.width / scale, r.height / scale});
+    }
+    const auto placed = Arrange(asked, units, covered);
     for (size_t i = 0; i < spots.size(); ++i) {
         GameObject* label = spots[i].first->label.lock();
         if (!label) continue;
@@ -167,7 +183,8 @@ std::optional<MallRoofLabels::LabelSpot> MallRoofLabels::wanted(Entry& entry, en
     return LabelSpot{{peak.x - size.x / 2, peak.y + LabelGap, size.x, size.y}, peak};
 }
 
-std::vector<std::optional<glm::vec4>> MallRoofLabels::Arrange(const std::vector<LabelSpot>& spots, glm::vec2 units) {
+std::vector<std::optional<glm::vec4>> MallRoofLabels::Arrange(const std::vector<LabelSpot>& spots, glm::vec2 units,
+                                                              const std::vector<glm::vec4>& covered) {
     const auto inside = [&](glm::vec4 b) {
         b.x = std::clamp(b.x, 0.0f, std::max(0.0f, units.x - b.z));
         b.y = std::clamp(b.y, 0.0f, std::max(0.0f, units.y - b.w));
@@ -176,7 +193,7 @@ std::vector<std::optional<glm::vec4>> MallRoofLabels::Arrange(const std::vector<
     const auto overlaps = [](const glm::vec4& a, const glm::vec4& b) {
         return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
     };
-    std::vector<glm::vec4> taken;
+    std::vector<glm::vec4> taken = covered;
     // A spot is good when it is clear of the labels placed before and its foot is nearer its
     // own roof than any other building's, so it still names the building under it.
     const auto good = [&](const glm::vec4& b, size_t own) {
@@ -387,6 +404,19 @@ MallTab::Built MallTab::Build(engine::Camera& camera, GameObject& mallPanel, Nav
     auto& labelsCanvas = createCanvas(LabelsCanvasName, -1);
     auto& labels = labelsCanvas.add<MallRoofLabels>();
     labels.Bind(&camera, plots);
+    // What the mall tab draws over the world: the bar, its strip and the title above, the tab
+    // bar (or rail) and the drawer with its button below.
+    std::vector<GameObject*> covers{mallPanel.find("TitlePlate"), built.drawer.drawer,
+                                    built.drawer.toggleButton ? &built.drawer.toggleButton->gameObject() : nullptr};
+    if (GameObject* mainView = mallPanel.parent()) {
+        if (GameObject* strip = mainView->find(ShellInterface::BoardStripName))
+            for (const auto& part : strip->children()) covers.push_back(part.get());
+        if (GameObject* safeArea = mainView->parent()) {
+            covers.push_back(safeArea->find(ShellInterface::HudName));
+            covers.push_back(safeArea->find(ShellScene::TabBarName));
+        }
+    }
+    labels.SetCovers(covers);
 
     auto& driverObject = GameObject::create(DriverName);
     driverObject.setActive(false);

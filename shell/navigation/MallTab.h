@@ -68,7 +68,8 @@ private:
 // Only a building whose roof is in the window has its label. Labels keep apart: the nearest
 // building's label stands where it wants; a farther one moves up or aside, clear of the
 // placed ones and whole inside the window, to the nearest spot still nearer its own roof than
-// any other; one with no such spot is hidden for the frame.
+// any other; one with no such spot is hidden for the frame. Labels also keep clear of the
+// interface drawn over the world (the top bar, the title, the tab bar, the open drawer).
 class MallRoofLabels final : public engine::Component {
 public:
     static constexpr float DefaultRoofHeight = 3.5f;  // above a plot whose model has no view
@@ -85,11 +86,14 @@ public:
     };
     static constexpr float LabelSpacing = 6.0f;  // canvas units between two labels moved apart
     // Where each label stands inside a canvas of that size, in the order given (the nearest
-    // building first); none for a label that finds no spot.
-    static std::vector<std::optional<glm::vec4>> Arrange(const std::vector<LabelSpot>& spots, glm::vec2 units);
+    // building first), clear of the covered boxes; none for a label that finds no spot.
+    static std::vector<std::optional<glm::vec4>> Arrange(const std::vector<LabelSpot>& spots, glm::vec2 units,
+                                                          const std::vector<glm::vec4>& covered = {});
 
     void Bind(engine::Camera* camera, std::vector<Mall::MallBuildingPlot*> plots);
     void SetShown(bool shown);
+    // The interface over the world that labels keep clear of, while each part is shown.
+    void SetCovers(const std::vector<engine::GameObject*>& covers);
     // The label of a building, null without one.
     engine::GameObject* LabelFor(const std::string& buildingId) const;
 
@@ -109,6 +113,7 @@ private:
 
     engine::Handle<engine::Camera> _camera;
     std::vector<Entry> _entries;
+    std::vector<engine::Handle<engine::GameObject>> _covers;
     bool _shown = true;
 };
 

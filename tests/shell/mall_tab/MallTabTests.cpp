@@ -372,8 +372,9 @@ TEST_P(MallTabSizes, RoofLabelsStandAboveTheirBuildingsInsideTheWindow) {
     shoot(std::string("mall_roof_labels_") + GetParam().name);
 }
 
-// With every building standing, the roof labels in view keep apart: no two overlap, each is
-// whole inside the window, and each stays nearer its own building than any other's.
+// With every building standing, the roof labels in view keep apart: no two overlap, none lies
+// under the interface, each is whole inside the window, and each stays nearer its own
+// building than any other's.
 TEST_P(MallTabSizes, RoofLabelsOfAWholeMallStandApartEachNearestItsBuilding) {
     startGame(GetParam().width, GetParam().height);
     ASSERT_TRUE(openMall()) << "the mall tab did not settle";
@@ -434,6 +435,14 @@ TEST_P(MallTabSizes, RoofLabelsOfAWholeMallStandApartEachNearestItsBuilding) {
             EXPECT_GE(r.y, -0.5f);
             EXPECT_LE(r.right(), static_cast<float>(size.x) + 0.5f);
             EXPECT_LE(r.bottom(), static_cast<float>(size.y) + 0.5f);
+            // Clear of the interface over the world.
+            for (const char* part : {"SafeAreaRoot/DrevikonHud", "SafeAreaRoot/BottomNavPanel",
+                                     "SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/TitlePlate",
+                                     "SafeAreaRoot/MainViewContainer/BoardHudStrip/EnergyPanel"}) {
+                const engine::RectF o = find(part)->get<engine::ui::RectTransform>()->screenRect();
+                EXPECT_FALSE(r.x < o.right() - 0.5f && o.x < r.right() - 0.5f && r.y < o.bottom() - 0.5f && o.y < r.bottom() - 0.5f)
+                    << describe(r) << " lies under " << part << " " << describe(o);
+            }
             const glm::vec2 foot{r.x + r.width / 2, r.bottom()};
             for (size_t j = 0; j < shown.size(); ++j) {
                 if (j == i) continue;
