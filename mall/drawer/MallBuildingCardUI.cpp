@@ -1,6 +1,7 @@
 #include "mall/drawer/MallBuildingCardUI.h"
 
 #include "mall/drawer/MallBuildingPicture.h"
+#include "mall/drawer/MallLanguageListener.h"
 #include "mall/drawer/MallBuildingWorldUI.h"
 
 #include "core/di/DiContainer.h"
@@ -53,12 +54,16 @@ void MallBuildingCardUI::onEnable() {
     auto& materials = PlayerMaterialsInventory::Instance();
     if (_materialsToken) materials.OnMaterialChanged.remove(_materialsToken);
     _materialsToken = materials.OnMaterialChanged.add([this](LaborResourceType, int32_t, int32_t) { Refresh(); });
+    // A hidden card is written again when it is shown.
+    _languageSubscription.Clear();
+    _languageSubscription += ListenToLanguageChanges([this] { Refresh(); });
     Refresh();
 }
 
 void MallBuildingCardUI::onDisable() {
     if (_materialsToken) PlayerMaterialsInventory::Instance().OnMaterialChanged.remove(_materialsToken);
     _materialsToken = 0;
+    _languageSubscription.Clear();
 }
 
 void MallBuildingCardUI::onDestroy() {

@@ -3,7 +3,7 @@
 // player's own materials (red while short, green once covered), the generator it gives, and
 // the upgrade button that asks the building service for the upgrade. Every interface field is
 // optional; a missing one is not written. The card follows material changes, building changes
-// and its own upgrades.
+// and its own upgrades, and writes its texts again in a new language.
 //
 // A next level without a generator clears the reward text and hides the reward icon, so a
 // card never shows the reward of the level it has already bought. Main thread only.
@@ -16,6 +16,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Color.h"
+#include "core/messages/Subscriptions.h"
 #include "core/utils/Event.h"
 #include "mall/config/MallTycoonUnlocksConfig.h"
 #include "roster/materials/LaborResourceType.h"
@@ -99,6 +100,7 @@ private:
     std::optional<engine::ui::Color> _upgradeButtonColor;  // the button's own, shown while it can be pressed
     int _clickListener = -1;
     Blendora::Core::Utils::EventToken _materialsToken = 0;
+    Blendora::Core::Messages::Subscriptions _languageSubscription;  // while enabled
 };
 
 }  // namespace Drevikon::Mall::UI

@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/widgets/Label.h"
 #include "mall/camera/MallCameraController.h"
+#include "mall/drawer/MallLanguageListener.h"
 #include "mall/plots/MallBuildingView.h"
 
 namespace Drevikon::Mall::UI {
@@ -87,7 +88,13 @@ void MallBuildingWorldUI::awake() {
 }
 
 void MallBuildingWorldUI::start() { refresh(); }
-void MallBuildingWorldUI::onEnable() { refresh(); }
+void MallBuildingWorldUI::onEnable() {
+    _languageSubscription.Clear();
+    _languageSubscription += ListenToLanguageChanges([this] { refresh(); });
+    refresh();
+}
+
+void MallBuildingWorldUI::onDisable() { _languageSubscription.Clear(); }
 
 void MallBuildingWorldUI::refresh() {
     if (!_parentBuildingView.lock())

@@ -1,10 +1,12 @@
 #pragma once
 // The label over a building's roof: the building's friendly name and "Lv. n" of the view it
 // sits on, turned each frame to the mall camera's rotation (without a camera, the mall
-// camera's resting tilt). It refreshes on start and on enable. Main thread only.
+// camera's resting tilt). It refreshes on start, on enable and after a language change while
+// enabled. Main thread only.
 #include <string>
 #include <string_view>
 
+#include "core/messages/Subscriptions.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -41,6 +43,7 @@ protected:
     void awake() override;
     void start() override;
     void onEnable() override;
+    void onDisable() override;
     void lateUpdate() override;
 
 private:
@@ -54,6 +57,7 @@ private:
     bool _enableBillboard = true;
     // Not saved:
     engine::Handle<engine::Camera> _mainCamera;
+    Blendora::Core::Messages::Subscriptions _languageSubscription;  // while enabled
 };
 
 }  // namespace Drevikon::Mall::UI

@@ -8,6 +8,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Label.h"
 #include "mall/camera/MallCameraController.h"
+#include "mall/drawer/MallLanguageListener.h"
 
 namespace Drevikon::Mall::UI {
 
@@ -28,9 +29,14 @@ void MallBuildingsDrawerToggle::awake() {
     _clickListener = button->onClick().addListener([this] { ToggleDrawer(); });
 }
 
-void MallBuildingsDrawerToggle::onEnable() { SetOpen(!_fields.startClosed); }
+void MallBuildingsDrawerToggle::onEnable() {
+    // Kept while hidden: the label is written again in the new language either way.
+    if (_languageSubscription.Size() == 0) _languageSubscription += ListenToLanguageChanges([this] { updateLabel(); });
+    SetOpen(!_fields.startClosed);
+}
 
 void MallBuildingsDrawerToggle::onDestroy() {
+    _languageSubscription.Clear();
     if (auto* button = _toggleButton.lock(); button && _clickListener >= 0) button->onClick().removeListener(_clickListener);
     _clickListener = -1;
 }

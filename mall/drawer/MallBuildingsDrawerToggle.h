@@ -2,9 +2,10 @@
 // Opens and closes the building drawer over the lower part of the mall view and tells the
 // mall camera how much of the screen height the open drawer covers, so touches there do not
 // move the camera. The toggle button's label offers the opposite action. Each enable closes
-// the drawer again (by default). Main thread only.
+// the drawer again (by default). The label follows language changes. Main thread only.
 #include <string>
 
+#include "core/messages/Subscriptions.h"
 #include "core/utils/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -65,6 +66,7 @@ private:
     bool _isOpen = false;
     std::string _labelKey;
     int _clickListener = -1;
+    Blendora::Core::Messages::Subscriptions _languageSubscription;
 };
 
 }  // namespace Drevikon::Mall::UI

@@ -81,11 +81,13 @@ void buildStorageButton(GameObject& mainCanvas) {
     if (!strip) return;
     auto& button = UiStyle::AddButton(*strip, BoardShellWidgets::StorageButtonName, UiStyle::ButtonKind::Blue, "Storage", 22);
     UiStyle::LocalizeCaption(button, "TAB_STORAGE");
-    button.rect().anchor({1, 0.5f}).size(120, 96).position(-110, 0);
+    // Wide enough for the longest of its names ("Armazém") at a size a phone can read, clear
+    // of the plate's rim.
+    button.rect().anchor({1, 0.5f}).size(150, 96).position(-125, 0);
     if (GameObject* caption = button.gameObject().find("Caption"))
         if (auto* label = caption->get<Label>()) {
-            label->setWrapping(false).setAutoSize(14, 22);
-            label->rect().stretch().inset(4, 4, 2, 2);
+            label->setWrapping(false).setAutoSize(22, 24);
+            label->rect().stretch().inset(10, 10, 2, 2);
         }
     button.gameObject().add<OpenInventoryButton>();
 }

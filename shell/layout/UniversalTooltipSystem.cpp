@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/widgets/Label.h"
@@ -29,8 +30,14 @@ void UniversalTooltipSystem::awake() {
     if (!canvasGroup.alive())
         if (auto* group = gameObject().get<engine::ui::CanvasGroup>())
             canvasGroup = group->handleAs<engine::ui::CanvasGroup>();
-    if (auto* canvas = gameObject().getInParent<engine::ui::Canvas>())
+    if (auto* canvas = gameObject().getInParent<engine::ui::Canvas>()) {
         _canvasRect = canvas->rect().handleAs<engine::ui::RectTransform>();
+        if (auto* own = canvas->rootCanvas()) {
+            _ownCanvas = own->handleAs<engine::ui::Canvas>();
+            _restingLayer = own->sortingLayerName();
+            _restingOrder = own->sortingOrder();
+        }
+    }
     Hide();
 }
 
@@ -60,6 +67,7 @@ void UniversalTooltipSystem::Show(const std::string& title, const std::string& d
         label->gameObject().setActive(!description.empty());
     }
     if (auto* box = tooltipBox.lock()) engine::ui::LayoutRebuilder::forceRebuildLayoutImmediate(*box);
+    sortAbove(anchor);
     PositionNear(anchor, offset);
     if (auto* group = canvasGroup.lock()) group->setAlpha(1.0f).setBlocksRaycasts(false);
     gameObject().setActive(true);
@@ -68,6 +76,7 @@ void UniversalTooltipSystem::Show(const std::string& title, const std::string& d
 
 void UniversalTooltipSystem::Hide() {
     _currentAnchor = {};
+    sortAbove(nullptr);
     if (auto* group = canvasGroup.lock()) group->setAlpha(0.0f).setBlocksRaycasts(false);
     gameObject().setActive(false);
 }
@@ -125,6 +134,22 @@ void UniversalTooltipSystem::PositionNear(engine::ui::RectTransform* anchor, glm
         }
     }
     box->setScreenPosition(box->screenPosition() + glm::vec2(chosen.x - start.x, chosen.y - start.y));
+}
+
+void UniversalTooltipSystem::sortAbove(const engine::ui::RectTransform* anchor) {
+    auto* own = _ownCanvas.lock();
+    if (!own) return;
+    if (own->sortingLayerName() != _restingLayer) own->setSortingLayerName(_restingLayer);
+    if (own->sortingOrder() != _restingOrder) own->setSortingOrder(_restingOrder);
+    const auto* holder = anchor ? anchor->gameObject().getInParent<engine::ui::Canvas>() : nullptr;
+    if (!holder) return;
+    const engine::ui::Canvas& sorting = holder->sortingCanvas();
+    if (&sorting == own) return;
+    const int layer = engine::ui::SortingLayers::valueOf(sorting.sortingLayerName());
+    const int resting = engine::ui::SortingLayers::valueOf(_restingLayer);
+    if (layer < resting || (layer == resting && sorting.sortingOrder() < _restingOrder)) return;
+    own->setSortingLayerName(sorting.sortingLayerName());
+    own->setSortingOrder(sorting.sortingOrder() + 1);
 }
 
 bool UniversalTooltipSystem::IsShowingAnchor(const engine::ui::RectTransform* anchor) const {

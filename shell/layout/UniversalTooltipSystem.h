@@ -1,7 +1,9 @@
 #pragma once
 // The scene's one tooltip box: a title and a description shown next to a control, kept
 // inside the canvas with a margin, never catching input, hidden again after 5 s of real
-// time. Controls ask for it through UniversalTooltipTrigger.
+// time. Controls ask for it through UniversalTooltipTrigger. The box draws where its canvas
+// sorts, under any open window, except for a control on a canvas that sorts higher (inside a
+// window): then it draws just above that canvas, over the window that holds the control.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -10,6 +12,7 @@
 #include "engine/scene/Handle.h"
 
 namespace engine::ui {
+class Canvas;
 class CanvasGroup;
 class Label;
 class RectTransform;
@@ -44,6 +47,12 @@ protected:
 
 private:
     static UniversalTooltipSystem* _instance;
+    // Puts the box's canvas back where it rests, then above the anchor's when that one sorts higher.
+    void sortAbove(const engine::ui::RectTransform* anchor);
+
+    engine::Handle<engine::ui::Canvas> _ownCanvas;
+    std::string _restingLayer;
+    int _restingOrder = 0;
     engine::Handle<engine::ui::RectTransform> _canvasRect;
     float _hideTimer = 0.0f;
     engine::Handle<engine::ui::RectTransform> _currentAnchor;

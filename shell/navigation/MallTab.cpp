@@ -22,6 +22,7 @@
 #include "mall/plots/MallBuildingView.h"
 #include "mall/population/MallPlayerAvatarController.h"
 #include "mall/zones/MallZoneService.h"
+#include "shell/interface/ShellInterface.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/ShellScene.h"
 
@@ -97,6 +98,12 @@ void MallRoofLabels::SetShown(bool shown) {
             if (auto* label = entry.label.lock()) label->setActive(false);
 }
 
+void MallRoofLabels::SetCovers(const std::vector<GameObject*>& covers) {
+    _covers.clear();
+    for (GameObject* cover : covers)
+        if (cover) _covers.push_back(cover->handle());
+}
+
 GameObject* MallRoofLabels::LabelFor(const std::string& buildingId) const {
     for (const auto& entry : _entries)
         if (auto* plot = entry.plot.lock(); plot && plot->BuildingId() == buildingId) return entry.label.lock();
@@ -106,18 +113,48 @@ GameObject* MallRoofLabels::LabelFor(const std::string& buildingId) const {
 void MallRoofLabels::lateUpdate() {
     auto* camera = _camera.lock();
     if (!_shown || !camera) return;
-    for (auto& entry : _entries) place(entry, *camera);
+    auto* canvas = gameObject().get<Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const glm::vec2 screen = UISystem::screenSize();
+    if (scale <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    const glm::vec2 units = screen / scale;
+    // The nearest buildings (lowest on the screen) choose first.
+    std::vector<std::pair<Entry*, LabelSpot>> spots;
+    for (auto& entry : _entries)
+        if (auto spot = wanted(entry, *camera, units)) spots.emplace_back(&entry, *spot);
+    std::stable_sort(spots.begin(), spots.end(), [](const auto& a, const auto& b) { return a.second.roof.y < b.second.roof.y; });
+    std::vector<LabelSpot> asked;
+    for (const auto& [entry, spot] : spots) asked.push_back(spot);
+    std::vector<glm::vec4> covered;
+    for (const auto& handle : _covers) {
+        GameObject* cover = handle.lock();
+        auto* rect = cover && cover->activeInHierarchy() ? cover->get<RectTransform>() : nullptr;
+        if (!rect) continue;
+        // Screen pixels (y down) to canvas units (y up).
+        const engine::RectF r = rect->screenRect();
+        covered.push_back({r.x / scale, (screen.y - r.bottom()) / scale, r.width / scale, r.height / scale});
+    }
+    const auto placed = Arrange(asked, units, covered);
+    for (size_t i = 0; i < spots.size(); ++i) {
+        GameObject* label = spots[i].first->label.lock();
+        if (!label) continue;
+        label->setActive(placed[i].has_value());
+        if (!placed[i]) continue;
+        auto* rect = label->get<RectTransform>();
+        rect->setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rect->setAnchoredPosition({placed[i]->x + placed[i]->z / 2, placed[i]->y});
+    }
 }
 
-void MallRoofLabels::place(Entry& entry, engine::Camera& camera) {
+std::optional<MallRoofLabels::LabelSpot> MallRoofLabels::wanted(Entry& entry, engine::Camera& camera, glm::vec2 units) {
     GameObject* label = entry.label.lock();
     auto* plot = entry.plot.lock();
     auto* text = entry.text.lock();
-    if (!label || !text) return;
+    if (!label || !text) return std::nullopt;
     // Nothing stands on a plot at level 0: no label.
     if (!plot || plot->CurrentLevel() <= 0) {
         label->setActive(false);
-        return;
+        return std::nullopt;
     }
     Mall::MallBuildingView* view = plot->CurrentBuilding();
     if (view != entry.shownView.lock() || plot->CurrentLevel() != entry.shownLevel) {
@@ -129,30 +166,76 @@ void MallRoofLabels::place(Entry& entry, engine::Camera& camera) {
     }
     const glm::vec3 roof = view ? view->RoofUIPivot().transform().position()
                                 : plot->transform().position() + glm::vec3(0.0f, DefaultRoofHeight, 0.0f);
-    const glm::vec2 screen = UISystem::screenSize();
-    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
+    const float aspect = units.x / units.y;
     const glm::vec3 at = camera.worldToViewportPoint(roof, aspect);
-    const bool visible = at.z > 0.0f && at.x > -0.2f && at.x < 1.2f && at.y > -0.2f && at.y < 1.2f;
-    label->setActive(visible);
-    if (!visible) return;
+    // A building whose roof is out of the window has no label: kept at the edge, it would
+    // stand over another building.
+    if (!(at.z > 0.0f && at.x >= 0.0f && at.x <= 1.0f && at.y >= 0.0f && at.y <= 1.0f)) {
+        label->setActive(false);
+        return std::nullopt;
+    }
     // The label stands over the building, not on it: its foot just above the highest point
-    // of the building on the screen (viewport y runs downwards, anchors upwards).
+    // of the building on the screen (viewport y runs downwards, canvas units upwards).
     float top = at.y;
     if (const auto highest = ScreenTopOf(view ? &view->gameObject() : &plot->gameObject(), camera, aspect)) top = *highest;
-    auto* rect = label->get<RectTransform>();
-    rect->setAnchors({at.x, 1.0f - top}, {at.x, 1.0f - top});
-    rect->setAnchoredPosition({0.0f, LabelGap});
-    // Kept whole inside the window.
-    auto* canvas = gameObject().get<Canvas>();
-    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    if (scale <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return;
-    const glm::vec2 units = screen / scale;
-    const glm::vec2 half = rect->sizeDelta() * 0.5f;
-    glm::vec2 foot{at.x * units.x, (1.0f - top) * units.y + LabelGap};
-    foot.x = std::clamp(foot.x, half.x, std::max(half.x, units.x - half.x));
-    foot.y = std::clamp(foot.y, 0.0f, std::max(0.0f, units.y - rect->sizeDelta().y));
-    rect->setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    rect->setAnchoredPosition(foot);
+    const glm::vec2 size = label->get<RectTransform>()->sizeDelta();
+    const glm::vec2 peak{at.x * units.x, (1.0f - top) * units.y};
+    return LabelSpot{{peak.x - size.x / 2, peak.y + LabelGap, size.x, size.y}, peak};
+}
+
+std::vector<std::optional<glm::vec4>> MallRoofLabels::Arrange(const std::vector<LabelSpot>& spots, glm::vec2 units,
+                                                              const std::vector<glm::vec4>& covered) {
+    const auto inside = [&](glm::vec4 b) {
+        b.x = std::clamp(b.x, 0.0f, std::max(0.0f, units.x - b.z));
+        b.y = std::clamp(b.y, 0.0f, std::max(0.0f, units.y - b.w));
+        return b;
+    };
+    const auto overlaps = [](const glm::vec4& a, const glm::vec4& b) {
+        return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    };
+    std::vector<glm::vec4> taken = covered;
+    // A spot is good when it is clear of the labels placed before and its foot is nearer its
+    // own roof than any other building's, so it still names the building under it.
+    const auto good = [&](const glm::vec4& b, size_t own) {
+        if (std::any_of(taken.begin(), taken.end(), [&](const glm::vec4& o) { return overlaps(b, o); })) return false;
+        const glm::vec2 foot{b.x + b.z / 2, b.y};
+        const float mine = glm::distance(foot, spots[own].roof);
+        for (size_t other = 0; other < spots.size(); ++other)
+            if (other != own && glm::distance(foot, spots[other].roof) <= mine) return false;
+        return true;
+    };
+    std::vector<std::optional<glm::vec4>> placed;
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const glm::vec4 wish = inside(spots[i].box);
+        std::optional<glm::vec4> chosen;
+        if (good(wish, i)) {
+            chosen = wish;
+        } else {
+            // Up over one of the placed labels, or beside it at the height wished; never down,
+            // where the label would cover its own building.
+            std::vector<glm::vec4> candidates;
+            for (const glm::vec4& o : taken) {
+                candidates.push_back({wish.x, o.y + o.w + LabelSpacing, wish.z, wish.w});
+                candidates.push_back({o.x - wish.z - LabelSpacing, wish.y, wish.z, wish.w});
+                candidates.push_back({o.x + o.z + LabelSpacing, wish.y, wish.z, wish.w});
+                candidates.push_back({o.x - wish.z - LabelSpacing, o.y + o.w + LabelSpacing, wish.z, wish.w});
+                candidates.push_back({o.x + o.z + LabelSpacing, o.y + o.w + LabelSpacing, wish.z, wish.w});
+            }
+            float best = 0.0f;
+            for (glm::vec4 c : candidates) {
+                c = inside(c);
+                if (c.y < wish.y - 0.5f || !good(c, i)) continue;
+                const float distance = glm::distance(glm::vec2(c), glm::vec2(wish));
+                if (!chosen || distance < best) {
+                    chosen = c;
+                    best = distance;
+                }
+            }
+        }
+        if (chosen) taken.push_back(*chosen);
+        placed.push_back(chosen);
+    }
+    return placed;
 }
 
 std::optional<float> MallRoofLabels::ScreenTopOf(GameObject* building, engine::Camera& camera, float aspect) {
@@ -321,6 +404,19 @@ MallTab::Built MallTab::Build(engine::Camera& camera, GameObject& mallPanel, Nav
     auto& labelsCanvas = createCanvas(LabelsCanvasName, -1);
     auto& labels = labelsCanvas.add<MallRoofLabels>();
     labels.Bind(&camera, plots);
+    // What the mall tab draws over the world: the bar, its strip and the title above, the tab
+    // bar (or rail) and the drawer with its button below.
+    std::vector<GameObject*> covers{mallPanel.find("TitlePlate"), built.drawer.drawer,
+                                    built.drawer.toggleButton ? &built.drawer.toggleButton->gameObject() : nullptr};
+    if (GameObject* mainView = mallPanel.parent()) {
+        if (GameObject* strip = mainView->find(ShellInterface::BoardStripName))
+            for (const auto& part : strip->children()) covers.push_back(part.get());
+        if (GameObject* safeArea = mainView->parent()) {
+            covers.push_back(safeArea->find(ShellInterface::HudName));
+            covers.push_back(safeArea->find(ShellScene::TabBarName));
+        }
+    }
+    labels.SetCovers(covers);
 
     auto& driverObject = GameObject::create(DriverName);
     driverObject.setActive(false);

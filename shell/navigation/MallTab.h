@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "core/utils/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -63,6 +65,11 @@ private:
 };
 
 // One 2D label per standing building, placed where the mall camera sees the building's roof.
+// Only a building whose roof is in the window has its label. Labels keep apart: the nearest
+// building's label stands where it wants; a farther one moves up or aside, clear of the
+// placed ones and whole inside the window, to the nearest spot still nearer its own roof than
+// any other; one with no such spot is hidden for the frame. Labels also keep clear of the
+// interface drawn over the world (the top bar, the title, the tab bar, the open drawer).
 class MallRoofLabels final : public engine::Component {
 public:
     static constexpr float DefaultRoofHeight = 3.5f;  // above a plot whose model has no view
@@ -71,8 +78,22 @@ public:
     // nothing of it is in front of the camera.
     static std::optional<float> ScreenTopOf(engine::GameObject* building, engine::Camera& camera, float aspect);
 
+    // Where a label wants to stand, in canvas units with y up: its box (x, y of the lower left
+    // corner, width, height) and its building's roof (the roof's x, the building's highest point).
+    struct LabelSpot {
+        glm::vec4 box{0.0f};
+        glm::vec2 roof{0.0f};
+    };
+    static constexpr float LabelSpacing = 6.0f;  // canvas units between two labels moved apart
+    // Where each label stands inside a canvas of that size, in the order given (the nearest
+    // building first), clear of the covered boxes; none for a label that finds no spot.
+    static std::vector<std::optional<glm::vec4>> Arrange(const std::vector<LabelSpot>& spots, glm::vec2 units,
+                                                          const std::vector<glm::vec4>& covered = {});
+
     void Bind(engine::Camera* camera, std::vector<Mall::MallBuildingPlot*> plots);
     void SetShown(bool shown);
+    // The interface over the world that labels keep clear of, while each part is shown.
+    void SetCovers(const std::vector<engine::GameObject*>& covers);
     // The label of a building, null without one.
     engine::GameObject* LabelFor(const std::string& buildingId) const;
 
@@ -87,10 +108,12 @@ private:
         engine::Handle<Mall::MallBuildingView> shownView;
         int shownLevel = -1;
     };
-    void place(Entry& entry, engine::Camera& camera);
+    // The spot a label wants this frame; none when its building is out of view.
+    std::optional<LabelSpot> wanted(Entry& entry, engine::Camera& camera, glm::vec2 units);
 
     engine::Handle<engine::Camera> _camera;
     std::vector<Entry> _entries;
+    std::vector<engine::Handle<engine::GameObject>> _covers;
     bool _shown = true;
 };
 

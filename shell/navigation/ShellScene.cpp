@@ -98,7 +98,11 @@ void CompactStorageStrip(GameObject& strip) {
         open->get<RectTransform>()->setAnchors({0, 0.5f}, {0, 0.5f}).setPivot({0, 0.5f}).setSizeDelta({150, 80});
         open->get<RectTransform>()->setAnchoredPosition({12, 0});
         if (GameObject* caption = open->find("Caption"))
-            if (auto* label = caption->get<Label>()) label->setWrapping(false).setAutoSize(22, 32);
+            if (auto* label = caption->get<Label>()) {
+                // Clear of the plate's rim: a longer name ("Armazém") shrinks instead of touching it.
+                label->setWrapping(false).setAutoSize(22, 32);
+                label->rect().stretch().inset(12, 12, 4, 4);
+            }
     }
     if (GameObject* items = strip.find("Items")) items->get<RectTransform>()->stretch().inset(174, 12, 8, 8);
 }

@@ -40,10 +40,19 @@ void FeatureSoonBadge::lateUpdate() {
     if (!label) return;
     // The plate grows with its text (a raised size, a longer language), up to its button's
     // width, where the text wraps.
-    size_t letters = 0;
-    for (unsigned char c : label->text()) letters += (c & 0xC0) != 0x80;
+    // Measured, not guessed from the letter count: a guess too wide for a longer word ("EM BREVE")
+    // made a plate two lines tall that pushed the caption off its button.
     const float size = label->fontSize();
-    const float wanted = static_cast<float>(letters) * size * 0.78f + size * 0.6f;
+    if (label->text() != _measuredText || size != _measuredSize) {
+        TextSettings line;
+        line.fontSize = size;
+        line.style = label->fontStyle();
+        line.wrap = false;
+        _measuredText = label->text();
+        _measuredSize = size;
+        _measuredWidth = TextLayout::layout(RichText::parse(_measuredText), line).size.x;
+    }
+    const float wanted = _measuredWidth + size * 0.6f;
     auto* rect = badge->get<RectTransform>();
     auto* button = rect->parentRect();
     const float width = std::max(_badgeSize.x, button ? std::min(wanted, button->width()) : wanted);

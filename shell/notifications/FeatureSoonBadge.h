@@ -48,6 +48,10 @@ private:
     engine::ui::Color _badgeColor{0.94f, 0.27f, 0.27f, 0.95f};
     engine::ui::Color _textColor{1.f, 1.f, 1.f, 1.f};
     engine::Handle<engine::GameObject> _badgeInstance;
+    // Not saved: the badge's word as last measured, at that size.
+    std::string _measuredText;
+    float _measuredSize = 0.f;
+    float _measuredWidth = 0.f;
 };
 
 }  // namespace Drevikon::UI

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/services/ILocalizationService.h"
 #include "engine/ui/Canvas.h"
@@ -145,6 +146,78 @@ TEST_P(TopBar, TheLevelButtonsTextFitsItsButton) {
     EXPECT_LE(text.bottom(), badge.bottom() + 0.5f);
 }
 
+// The captions of the top bar's "SOON" buttons and of the two storage buttons (the board's
+// strip and the storage strip) in each language at each size: a badge never covers its
+// caption's text, and every caption's text stays inside its button.
+struct Shown {
+    ScreenSize size;
+    const char* language;
+};
+
+class CaptionsInEveryLanguage : public ShellRig, public ::testing::WithParamInterface<Shown> {
+protected:
+    static engine::ui::Label& caption(const std::string& button) { return TopBar::caption(button); }
+    static float pixels(const engine::ui::Label& label) {
+        auto* canvas = label.gameObject().getInParent<engine::ui::Canvas>();
+        return label.fontSizeUsed() * (canvas ? canvas->scaleFactor() : 1.0f);
+    }
+};
+
+TEST_P(CaptionsInEveryLanguage, BadgesClearTheirCaptionsAndEveryCaptionStaysInItsButton) {
+    startGame(GetParam().size.width, GetParam().size.height);
+    auto* languages = Blendora::SimpleDI::DiContainer::Get<Blendora::Core::Services::ILocalizationService>();
+    ASSERT_NE(languages, nullptr);
+    languages->SetLanguage(GetParam().language);
+    step(5);
+    engine::ui::UISystem::ensureLayout();
+    for (const char* name : {"NotificationsButton", "AdCenterButton"}) {
+        SCOPED_TRACE(name);
+        const engine::RectF plate = find(std::string("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/") + name + "/" +
+                                         Drevikon::UI::FeatureSoonBadge::BadgeName)
+                                        ->get<engine::ui::RectTransform>()
+                                        ->screenRect();
+        const engine::RectF text = drawnText(caption(name));
+        EXPECT_FALSE(overlap(plate, text)) << "the badge " << describe(plate) << " covers \"" << caption(name).text() << "\" "
+                                           << describe(text);
+    }
+    engine::GameObject* boardPanel = find("SafeAreaRoot/MainViewContainer/BoardViewPanel");
+    engine::GameObject* strip = boardPanel ? boardPanel->findDeep("InventoryPanel") : nullptr;
+    ASSERT_NE(strip, nullptr);
+    std::vector<engine::GameObject*> captions{
+        find("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/NotificationsButton/Caption"),
+        find("SafeAreaRoot/DrevikonHud/MasterRow/ActionsContainer/AdCenterButton/Caption"),
+        strip->find("OpenButton/Caption"),
+        find(std::string("SafeAreaRoot/MainViewContainer/") + Drevikon::UI::ShellInterface::BoardStripName + "/StorageButton/Caption")};
+    for (engine::GameObject* object : captions) {
+        ASSERT_NE(object, nullptr);
+        const auto& label = *object->get<engine::ui::Label>();
+        SCOPED_TRACE(object->parent()->name() + " \"" + label.text() + "\"");
+        if (!object->activeInHierarchy()) continue;
+        // Inside the button and clear of its plate's rim (4 canvas units).
+        const engine::RectF outer = object->parent()->get<engine::ui::RectTransform>()->screenRect();
+        const float rim = 4.0f * object->getInParent<engine::ui::Canvas>()->scaleFactor();
+        const engine::RectF button{outer.x + rim, outer.y, outer.width - 2 * rim, outer.height};
+        const engine::RectF text = drawnText(label);
+        EXPECT_GE(text.x, button.x - 0.5f) << describe(text) << " spills out of " << describe(outer);
+        EXPECT_LE(text.right(), button.right() + 0.5f) << describe(text) << " spills out of " << describe(outer);
+        EXPECT_GE(text.y, button.y - 0.5f) << describe(text) << " spills out of " << describe(outer);
+        EXPECT_LE(text.bottom(), button.bottom() + 0.5f) << describe(text) << " spills out of " << describe(outer);
+        EXPECT_FALSE(label.isTruncated());
+        EXPECT_FALSE(label.textLayout().wordSplit) << "cut inside the word";
+        EXPECT_GE(pixels(label), kLeastTextPixels);
+    }
+    shoot(std::string("captions_") + GetParam().language + "_" + GetParam().size.name);
+    languages->SetLanguage("en");
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, CaptionsInEveryLanguage,
+                         ::testing::Values(Shown{kEverySize[0], "en"}, Shown{kEverySize[0], "es"}, Shown{kEverySize[0], "pt"},
+                                           Shown{kEverySize[1], "en"}, Shown{kEverySize[1], "es"}, Shown{kEverySize[1], "pt"},
+                                           Shown{kEverySize[2], "en"}, Shown{kEverySize[2], "es"}, Shown{kEverySize[2], "pt"},
+                                           Shown{kEverySize[3], "en"}, Shown{kEverySize[3], "es"}, Shown{kEverySize[3], "pt"}),
+                         [](const ::testing::TestParamInfo<Shown>& info) {
+                             return sizeTestName(info.param.size) + "_" + info.param.language;
+                         });
 INSTANTIATE_TEST_SUITE_P(Sizes, TopBar, ::testing::ValuesIn(kBarSizes),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Sizes, TopBarWide, ::testing::ValuesIn(kEverySize),

@@ -5,12 +5,14 @@
 // go to $PELLUCINE_TEST_ARTIFACTS.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/processors/IGeneratorMergeValidator.h"
 #include "board/services/user/UserServiceModel.h"
 #include "core/config/types/ConsumableOperationType.h"
+#include "core/services/ILocalizationService.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render3d/Camera.h"
@@ -23,6 +25,7 @@
 #include "mall/plots/MallBuildingPlot.h"
 #include "mall/plots/MallBuildingView.h"
 #include "mall/population/MallPlayerAvatarController.h"
+#include "mall/zones/MallZoneService.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "shell/navigation/MallTab.h"
 #include "tests/shell/tabs/ShellRig.h"
@@ -272,6 +275,67 @@ TEST_F(MallTabPlay, ATapOpensTheBuildingsCardItsButtonUpgradesItAndADragOnlyMove
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
 }
 
+// The player changes the language with the drawer open: every card on the screen, the
+// drawer's button and the roof labels read in the new language at once.
+TEST_F(MallTabPlay, TheOpenDrawersCardsAndTheRoofLabelsFollowALanguageChange) {
+    startGame(540, 960);
+    ASSERT_TRUE(openMall()) << "the mall tab did not settle";
+    auto* languages = Blendora::SimpleDI::DiContainer::Get<Blendora::Core::Services::ILocalizationService>();
+    ASSERT_NE(languages, nullptr);
+    auto* service = MallBuildingService::Instance();
+    service->SetBuildingLevel("Building_02_Construction_Workshop", 2);
+    auto* toggle = find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/Toggle")
+                       ->get<Drevikon::Mall::UI::MallBuildingsDrawerToggle>();
+    tap(*find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/DrawerToggle"));
+    ASSERT_TRUE(stepUntil([&] { return toggle->IsOpen(); }, kStateTimeout)) << "the drawer never opened";
+    auto* panel = find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer")
+                      ->getInChildren<Drevikon::Mall::UI::MallBuildingsPanelUI>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return !panel->Cards().empty(); }, kStateTimeout)) << "the drawer shows no card";
+    step(3);
+    engine::GameObject* labelsCanvas = engine::SceneManager::findObject(MallTab::LabelsCanvasName);
+    ASSERT_NE(labelsCanvas, nullptr);
+    const auto nameKey = [](const std::string& id) {
+        return "MALL_SHOP_" + id.substr(std::string("Building_").size(), 2) + "_NAME";
+    };
+    for (const char* language : {"pt", "es", "en"}) {
+        SCOPED_TRACE(language);
+        languages->SetLanguage(language);
+        step(2);
+        int cards = 0;
+        for (auto* card : panel->Cards()) {
+            SCOPED_TRACE(card->BuildingId());
+            const int level = service->GetBuildingLevel(card->BuildingId());
+            EXPECT_EQ(card->NameText()->text(), languages->Get(nameKey(card->BuildingId())));
+            // The reward line of a standing building has its key; the others are specified in
+            // one language.
+            const std::string reward = card->RewardLabel()->text();
+            if (level > 0 && !reward.empty() && reward != "Supreme generator active") {
+                const std::string fixed = languages->Get("ORDERS_REWARD", {""});
+                EXPECT_EQ(reward.rfind(fixed, 0), 0u) << reward << " does not begin with " << fixed;
+            }
+            ++cards;
+        }
+        EXPECT_EQ(cards, 10);
+        EXPECT_EQ(toggle->LabelKey(), "MALL_DRAWER_CLOSE");
+        EXPECT_EQ(find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/DrawerToggle/Caption")
+                      ->get<engine::ui::Label>()->text(),
+                  languages->Get("MALL_DRAWER_CLOSE"));
+        int labels = 0;
+        for (auto* p : MallTab::ScenePlots()) {
+            engine::GameObject* label = labelsCanvas->find("RoofLabel_" + p->BuildingId());
+            if (!label || !label->activeInHierarchy()) continue;
+            SCOPED_TRACE(p->BuildingId());
+            EXPECT_EQ(label->find("Name")->get<engine::ui::Label>()->text(), languages->Get(nameKey(p->BuildingId())));
+            EXPECT_EQ(label->find("Level")->get<engine::ui::Label>()->text(),
+                      languages->Get("MALL_BUILDING_LEVEL", {std::to_string(p->CurrentLevel())}));
+            ++labels;
+        }
+        EXPECT_GT(labels, 0) << "no roof label in view";
+        shoot(std::string("mall_drawer_language_") + language);
+    }
+}
+
 // The roof labels at every window size: each stands above its building (its foot no lower than
 // the highest point of the building on the screen), whole inside the window.
 class MallTabSizes : public MallTabPlay, public ::testing::WithParamInterface<ScreenSize> {};
@@ -308,8 +372,135 @@ TEST_P(MallTabSizes, RoofLabelsStandAboveTheirBuildingsInsideTheWindow) {
     shoot(std::string("mall_roof_labels_") + GetParam().name);
 }
 
+// With every building standing, the roof labels in view keep apart: no two overlap, none lies
+// under the interface, each is whole inside the window, and each stays nearer its own
+// building than any other's.
+TEST_P(MallTabSizes, RoofLabelsOfAWholeMallStandApartEachNearestItsBuilding) {
+    startGame(GetParam().width, GetParam().height);
+    ASSERT_TRUE(openMall()) << "the mall tab did not settle";
+    auto* service = MallBuildingService::Instance();
+    int level = 1;
+    for (auto* p : MallTab::ScenePlots()) service->SetBuildingLevel(p->BuildingId(), 1 + level++ % 4);
+    // A player who has opened every zone may look at the mall from anywhere.
+    auto* zones = Drevikon::Mall::MallZoneService::Instance();
+    ASSERT_NE(zones, nullptr);
+    zones->SetDebugPlayerLevelOverride(99);
+    zones->RefreshRevealedArea();
+    struct View {
+        const char* name;
+        float notchesOut;   // the wheel turned towards the player raises the camera
+        glm::vec3 framed;   // the ground point the camera brings to the middle
+    };
+    const View views[] = {{"rest", 0, {0, 0, 0}}, {"high", 12, {0, 0, 0}}, {"high_far_row", 0, {0, 0, 20}},
+                          {"high_left", 0, {-20, 0, 10}}, {"high_between", 0, {-10, 0, 10}}};
+    size_t mostShown = 0;
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        if (std::string(view.name) != "rest") {
+            if (view.notchesOut > 0)
+                send(engine::InputEvent::wheel(static_cast<float>(size.x) / 2, static_cast<float>(size.y) / 3, 0, -view.notchesOut));
+            controller()->FrameAboveBottomUi(view.framed, camera()->fieldOfView);
+            ASSERT_TRUE(stepUntil([&] {
+                auto* c = controller();
+                return glm::distance(c->FocusPoint(), c->TargetFocus()) < 0.01f && std::abs(c->CurrentHeight() - c->TargetHeight()) < 0.01f;
+            }, kStateTimeout));
+        }
+        step(5);
+        engine::GameObject* labelsCanvas = engine::SceneManager::findObject(MallTab::LabelsCanvasName);
+        ASSERT_NE(labelsCanvas, nullptr);
+        engine::ui::UISystem::ensureLayout();
+        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        struct Shown {
+            std::string id;
+            engine::RectF label;
+            glm::vec2 roof;  // the top of the building on the screen, at its roof's x
+        };
+        std::vector<Shown> shown;
+        for (auto* p : MallTab::ScenePlots()) {
+            engine::GameObject* label = labelsCanvas->find("RoofLabel_" + p->BuildingId());
+            if (!label || !label->activeInHierarchy()) continue;
+            engine::GameObject* building = p->CurrentBuilding() ? &p->CurrentBuilding()->gameObject() : &p->gameObject();
+            const auto top = Drevikon::UI::MallRoofLabels::ScreenTopOf(building, *camera(), aspect);
+            if (!top) continue;
+            const glm::vec3 roof = p->CurrentBuilding() ? p->CurrentBuilding()->RoofUIPivot().transform().position()
+                                                        : p->transform().position();
+            shown.push_back({p->BuildingId(), label->get<engine::ui::RectTransform>()->screenRect(),
+                             {screenPointOf(roof).x, *top * static_cast<float>(size.y)}});
+        }
+        mostShown = std::max(mostShown, shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(shown[i].id);
+            const engine::RectF& r = shown[i].label;
+            EXPECT_GE(r.x, -0.5f);
+            EXPECT_GE(r.y, -0.5f);
+            EXPECT_LE(r.right(), static_cast<float>(size.x) + 0.5f);
+            EXPECT_LE(r.bottom(), static_cast<float>(size.y) + 0.5f);
+            // Clear of the interface over the world.
+            for (const char* part : {"SafeAreaRoot/DrevikonHud", "SafeAreaRoot/BottomNavPanel",
+                                     "SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/TitlePlate",
+                                     "SafeAreaRoot/MainViewContainer/BoardHudStrip/EnergyPanel"}) {
+                const engine::RectF o = find(part)->get<engine::ui::RectTransform>()->screenRect();
+                EXPECT_FALSE(r.x < o.right() - 0.5f && o.x < r.right() - 0.5f && r.y < o.bottom() - 0.5f && o.y < r.bottom() - 0.5f)
+                    << describe(r) << " lies under " << part << " " << describe(o);
+            }
+            const glm::vec2 foot{r.x + r.width / 2, r.bottom()};
+            for (size_t j = 0; j < shown.size(); ++j) {
+                if (j == i) continue;
+                const engine::RectF& o = shown[j].label;
+                EXPECT_FALSE(r.x < o.right() - 0.5f && o.x < r.right() - 0.5f && r.y < o.bottom() - 0.5f && o.y < r.bottom() - 0.5f)
+                    << describe(r) << " overlaps the label of " << shown[j].id << " " << describe(o);
+                EXPECT_LT(glm::distance(foot, shown[i].roof), glm::distance(foot, shown[j].roof))
+                    << "the label " << describe(r) << " stands nearer " << shown[j].id;
+            }
+        }
+        shoot(std::string("mall_roof_labels_whole_mall_") + view.name + "_" + GetParam().name);
+    }
+    EXPECT_GE(mostShown, 2u) << "the views never had two roof labels to keep apart";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, MallTabSizes, ::testing::ValuesIn(kEverySize),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
+
+// The roof labels' arrangement alone, in canvas units (y up) on a 1000 x 800 canvas: each case
+// lists the spots asked, nearest building first, and where each label ends (none: hidden).
+TEST(MallRoofLabelsArrange, KeepsLabelsApartInsideTheCanvasEachNearestItsRoof) {
+    using Spot = Drevikon::UI::MallRoofLabels::LabelSpot;
+    using Placed = std::optional<glm::vec4>;
+    const glm::vec2 canvas{1000, 800};
+    const float gap = Drevikon::UI::MallRoofLabels::LabelSpacing;
+    struct Case {
+        const char* name;
+        std::vector<Spot> spots;
+        std::vector<Placed> expected;
+    };
+    const Case cases[] = {
+        {"apart labels stay where they want",
+         {{{100, 300, 200, 60}, {200, 290}}, {{600, 300, 200, 60}, {700, 290}}},
+         {glm::vec4{100, 300, 200, 60}, glm::vec4{600, 300, 200, 60}}},
+        {"a label is kept whole inside the canvas",
+         {{{-50, 760, 200, 60}, {50, 750}}},
+         {glm::vec4{0, 740, 200, 60}}},
+        {"the farther of two crossing labels moves up over the nearer",
+         {{{300, 300, 200, 60}, {400, 290}}, {{350, 320, 200, 60}, {450, 310}}},
+         {glm::vec4{300, 300, 200, 60}, glm::vec4{350, 360 + gap, 200, 60}}},
+        {"a label with no spot near its own roof is hidden",
+         {{{300, 300, 200, 60}, {400, 290}}, {{300, 300, 200, 60}, {400, 289}}},
+         {glm::vec4{300, 300, 200, 60}, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto placed = Drevikon::UI::MallRoofLabels::Arrange(c.spots, canvas);
+        ASSERT_EQ(placed.size(), c.expected.size());
+        for (size_t i = 0; i < placed.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(placed[i].has_value(), c.expected[i].has_value());
+            if (placed[i]) {
+                EXPECT_NEAR(placed[i]->x, c.expected[i]->x, 1e-3f);
+                EXPECT_NEAR(placed[i]->y, c.expected[i]->y, 1e-3f);
+            }
+        }
+    }
+}
 
 class MallRayCasterTest : public testing_support::EngineFixture {};
 

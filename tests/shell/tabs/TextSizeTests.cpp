@@ -112,6 +112,53 @@ TEST_P(TextSize, TheLongestPortugueseActionCaptionStaysReadableOnItsButton) {
     languages->SetLanguage("en");
 }
 
+// Every tab in Spanish and in Portuguese at every size: each shown text is readable (at least
+// 11 px) and no word is broken between two letters.
+struct InLanguage {
+    ScreenSize size;
+    const char* language;
+};
+
+class TextInLanguages : public ShellRig, public ::testing::WithParamInterface<InLanguage> {};
+
+TEST_P(TextInLanguages, EveryTabReadsWholeWordsAtAReadableSize) {
+    startGame(GetParam().size.width, GetParam().size.height);
+    auto* languages = Blendora::SimpleDI::DiContainer::Get<Blendora::Core::Services::ILocalizationService>();
+    ASSERT_NE(languages, nullptr);
+    languages->SetLanguage(GetParam().language);
+    for (int index : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE("tab " + std::to_string(index));
+        tap(*tabButton(index));
+        send(engine::InputEvent::pointerMove(0, 2, static_cast<float>(size.y) / 2));
+        ASSERT_TRUE(stepUntil([&] { return static_cast<int>(tabs->CurrentTab()) == index; }, kStateTimeout));
+        step(30);
+        engine::ui::UISystem::ensureLayout();
+        const engine::RectF window{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+        for (auto* label : engine::SceneManager::findObjectsOfType<engine::ui::Label>(false)) {
+            if (!label->gameObject().activeInHierarchy() || label->text().empty()) continue;
+            const engine::RectF r = label->rect().screenRect();
+            if (r.right() <= window.x || r.x >= window.right() || r.bottom() <= window.y || r.y >= window.bottom()) continue;
+            auto* canvas = label->gameObject().getInParent<engine::ui::Canvas>();
+            const float pixels = label->fontSizeUsed() * (canvas ? canvas->scaleFactor() : 1.0f) *
+                                 label->gameObject().transform().lossyScale().y;
+            EXPECT_GE(pixels, kLeastTextPixels) << pathOf(label->gameObject()) << " \"" << label->text() << "\"";
+            EXPECT_FALSE(label->textLayout().wordSplit) << pathOf(label->gameObject()) << " \"" << label->text()
+                                                        << "\" breaks inside a word";
+        }
+        shoot(std::string("text_") + GetParam().language + "_tab" + std::to_string(index) + "_" + GetParam().size.name);
+    }
+    languages->SetLanguage("en");
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, TextInLanguages,
+                         ::testing::Values(InLanguage{kEverySize[0], "es"}, InLanguage{kEverySize[0], "pt"},
+                                           InLanguage{kEverySize[1], "es"}, InLanguage{kEverySize[1], "pt"},
+                                           InLanguage{kEverySize[2], "es"}, InLanguage{kEverySize[2], "pt"},
+                                           InLanguage{kEverySize[3], "es"}, InLanguage{kEverySize[3], "pt"}),
+                         [](const ::testing::TestParamInfo<InLanguage>& info) {
+                             return sizeTestName(info.param.size) + "_" + info.param.language;
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Sizes, TextSize, ::testing::ValuesIn(kEverySize),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) { return sizeTestName(info.param); });
 

@@ -4,6 +4,8 @@
 // $PELLUCINE_TEST_ARTIFACTS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -142,6 +144,38 @@ TEST_P(WindowFit, TheNewsLineAndTooltipsDrawUnderAnOpenWindowsDimming) {
     EXPECT_LT(order(ticker->gameObject()), window) << "the news line draws over the window's dimming";
     EXPECT_LT(order(tooltip->gameObject()), window) << "a tooltip draws over the window's dimming";
     shoot(std::string("window_") + GetParam().name + "_storage_with_news");
+}
+
+// A tooltip on a control inside a window draws over that window (after it), while one for a
+// control of the screen behind still draws under the window.
+TEST_P(WindowFit, ATooltipOnAControlInsideAWindowDrawsAboveThatWindow) {
+    startGame(GetParam().width, GetParam().height);
+    auto storage = openStorage();
+    ASSERT_NE(storage, nullptr) << "the storage window did not open";
+    engine::GameObject& window = storage->View()->gameObject();
+    engine::GameObject* control = window.find("Panel/CloseButton");
+    ASSERT_NE(control, nullptr);
+    auto* tooltip = Drevikon::UI::UniversalTooltipSystem::Instance();
+    ASSERT_NE(tooltip, nullptr);
+    const auto drawIndex = [](const engine::GameObject& object) {
+        const engine::ui::Canvas* canvas = &object.getInParent<engine::ui::Canvas>()->sortingCanvas();
+        const auto order = engine::ui::UISystem::canvasesInDrawOrder();
+        return static_cast<int>(std::find(order.begin(), order.end(), canvas) - order.begin());
+    };
+    tooltip->Show("Close", "Closes the storage.", control->get<engine::ui::RectTransform>(), {0, -60});
+    step(3);
+    ASSERT_TRUE(tooltip->IsShowingAnchor(control->get<engine::ui::RectTransform>()));
+    const int windowIndex = drawIndex(window);
+    EXPECT_GT(drawIndex(tooltip->gameObject()), windowIndex) << "the tooltip draws under the window of its control";
+    shoot(std::string("window_") + GetParam().name + "_storage_tooltip");
+    // The next tooltip, for a control behind the window, goes back under it.
+    engine::GameObject* level = find("SafeAreaRoot/DrevikonHud/MasterRow/ProfileCard/HeaderRow/LevelBadge");
+    ASSERT_NE(level, nullptr);
+    tooltip->Show("Level", "Merge and fill orders to earn experience and level up.", level->get<engine::ui::RectTransform>(),
+                  {0, -60});
+    step(3);
+    EXPECT_LT(drawIndex(tooltip->gameObject()), drawIndex(window)) << "a tooltip of the screen behind draws over the window";
+    tooltip->Hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::ValuesIn(kEverySize),
