@@ -80,12 +80,17 @@ engine::Image drawnIcon(const IconName& name, int size, bool withBadge) {
     return icon;
 }
 
-void drawIcon(std::string_view path) {
-    Library& lib = library();
-    const std::string key(path);
-    const engine::Image icon = drawnIcon(IconName::Parse(path), GameArt::IconPixels, true);
-    lib.normal[key] = lib.icons.add(icon, key);
-    lib.blocked[key] = lib.icons.add(ElementIconArt::Blocked(icon), key + " (blocked)");
+engine::Image drawnIcon(std::string_view path) { return drawnIcon(IconName::Parse(path), GameArt::IconPixels, true); }
+
+// The icon's pixels: cut from its page when it is on one, else cached or drawn.
+engine::Image iconPixels(std::string_view path) {
+    const Library& lib = library();
+    if (auto it = lib.normal.find(path); it != lib.normal.end() && !it->second.texture->image().empty()) {
+        engine::Image out(it->second.rect.width, it->second.rect.height);
+        out.blit(it->second.texture->image(), it->second.rect, 0, 0);
+        return out;
+    }
+    return drawnIcon(path);
 }
 
 UiPieceArt drawnUiPiece(UiPiece piece) {
@@ -135,7 +140,8 @@ void registerIconTemplate(const std::string& path) {
         const engine::Sprite normal = GameArt::ElementIcon(path);
         root.add<engine::ui::RectTransform>().center(GameArt::IconUnits, GameArt::IconUnits);
         root.add<engine::ui::Image>(normal).setRaycastTarget(true);
-        root.add<Core::Configs::Elements::FieldElementIconComponent>(normal, GameArt::ElementIconBlocked(path));
+        root.add<Core::Configs::Elements::FieldElementIconComponent>(normal,
+                                                                    [path] { return GameArt::ElementIconBlocked(path); });
     });
 }
 
@@ -156,16 +162,22 @@ engine::Sprite GameArt::ElementIcon(std::string_view iconPath) {
     Library& lib = library();
     auto it = lib.normal.find(iconPath);
     if (it == lib.normal.end()) {
-        drawIcon(iconPath);
-        it = lib.normal.find(iconPath);
+        const std::string key(iconPath);
+        it = lib.normal.emplace(key, lib.icons.add(drawnIcon(iconPath), key)).first;
     }
     return it->second;
 }
 
+// Made only for the icons shown blocked (locked cells, locked entries of the windows): most
+// kinds never are. From the icon's cached or drawn pixels, as the normal look.
 engine::Sprite GameArt::ElementIconBlocked(std::string_view iconPath) {
     Library& lib = library();
-    if (!lib.blocked.contains(iconPath)) drawIcon(iconPath);
-    return lib.blocked.find(iconPath)->second;
+    auto it = lib.blocked.find(iconPath);
+    if (it == lib.blocked.end()) {
+        const std::string key(iconPath);
+        it = lib.blocked.emplace(key, lib.icons.add(ElementIconArt::Blocked(iconPixels(iconPath)), key + " (blocked)")).first;
+    }
+    return it->second;
 }
 
 engine::Sprite GameArt::Ui(UiPiece piece) {

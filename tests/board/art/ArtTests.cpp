@@ -388,6 +388,28 @@ TEST_F(CachedArt, AFolderInAnIconsPlaceIsDrawnAgainNotThrown) {
     EXPECT_EQ(again.pixels(), drawn.pixels());
 }
 
+TEST_F(GeneratedArt, ABlockedLookIsMadeOnlyWhenAnIconIsFirstShownBlocked) {
+    ASSERT_TRUE(GameArt::RegisterContentTemplates());
+    const std::string tea = "Prefabs/Icons/Elements/tea_04", bakery = "Prefabs/Icons/Elements/bakery_01";
+    engine::GameObject* icon = engine::Templates::instantiate(tea);
+    ASSERT_NE(icon, nullptr);
+    auto* component = icon->get<Blendora::Core::Configs::Elements::FieldElementIconComponent>();
+    ASSERT_NE(component, nullptr);
+    // The next icon takes the very next slot: no blocked look was put between them.
+    const engine::Sprite normal = GameArt::ElementIcon(tea);
+    EXPECT_EQ(GameArt::ElementIcon(bakery).rect.x, normal.rect.x + GameArt::IconPixels);
+
+    component->SetBlocked(true);
+    const engine::Sprite blocked = *component->GetImage()->sprite();
+    EXPECT_EQ(blocked.rect.x, normal.rect.x + 2 * GameArt::IconPixels);
+    EXPECT_EQ(pixelsOf(blocked).pixels(), ElementIconArt::Blocked(pixelsOf(normal)).pixels());
+    // Asked again, the same look: it is made once.
+    component->SetBlocked(false);
+    component->SetBlocked(true);
+    EXPECT_EQ(component->GetImage()->sprite()->rect, blocked.rect);
+    EXPECT_EQ(GameArt::ElementIconBlocked(tea).rect, blocked.rect);
+}
+
 TEST_F(GeneratedArt, TheIconPageGrowsWithWhatItHoldsAndIconsKeepTheirPixels) {
     const auto paths = shippedIconPaths();
     ASSERT_GT(paths.size(), 40u);
@@ -396,7 +418,10 @@ TEST_F(GeneratedArt, TheIconPageGrowsWithWhatItHoldsAndIconsKeepTheirPixels) {
     EXPECT_EQ(first.texture->height(), GameArt::IconPixels) << "one row of slots to start with";
     EXPECT_EQ(first.texture->width(), 2048);
     for (size_t i = 1; i < 40; ++i) GameArt::ElementIcon(paths[i]);
-    // 40 kinds, each with its blocked look: 80 slots, 5 rows of 16, in a page of 8 rows.
+    // 40 kinds shown open: 40 slots, 3 rows of 16, in a page of 4 rows.
+    EXPECT_EQ(first.texture->height(), 4 * GameArt::IconPixels);
+    // Each also shown blocked: 80 slots, 5 rows, in a page of 8 rows.
+    for (size_t i = 0; i < 40; ++i) GameArt::ElementIconBlocked(paths[i]);
     EXPECT_EQ(first.texture->height(), 8 * GameArt::IconPixels);
     EXPECT_EQ(GameArt::ElementIcon(paths[0]).rect, first.rect);
     EXPECT_EQ(pixelsOf(GameArt::ElementIcon(paths[0])).pixels(), firstPixels.pixels());
