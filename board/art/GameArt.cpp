@@ -1,8 +1,12 @@
 #include "board/art/GameArt.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "board/art/ArtCache.h"
 #include "board/art/ElementIconArt.h"
@@ -11,6 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tasks/WorkerPool.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Image.h"
 
@@ -21,9 +26,10 @@ constexpr int kPage = 2048;
 constexpr int kSlots = kPage / GameArt::IconPixels;  // per row and per column
 
 // Square slots of IconPixels on pages 2048 pixels wide, filled in order. A page starts one
-// row of slots tall and doubles its height as rows fill, up to 2048: it holds what was drawn,
-// not room for every icon. Slots keep their pixel rects as it grows; sprites read their uvs
-// from the page's size when they are drawn.
+// row of slots tall and grows a row at a time as rows fill, up to 2048: it holds what was
+// drawn, not room for every icon (a row is 1 MiB here and as much again in the driver). Slots
+// keep their pixel rects as it grows; sprites read their uvs from the page's size when they
+// are drawn.
 class IconAtlas {
 public:
     engine::Sprite add(const engine::Image& image, const std::string& name) {
@@ -37,9 +43,7 @@ public:
         const int x = (inPage % kSlots) * GameArt::IconPixels, y = (inPage / kSlots) * GameArt::IconPixels;
         engine::Texture& texture = *_pages[page];
         if (y + GameArt::IconPixels > texture.height()) {
-            int height = texture.height();
-            while (y + GameArt::IconPixels > height) height *= 2;
-            engine::Image taller(kPage, std::min(height, kPage));
+            engine::Image taller(kPage, y + GameArt::IconPixels);
             taller.blit(texture.image(), 0, 0);
             texture.setImage(std::move(taller));
         }
@@ -71,9 +75,13 @@ Library& library() {
 
 // Drawn, or taken from the disk cache when an earlier run drew it with this art (the same
 // for the interface pieces below).
+std::string iconCacheKey(const IconName& name, int size, bool withBadge) {
+    return "icon|" + name.Chain + "|" + std::to_string(name.Tier) + "|" + std::to_string(size) +
+           (withBadge ? "|badge" : "|plain");
+}
+
 engine::Image drawnIcon(const IconName& name, int size, bool withBadge) {
-    const std::string key = "icon|" + name.Chain + "|" + std::to_string(name.Tier) + "|" + std::to_string(size) +
-                            (withBadge ? "|badge" : "|plain");
+    const std::string key = iconCacheKey(name, size, withBadge);
     if (auto cached = ArtCache::Load(key)) return std::move(*cached);
     engine::Image icon = ElementIconArt::DrawInBands(name, size, withBadge);
     ArtCache::Store(key, icon);
@@ -81,6 +89,14 @@ engine::Image drawnIcon(const IconName& name, int size, bool withBadge) {
 }
 
 engine::Image drawnIcon(std::string_view path) { return drawnIcon(IconName::Parse(path), GameArt::IconPixels, true); }
+
+std::optional<engine::Image> drawnCurrency(std::string_view currency, int size) {
+    const std::string key = "currency|" + std::string(currency) + "|" + std::to_string(size);
+    if (auto cached = ArtCache::Load(key)) return cached;
+    auto icon = ElementIconArt::DrawCurrency(currency, size);
+    if (icon) ArtCache::Store(key, *icon);
+    return icon;
+}
 
 // The icon's pixels: cut from its page when it is on one, else cached or drawn.
 engine::Image iconPixels(std::string_view path) {
@@ -156,7 +172,71 @@ void registerSpriteTemplate(const std::string& path) {
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+// Icons taken in turn by whoever is free, the caller and the workers it asked for help: each
+// is read from the cache or drawn without its badge into its own slot, so nothing is shared
+// but the counters; a worker that comes late finds nothing left and touches nothing.
+struct IconBatch {
+    struct Icon {
+        std::string Path;
+        IconName Name;
+        std::optional<engine::Image> Cached;
+        engine::Image UnderBadge;
+        bool Failed = false;
+    };
+    std::vector<Icon> Icons;
+    std::atomic<size_t> Next{0};
+    std::atomic<size_t> Done{0};
+    std::mutex Mutex;
+    std::condition_variable Finished;
+
+    void work() {
+        for (size_t i = Next.fetch_add(1); i < Icons.size(); i = Next.fetch_add(1)) {
+            Icon& icon = Icons[i];
+            try {
+                icon.Cached = ArtCache::Load(iconCacheKey(icon.Name, GameArt::IconPixels, true));
+                if (!icon.Cached) icon.UnderBadge = ElementIconArt::DrawUnderBadge(icon.Name, GameArt::IconPixels);
+            } catch (...) {
+                icon.Failed = true;  // drawn on the caller's thread when first asked for
+            }
+            if (Done.fetch_add(1) + 1 == Icons.size()) {
+                const std::lock_guard lock(Mutex);
+                Finished.notify_all();
+            }
+        }
+    }
+};
+
 }  // namespace
+
+void GameArt::DrawAhead(const std::vector<std::string>& iconPaths) {
+    Library& lib = library();
+    auto batch = std::make_shared<IconBatch>();
+    std::set<std::string_view> asked;
+    for (const std::string& path : iconPaths)
+        if (startsWith(path, ElementIconPrefix) && !lib.normal.contains(path) && asked.insert(path).second)
+            batch->Icons.push_back({path, IconName::Parse(path), std::nullopt, {}, false});
+    // A single icon is drawn in bands when it is asked for; a worker draws on its own.
+    if (batch->Icons.size() < 2 || engine::WorkerPool::threadCount() == 0 || engine::WorkerPool::isWorkerThread()) return;
+    const size_t helpers = std::min(engine::WorkerPool::threadCount(), batch->Icons.size() - 1);
+    for (size_t i = 0; i < helpers; ++i) engine::WorkerPool::post([batch] { batch->work(); });
+    batch->work();
+    {
+        std::unique_lock lock(batch->Mutex);
+        batch->Finished.wait(lock, [&] { return batch->Done.load() == batch->Icons.size(); });
+    }
+    for (IconBatch::Icon& icon : batch->Icons) {
+        if (icon.Failed) continue;
+        engine::Image image;
+        if (icon.Cached) {
+            image = std::move(*icon.Cached);
+        } else {
+            // The badge's text uses the fonts, which only this thread may touch.
+            image = ElementIconArt::AddBadge(std::move(icon.UnderBadge), icon.Name);
+            ArtCache::Store(iconCacheKey(icon.Name, IconPixels, true), image);
+        }
+        lib.normal.emplace(icon.Path, lib.icons.add(image, icon.Path));
+    }
+}
 
 engine::Sprite GameArt::ElementIcon(std::string_view iconPath) {
     Library& lib = library();
@@ -193,7 +273,7 @@ std::optional<engine::Sprite> GameArt::SpriteAt(std::string_view path) {
         auto it = lib.normal.find(path);
         if (it != lib.normal.end()) return it->second;
         const std::string_view currency = path.substr(std::string_view(CurrencyPrefix).size());
-        if (auto icon = ElementIconArt::DrawCurrency(currency, IconPixels)) {
+        if (auto icon = drawnCurrency(currency, IconPixels)) {
             const std::string key(path);
             return lib.normal[key] = lib.icons.add(*icon, key);
         }
