@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -73,13 +74,58 @@ Library& library() {
     return lib;
 }
 
-// Drawn, or taken from the disk cache when an earlier run drew it with this art (the same
-// for the interface pieces below).
 std::string iconCacheKey(const IconName& name, int size, bool withBadge) {
     return "icon|" + name.Chain + "|" + std::to_string(name.Tier) + "|" + std::to_string(size) +
            (withBadge ? "|badge" : "|plain");
 }
 
+// Runs job(0) .. job(count - 1), each once, on the calling thread and the workers it asks for
+// help, whoever is free taking the next; returns when all are done. A job that throws is false
+// in the answer. Each job writes only its own slot of the caller's results, and a worker that
+// comes late finds nothing left to take and touches nothing of the caller's.
+std::vector<bool> runTogether(size_t count, const std::function<void(size_t)>& job) {
+    struct Shared {
+        std::function<void(size_t)> Job;
+        size_t Count = 0;
+        std::vector<char> Ok;
+        std::atomic<size_t> Next{0};
+        std::atomic<size_t> Done{0};
+        std::mutex Mutex;
+        std::condition_variable Finished;
+        void work() {
+            for (size_t i = Next.fetch_add(1); i < Count; i = Next.fetch_add(1)) {
+                try {
+                    Job(i);
+                    Ok[i] = 1;
+                } catch (...) {
+                    Ok[i] = 0;
+                }
+                if (Done.fetch_add(1) + 1 == Count) {
+                    const std::lock_guard lock(Mutex);
+                    Finished.notify_all();
+                }
+            }
+        }
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->Job = job;
+    shared->Count = count;
+    shared->Ok.assign(count, 0);
+    // From a worker, or with none, everything runs here.
+    const size_t helpers = engine::WorkerPool::isWorkerThread()
+                               ? 0
+                               : std::min(engine::WorkerPool::threadCount(), count > 0 ? count - 1 : 0);
+    for (size_t i = 0; i < helpers; ++i) engine::WorkerPool::post([shared] { shared->work(); });
+    shared->work();
+    {
+        std::unique_lock lock(shared->Mutex);
+        shared->Finished.wait(lock, [&] { return shared->Done.load() == count; });
+    }
+    return {shared->Ok.begin(), shared->Ok.end()};
+}
+
+// Drawn, or taken from the disk cache when an earlier run drew it with this art (the same
+// for the interface pieces below).
 engine::Image drawnIcon(const IconName& name, int size, bool withBadge) {
     const std::string key = iconCacheKey(name, size, withBadge);
     if (auto cached = ArtCache::Load(key)) return std::move(*cached);
@@ -109,13 +155,7 @@ engine::Image iconPixels(std::string_view path) {
     return drawnIcon(path);
 }
 
-UiPieceArt drawnUiPiece(UiPiece piece) {
-    const std::string key = std::string("ui|") + UiArt::Name(piece);
-    if (auto cached = ArtCache::Load(key)) return {std::move(*cached), UiArt::Border(piece)};
-    UiPieceArt art = UiArt::Draw(piece);
-    ArtCache::Store(key, art.Image);
-    return art;
-}
+std::string uiCacheKey(UiPiece piece) { return std::string("ui|") + UiArt::Name(piece); }
 
 void buildUiPage() {
     Library& lib = library();
@@ -123,11 +163,25 @@ void buildUiPage() {
     // the page is only as tall as its shelves (rounded up to a power of two).
     constexpr int page = 1024;
     int x = 0, y = 0, shelf = 0;
-    std::vector<UiPieceArt> arts;
-    std::map<UiPiece, std::pair<engine::RectI, engine::SpriteBorder>> placed;
-    for (int i = 0; i < static_cast<int>(UiPiece::Count); ++i) {
+    // The pieces use no fonts: they are read from the cache or drawn on the workers together.
+    constexpr size_t count = static_cast<size_t>(UiPiece::Count);
+    std::vector<UiPieceArt> arts(count);
+    std::vector<char> fromCache(count, 0);
+    const std::vector<bool> ok = runTogether(count, [&](size_t i) {
         const auto piece = static_cast<UiPiece>(i);
-        UiPieceArt& art = arts.emplace_back(drawnUiPiece(piece));
+        if (auto cached = ArtCache::Load(uiCacheKey(piece))) {
+            arts[i] = {std::move(*cached), UiArt::Border(piece)};
+            fromCache[i] = 1;
+        } else {
+            arts[i] = UiArt::Draw(piece);
+        }
+    });
+    std::map<UiPiece, std::pair<engine::RectI, engine::SpriteBorder>> placed;
+    for (size_t i = 0; i < count; ++i) {
+        const auto piece = static_cast<UiPiece>(i);
+        UiPieceArt& art = arts[i];
+        if (!ok[i]) art = UiArt::Draw(piece);
+        if (!ok[i] || !fromCache[i]) ArtCache::Store(uiCacheKey(piece), art.Image);
         if (x + art.Image.width() + 2 > page) x = 0, y += shelf, shelf = 0;
         placed[piece] = {{x + 1, y + 1, art.Image.width(), art.Image.height()}, art.Border};
         x += art.Image.width() + 2;
@@ -172,60 +226,31 @@ void registerSpriteTemplate(const std::string& path) {
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// Icons taken in turn by whoever is free, the caller and the workers it asked for help: each
-// is read from the cache or drawn without its badge into its own slot, so nothing is shared
-// but the counters; a worker that comes late finds nothing left and touches nothing.
-struct IconBatch {
-    struct Icon {
-        std::string Path;
-        IconName Name;
-        std::optional<engine::Image> Cached;
-        engine::Image UnderBadge;
-        bool Failed = false;
-    };
-    std::vector<Icon> Icons;
-    std::atomic<size_t> Next{0};
-    std::atomic<size_t> Done{0};
-    std::mutex Mutex;
-    std::condition_variable Finished;
-
-    void work() {
-        for (size_t i = Next.fetch_add(1); i < Icons.size(); i = Next.fetch_add(1)) {
-            Icon& icon = Icons[i];
-            try {
-                icon.Cached = ArtCache::Load(iconCacheKey(icon.Name, GameArt::IconPixels, true));
-                if (!icon.Cached) icon.UnderBadge = ElementIconArt::DrawUnderBadge(icon.Name, GameArt::IconPixels);
-            } catch (...) {
-                icon.Failed = true;  // drawn on the caller's thread when first asked for
-            }
-            if (Done.fetch_add(1) + 1 == Icons.size()) {
-                const std::lock_guard lock(Mutex);
-                Finished.notify_all();
-            }
-        }
-    }
-};
-
 }  // namespace
 
 void GameArt::DrawAhead(const std::vector<std::string>& iconPaths) {
     Library& lib = library();
-    auto batch = std::make_shared<IconBatch>();
+    struct Icon {
+        std::string_view Path;
+        IconName Name;
+        std::optional<engine::Image> Cached;
+        engine::Image UnderBadge;
+    };
+    std::vector<Icon> icons;
     std::set<std::string_view> asked;
     for (const std::string& path : iconPaths)
         if (startsWith(path, ElementIconPrefix) && !lib.normal.contains(path) && asked.insert(path).second)
-            batch->Icons.push_back({path, IconName::Parse(path), std::nullopt, {}, false});
-    // A single icon is drawn in bands when it is asked for; a worker draws on its own.
-    if (batch->Icons.size() < 2 || engine::WorkerPool::threadCount() == 0 || engine::WorkerPool::isWorkerThread()) return;
-    const size_t helpers = std::min(engine::WorkerPool::threadCount(), batch->Icons.size() - 1);
-    for (size_t i = 0; i < helpers; ++i) engine::WorkerPool::post([batch] { batch->work(); });
-    batch->work();
-    {
-        std::unique_lock lock(batch->Mutex);
-        batch->Finished.wait(lock, [&] { return batch->Done.load() == batch->Icons.size(); });
-    }
-    for (IconBatch::Icon& icon : batch->Icons) {
-        if (icon.Failed) continue;
+            icons.push_back({path, IconName::Parse(path), std::nullopt, {}});
+    // A single icon is drawn in bands when it is asked for.
+    if (icons.size() < 2) return;
+    const std::vector<bool> ok = runTogether(icons.size(), [&icons](size_t i) {
+        Icon& icon = icons[i];
+        icon.Cached = ArtCache::Load(iconCacheKey(icon.Name, IconPixels, true));
+        if (!icon.Cached) icon.UnderBadge = ElementIconArt::DrawUnderBadge(icon.Name, IconPixels);
+    });
+    for (size_t i = 0; i < icons.size(); ++i) {
+        if (!ok[i]) continue;  // drawn here when it is first asked for
+        Icon& icon = icons[i];
         engine::Image image;
         if (icon.Cached) {
             image = std::move(*icon.Cached);
@@ -234,7 +259,8 @@ void GameArt::DrawAhead(const std::vector<std::string>& iconPaths) {
             image = ElementIconArt::AddBadge(std::move(icon.UnderBadge), icon.Name);
             ArtCache::Store(iconCacheKey(icon.Name, IconPixels, true), image);
         }
-        lib.normal.emplace(icon.Path, lib.icons.add(image, icon.Path));
+        const std::string key(icon.Path);
+        lib.normal.emplace(key, lib.icons.add(image, key));
     }
 }
 
