@@ -163,25 +163,28 @@ void buildUiPage() {
     // the page is only as tall as its shelves (rounded up to a power of two).
     constexpr int page = 1024;
     int x = 0, y = 0, shelf = 0;
-    // The pieces use no fonts: they are read from the cache or drawn on the workers together.
+    // The pieces come from the cache, else (they use no fonts) are drawn on the workers together.
     constexpr size_t count = static_cast<size_t>(UiPiece::Count);
     std::vector<UiPieceArt> arts(count);
-    std::vector<char> fromCache(count, 0);
-    const std::vector<bool> ok = runTogether(count, [&](size_t i) {
+    std::vector<size_t> toDraw;
+    for (size_t i = 0; i < count; ++i) {
         const auto piece = static_cast<UiPiece>(i);
-        if (auto cached = ArtCache::Load(uiCacheKey(piece))) {
+        if (auto cached = ArtCache::Load(uiCacheKey(piece)))
             arts[i] = {std::move(*cached), UiArt::Border(piece)};
-            fromCache[i] = 1;
-        } else {
-            arts[i] = UiArt::Draw(piece);
-        }
-    });
+        else
+            toDraw.push_back(i);
+    }
+    const std::vector<bool> drawn = runTogether(
+        toDraw.size(), [&](size_t i) { arts[toDraw[i]] = UiArt::Draw(static_cast<UiPiece>(toDraw[i])); });
+    for (size_t i = 0; i < toDraw.size(); ++i) {
+        const auto piece = static_cast<UiPiece>(toDraw[i]);
+        if (!drawn[i]) arts[toDraw[i]] = UiArt::Draw(piece);
+        ArtCache::Store(uiCacheKey(piece), arts[toDraw[i]].Image);
+    }
     std::map<UiPiece, std::pair<engine::RectI, engine::SpriteBorder>> placed;
     for (size_t i = 0; i < count; ++i) {
         const auto piece = static_cast<UiPiece>(i);
         UiPieceArt& art = arts[i];
-        if (!ok[i]) art = UiArt::Draw(piece);
-        if (!ok[i] || !fromCache[i]) ArtCache::Store(uiCacheKey(piece), art.Image);
         if (x + art.Image.width() + 2 > page) x = 0, y += shelf, shelf = 0;
         placed[piece] = {{x + 1, y + 1, art.Image.width(), art.Image.height()}, art.Border};
         x += art.Image.width() + 2;
@@ -241,13 +244,22 @@ void GameArt::DrawAhead(const std::vector<std::string>& iconPaths) {
     for (const std::string& path : iconPaths)
         if (startsWith(path, ElementIconPrefix) && !lib.normal.contains(path) && asked.insert(path).second)
             icons.push_back({path, IconName::Parse(path), std::nullopt, {}});
-    // A single icon is drawn in bands when it is asked for.
-    if (icons.size() < 2) return;
-    const std::vector<bool> ok = runTogether(icons.size(), [&icons](size_t i) {
-        Icon& icon = icons[i];
+    // Cached icons are read here (a few microseconds each); only the drawing is worth sharing.
+    std::vector<Icon*> toDraw;
+    for (Icon& icon : icons) {
         icon.Cached = ArtCache::Load(iconCacheKey(icon.Name, IconPixels, true));
-        if (!icon.Cached) icon.UnderBadge = ElementIconArt::DrawUnderBadge(icon.Name, IconPixels);
-    });
+        if (!icon.Cached) toDraw.push_back(&icon);
+    }
+    // A single icon is drawn in bands when it is asked for.
+    std::vector<bool> ok(icons.size(), true);
+    if (toDraw.size() >= 2) {
+        const std::vector<bool> drawn = runTogether(toDraw.size(), [&toDraw](size_t i) {
+            toDraw[i]->UnderBadge = ElementIconArt::DrawUnderBadge(toDraw[i]->Name, IconPixels);
+        });
+        for (size_t i = 0; i < toDraw.size(); ++i) ok[static_cast<size_t>(toDraw[i] - icons.data())] = drawn[i];
+    } else {
+        for (Icon* icon : toDraw) ok[static_cast<size_t>(icon - icons.data())] = false;
+    }
     for (size_t i = 0; i < icons.size(); ++i) {
         if (!ok[i]) continue;  // drawn here when it is first asked for
         Icon& icon = icons[i];
