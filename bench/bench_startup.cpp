@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,14 +199,28 @@ std::vector<std::string> gameArgs(const fs::path& data) {
     return {PELLUCINE_EXECUTABLE, "--headless", "--data-dir", data.string(), "--quit-after", "60"};
 }
 
+// The art cache a run of the game leaves in its data folder.
+void forgetArtCache(const fs::path& data) {
+    std::error_code ec;
+    fs::remove_all(data / "Cache" / "Art", ec);
+}
+
+enum class ArtCacheRoad { Warm, Cold };
+
 // Each iteration runs the floor process and then the game, to the line each is waited for;
-// the iteration's time is the game's, the floor's time and the ratio are counters.
+// the iteration's time is the game's, the floor's time and the ratio are counters. A cold
+// road starts each game run without the art cache the runs before it left.
 void timeAgainstFloor(benchmark::State& state, const std::vector<std::string>& floorArgs, const std::string& floorLine,
-                      const std::string& gameLine, bool machineSound = false) {
+                      const std::string& gameLine, bool machineSound = false, ArtCacheRoad art = ArtCacheRoad::Warm) {
     softwareRendering();
     const fs::path data = fullBoardFolder();
+    // A warm road is timed only once a run has filled the cache.
+    std::error_code ec;
+    if (art == ArtCacheRoad::Warm && !fs::exists(data / "Cache" / "Art", ec))
+        runProcess(gameArgs(data), {gameLine}, true, machineSound);
     double floor = 0, game = 0, peak = 0;
     for (auto _ : state) {
+        if (art == ArtCacheRoad::Cold) forgetArtCache(data);
         const ProcessRun bare = runProcess(floorArgs, floorLine.empty() ? std::vector<std::string>{}
                                                                         : std::vector<std::string>{floorLine},
                                            false);
@@ -234,23 +249,27 @@ void fiveProcessRuns(benchmark::internal::Benchmark* bench) {
 }
 
 // Against a process that makes the same offscreen GL context; the peak is the game's own,
-// with the board on screen.
+// with the board on screen. Argument cold_cache: 1 starts every run without the art cache an
+// earlier run left (a first start, or one after the art changed), 0 with it (a returning
+// player).
 void BM_ProcessToBoardOnScreen(benchmark::State& state) {
-    timeAgainstFloor(state, {PELLUCINE_BARE_GL_CONTEXT}, "bare: drawn", "pellucine: the board is on screen");
+    timeAgainstFloor(state, {PELLUCINE_BARE_GL_CONTEXT}, "bare: drawn", "pellucine: the board is on screen", false,
+                     state.range(0) != 0 ? ArtCacheRoad::Cold : ArtCacheRoad::Warm);
     state.counters["budget_ms"] = 250;
     state.counters["budget_ratio"] = 3;
     state.counters["budget_peak_MiB"] = 150 / 1.048576;
 }
-BENCHMARK(BM_ProcessToBoardOnScreen)->Apply(fiveProcessRuns);
+BENCHMARK(BM_ProcessToBoardOnScreen)->ArgName("cold_cache")->Arg(0)->Arg(1)->Apply(fiveProcessRuns);
 
 // The same on the machine's own sound road: on a machine without a sound card SDL tries its
 // drivers before the dummy one, which must not hold up the board.
 void BM_ProcessToBoardOnScreenWithTheMachinesSound(benchmark::State& state) {
-    timeAgainstFloor(state, {PELLUCINE_BARE_GL_CONTEXT}, "bare: drawn", "pellucine: the board is on screen", true);
+    timeAgainstFloor(state, {PELLUCINE_BARE_GL_CONTEXT}, "bare: drawn", "pellucine: the board is on screen", true,
+                     state.range(0) != 0 ? ArtCacheRoad::Cold : ArtCacheRoad::Warm);
     state.counters["budget_ms"] = 250;
     state.counters["budget_ratio"] = 3;
 }
-BENCHMARK(BM_ProcessToBoardOnScreenWithTheMachinesSound)->Apply(fiveProcessRuns);
+BENCHMARK(BM_ProcessToBoardOnScreenWithTheMachinesSound)->ArgName("cold_cache")->Arg(0)->Arg(1)->Apply(fiveProcessRuns);
 
 // Against the same executable loading its libraries and doing nothing (--help, to its end).
 void BM_ProcessToBoardLoaded(benchmark::State& state) {
@@ -417,12 +436,17 @@ void BM_FontsFirstUse(benchmark::State& state) {
             }
         }
     }
-    for (auto style : {engine::FontStyle::Regular, engine::FontStyle::Bold}) {
-        if (auto measuring = engine::Font::get(style, 64)) pageBytes += static_cast<double>(measuring->atlasBytes());
+    // Every page once: the cached fonts share theirs.
+    std::set<const engine::Texture*> pages;
+    for (auto style : {engine::FontStyle::Regular, engine::FontStyle::Bold})
         for (int size : drawn)
-            if (auto font = engine::Font::get(style, size)) pageBytes += static_cast<double>(font->atlasBytes());
-    }
+            if (auto font = engine::Font::get(style, size))
+                for (char c : ascii)
+                    if (!font->atlasRect(static_cast<char32_t>(c)).empty())
+                        pages.insert(font->atlasOf(static_cast<char32_t>(c)).get());
+    for (const engine::Texture* page : pages) pageBytes += static_cast<double>(page->width()) * page->height() * 4;
     state.counters["atlas_MiB"] = pageBytes / (1024.0 * 1024.0);
+    state.counters["atlas_pages"] = static_cast<double>(pages.size());
 }
 BENCHMARK(BM_FontsFirstUse)->Apply(bench::withMin)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -643,6 +643,18 @@ engine::Image ElementIconArt::Draw(const IconName& name, int size, bool withBadg
     return canvas.take();
 }
 
+engine::Image ElementIconArt::DrawUnderBadge(const IconName& name, int size) {
+    PixelCanvas canvas(size, size);
+    drawMotif(canvas, name, true);
+    return canvas.take();
+}
+
+engine::Image ElementIconArt::AddBadge(engine::Image icon, const IconName& name) {
+    PixelCanvas canvas(std::move(icon));
+    drawBadge(canvas, std::max(name.Tier, 1), accentOf(name.Chain));
+    return canvas.take();
+}
+
 engine::Image ElementIconArt::DrawInBands(const IconName& name, int size, bool withBadge) {
     // Bands small enough that the caller and a few workers share the work evenly.
     constexpr int kBandRows = 8;

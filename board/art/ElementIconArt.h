@@ -27,6 +27,10 @@ public:
     // The same pixels, drawn in bands of rows shared with a few workers; the badge is set on
     // the calling thread, which must be the one that uses the fonts.
     static engine::Image DrawInBands(const IconName& name, int size, bool withBadge = true);
+    // The icon as Draw draws it under its badge, without the badge: any thread (no fonts).
+    static engine::Image DrawUnderBadge(const IconName& name, int size);
+    // Sets the tier badge on such an icon: the thread that uses the fonts.
+    static engine::Image AddBadge(engine::Image icon, const IconName& name);
     // A currency's icon ("Gold", "Energy", "vTarnel", "Splitter"), filling the square so it
     // reads at the size of a price; nothing for another name.
     static std::optional<engine::Image> DrawCurrency(std::string_view currency, int size);

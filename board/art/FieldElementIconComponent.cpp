@@ -21,7 +21,8 @@ void FieldElementIconComponent::SetBlocked(bool locked) {
     _blocked = locked;
     engine::ui::Image* image = GetImage();
     if (!image) return;
-    const engine::Sprite& look = locked ? _blockedSprite : _normalSprite;
+    if (locked && !_blockedSprite) _blockedSprite = _blockedLook ? _blockedLook() : engine::Sprite{};
+    const engine::Sprite& look = locked ? *_blockedSprite : _normalSprite;
     if (look.valid()) image->setSprite(look);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The component on an element kind's icon template: the icon image and its blocked look.
 // The blocked look is a greyed copy of the icon (the engine's interface images have no
-// materials), swapped in by SetBlocked. Made by the icon templates of GameArt.
+// materials), swapped in by SetBlocked; it is asked of its source the first time it is shown,
+// so a board whose cells are all open never makes one. Made by the icon templates of GameArt.
+#include <functional>
 #include <optional>
 
 #include "engine/render/Texture.h"
@@ -17,8 +19,8 @@ namespace Blendora::Core::Configs::Elements {
 class FieldElementIconComponent final : public engine::Component {
 public:
     FieldElementIconComponent() = default;
-    FieldElementIconComponent(engine::Sprite normal, engine::Sprite blocked)
-        : _normalSprite(std::move(normal)), _blockedSprite(std::move(blocked)) {}
+    FieldElementIconComponent(engine::Sprite normal, std::function<engine::Sprite()> blockedLook)
+        : _normalSprite(std::move(normal)), _blockedLook(std::move(blockedLook)) {}
 
     // The blocked look while locked, else the normal one.
     void SetBlocked(bool locked);
@@ -33,7 +35,8 @@ protected:
 private:
     // Not saved: both looks come from the art generator.
     engine::Sprite _normalSprite;
-    engine::Sprite _blockedSprite;
+    std::function<engine::Sprite()> _blockedLook;
+    std::optional<engine::Sprite> _blockedSprite;  // once asked of _blockedLook
     bool _blocked = false;
 };
 

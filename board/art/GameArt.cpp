@@ -1,8 +1,13 @@
 #include "board/art/GameArt.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "board/art/ArtCache.h"
 #include "board/art/ElementIconArt.h"
@@ -11,6 +16,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tasks/WorkerPool.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Image.h"
 
@@ -21,9 +27,10 @@ constexpr int kPage = 2048;
 constexpr int kSlots = kPage / GameArt::IconPixels;  // per row and per column
 
 // Square slots of IconPixels on pages 2048 pixels wide, filled in order. A page starts one
-// row of slots tall and doubles its height as rows fill, up to 2048: it holds what was drawn,
-// not room for every icon. Slots keep their pixel rects as it grows; sprites read their uvs
-// from the page's size when they are drawn.
+// row of slots tall and grows a row at a time as rows fill, up to 2048: it holds what was
+// drawn, not room for every icon (a row is 1 MiB here and as much again in the driver). Slots
+// keep their pixel rects as it grows; sprites read their uvs from the page's size when they
+// are drawn.
 class IconAtlas {
 public:
     engine::Sprite add(const engine::Image& image, const std::string& name) {
@@ -37,9 +44,7 @@ public:
         const int x = (inPage % kSlots) * GameArt::IconPixels, y = (inPage / kSlots) * GameArt::IconPixels;
         engine::Texture& texture = *_pages[page];
         if (y + GameArt::IconPixels > texture.height()) {
-            int height = texture.height();
-            while (y + GameArt::IconPixels > height) height *= 2;
-            engine::Image taller(kPage, std::min(height, kPage));
+            engine::Image taller(kPage, y + GameArt::IconPixels);
             taller.blit(texture.image(), 0, 0);
             texture.setImage(std::move(taller));
         }
@@ -69,32 +74,88 @@ Library& library() {
     return lib;
 }
 
+std::string iconCacheKey(const IconName& name, int size, bool withBadge) {
+    return "icon|" + name.Chain + "|" + std::to_string(name.Tier) + "|" + std::to_string(size) +
+           (withBadge ? "|badge" : "|plain");
+}
+
+// Runs job(0) .. job(count - 1), each once, on the calling thread and the workers it asks for
+// help, whoever is free taking the next; returns when all are done. A job that throws is false
+// in the answer. Each job writes only its own slot of the caller's results, and a worker that
+// comes late finds nothing left to take and touches nothing of the caller's.
+std::vector<bool> runTogether(size_t count, const std::function<void(size_t)>& job) {
+    struct Shared {
+        std::function<void(size_t)> Job;
+        size_t Count = 0;
+        std::vector<char> Ok;
+        std::atomic<size_t> Next{0};
+        std::atomic<size_t> Done{0};
+        std::mutex Mutex;
+        std::condition_variable Finished;
+        void work() {
+            for (size_t i = Next.fetch_add(1); i < Count; i = Next.fetch_add(1)) {
+                try {
+                    Job(i);
+                    Ok[i] = 1;
+                } catch (...) {
+                    Ok[i] = 0;
+                }
+                if (Done.fetch_add(1) + 1 == Count) {
+                    const std::lock_guard lock(Mutex);
+                    Finished.notify_all();
+                }
+            }
+        }
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->Job = job;
+    shared->Count = count;
+    shared->Ok.assign(count, 0);
+    // From a worker, or with none, everything runs here.
+    const size_t helpers = engine::WorkerPool::isWorkerThread()
+                               ? 0
+                               : std::min(engine::WorkerPool::threadCount(), count > 0 ? count - 1 : 0);
+    for (size_t i = 0; i < helpers; ++i) engine::WorkerPool::post([shared] { shared->work(); });
+    shared->work();
+    {
+        std::unique_lock lock(shared->Mutex);
+        shared->Finished.wait(lock, [&] { return shared->Done.load() == count; });
+    }
+    return {shared->Ok.begin(), shared->Ok.end()};
+}
+
 // Drawn, or taken from the disk cache when an earlier run drew it with this art (the same
 // for the interface pieces below).
 engine::Image drawnIcon(const IconName& name, int size, bool withBadge) {
-    const std::string key = "icon|" + name.Chain + "|" + std::to_string(name.Tier) + "|" + std::to_string(size) +
-                            (withBadge ? "|badge" : "|plain");
+    const std::string key = iconCacheKey(name, size, withBadge);
     if (auto cached = ArtCache::Load(key)) return std::move(*cached);
     engine::Image icon = ElementIconArt::DrawInBands(name, size, withBadge);
     ArtCache::Store(key, icon);
     return icon;
 }
 
-void drawIcon(std::string_view path) {
-    Library& lib = library();
-    const std::string key(path);
-    const engine::Image icon = drawnIcon(IconName::Parse(path), GameArt::IconPixels, true);
-    lib.normal[key] = lib.icons.add(icon, key);
-    lib.blocked[key] = lib.icons.add(ElementIconArt::Blocked(icon), key + " (blocked)");
+engine::Image drawnIcon(std::string_view path) { return drawnIcon(IconName::Parse(path), GameArt::IconPixels, true); }
+
+std::optional<engine::Image> drawnCurrency(std::string_view currency, int size) {
+    const std::string key = "currency|" + std::string(currency) + "|" + std::to_string(size);
+    if (auto cached = ArtCache::Load(key)) return cached;
+    auto icon = ElementIconArt::DrawCurrency(currency, size);
+    if (icon) ArtCache::Store(key, *icon);
+    return icon;
 }
 
-UiPieceArt drawnUiPiece(UiPiece piece) {
-    const std::string key = std::string("ui|") + UiArt::Name(piece);
-    if (auto cached = ArtCache::Load(key)) return {std::move(*cached), UiArt::Border(piece)};
-    UiPieceArt art = UiArt::Draw(piece);
-    ArtCache::Store(key, art.Image);
-    return art;
+// The icon's pixels: cut from its page when it is on one, else cached or drawn.
+engine::Image iconPixels(std::string_view path) {
+    const Library& lib = library();
+    if (auto it = lib.normal.find(path); it != lib.normal.end() && !it->second.texture->image().empty()) {
+        engine::Image out(it->second.rect.width, it->second.rect.height);
+        out.blit(it->second.texture->image(), it->second.rect, 0, 0);
+        return out;
+    }
+    return drawnIcon(path);
 }
+
+std::string uiCacheKey(UiPiece piece) { return std::string("ui|") + UiArt::Name(piece); }
 
 void buildUiPage() {
     Library& lib = library();
@@ -102,11 +163,28 @@ void buildUiPage() {
     // the page is only as tall as its shelves (rounded up to a power of two).
     constexpr int page = 1024;
     int x = 0, y = 0, shelf = 0;
-    std::vector<UiPieceArt> arts;
-    std::map<UiPiece, std::pair<engine::RectI, engine::SpriteBorder>> placed;
-    for (int i = 0; i < static_cast<int>(UiPiece::Count); ++i) {
+    // The pieces come from the cache, else (they use no fonts) are drawn on the workers together.
+    constexpr size_t count = static_cast<size_t>(UiPiece::Count);
+    std::vector<UiPieceArt> arts(count);
+    std::vector<size_t> toDraw;
+    for (size_t i = 0; i < count; ++i) {
         const auto piece = static_cast<UiPiece>(i);
-        UiPieceArt& art = arts.emplace_back(drawnUiPiece(piece));
+        if (auto cached = ArtCache::Load(uiCacheKey(piece)))
+            arts[i] = {std::move(*cached), UiArt::Border(piece)};
+        else
+            toDraw.push_back(i);
+    }
+    const std::vector<bool> drawn = runTogether(
+        toDraw.size(), [&](size_t i) { arts[toDraw[i]] = UiArt::Draw(static_cast<UiPiece>(toDraw[i])); });
+    for (size_t i = 0; i < toDraw.size(); ++i) {
+        const auto piece = static_cast<UiPiece>(toDraw[i]);
+        if (!drawn[i]) arts[toDraw[i]] = UiArt::Draw(piece);
+        ArtCache::Store(uiCacheKey(piece), arts[toDraw[i]].Image);
+    }
+    std::map<UiPiece, std::pair<engine::RectI, engine::SpriteBorder>> placed;
+    for (size_t i = 0; i < count; ++i) {
+        const auto piece = static_cast<UiPiece>(i);
+        UiPieceArt& art = arts[i];
         if (x + art.Image.width() + 2 > page) x = 0, y += shelf, shelf = 0;
         placed[piece] = {{x + 1, y + 1, art.Image.width(), art.Image.height()}, art.Border};
         x += art.Image.width() + 2;
@@ -135,7 +213,8 @@ void registerIconTemplate(const std::string& path) {
         const engine::Sprite normal = GameArt::ElementIcon(path);
         root.add<engine::ui::RectTransform>().center(GameArt::IconUnits, GameArt::IconUnits);
         root.add<engine::ui::Image>(normal).setRaycastTarget(true);
-        root.add<Core::Configs::Elements::FieldElementIconComponent>(normal, GameArt::ElementIconBlocked(path));
+        root.add<Core::Configs::Elements::FieldElementIconComponent>(normal,
+                                                                    [path] { return GameArt::ElementIconBlocked(path); });
     });
 }
 
@@ -152,20 +231,71 @@ bool startsWith(std::string_view text, std::string_view prefix) { return text.su
 
 }  // namespace
 
+void GameArt::DrawAhead(const std::vector<std::string>& iconPaths) {
+    Library& lib = library();
+    struct Icon {
+        std::string_view Path;
+        IconName Name;
+        std::optional<engine::Image> Cached;
+        engine::Image UnderBadge;
+    };
+    std::vector<Icon> icons;
+    std::set<std::string_view> asked;
+    for (const std::string& path : iconPaths)
+        if (startsWith(path, ElementIconPrefix) && !lib.normal.contains(path) && asked.insert(path).second)
+            icons.push_back({path, IconName::Parse(path), std::nullopt, {}});
+    // Cached icons are read here (a few microseconds each); only the drawing is worth sharing.
+    std::vector<Icon*> toDraw;
+    for (Icon& icon : icons) {
+        icon.Cached = ArtCache::Load(iconCacheKey(icon.Name, IconPixels, true));
+        if (!icon.Cached) toDraw.push_back(&icon);
+    }
+    // A single icon is drawn in bands when it is asked for.
+    std::vector<bool> ok(icons.size(), true);
+    if (toDraw.size() >= 2) {
+        const std::vector<bool> drawn = runTogether(toDraw.size(), [&toDraw](size_t i) {
+            toDraw[i]->UnderBadge = ElementIconArt::DrawUnderBadge(toDraw[i]->Name, IconPixels);
+        });
+        for (size_t i = 0; i < toDraw.size(); ++i) ok[static_cast<size_t>(toDraw[i] - icons.data())] = drawn[i];
+    } else {
+        for (Icon* icon : toDraw) ok[static_cast<size_t>(icon - icons.data())] = false;
+    }
+    for (size_t i = 0; i < icons.size(); ++i) {
+        if (!ok[i]) continue;  // drawn here when it is first asked for
+        Icon& icon = icons[i];
+        engine::Image image;
+        if (icon.Cached) {
+            image = std::move(*icon.Cached);
+        } else {
+            // The badge's text uses the fonts, which only this thread may touch.
+            image = ElementIconArt::AddBadge(std::move(icon.UnderBadge), icon.Name);
+            ArtCache::Store(iconCacheKey(icon.Name, IconPixels, true), image);
+        }
+        const std::string key(icon.Path);
+        lib.normal.emplace(key, lib.icons.add(image, key));
+    }
+}
+
 engine::Sprite GameArt::ElementIcon(std::string_view iconPath) {
     Library& lib = library();
     auto it = lib.normal.find(iconPath);
     if (it == lib.normal.end()) {
-        drawIcon(iconPath);
-        it = lib.normal.find(iconPath);
+        const std::string key(iconPath);
+        it = lib.normal.emplace(key, lib.icons.add(drawnIcon(iconPath), key)).first;
     }
     return it->second;
 }
 
+// Made only for the icons shown blocked (locked cells, locked entries of the windows): most
+// kinds never are. From the icon's cached or drawn pixels, as the normal look.
 engine::Sprite GameArt::ElementIconBlocked(std::string_view iconPath) {
     Library& lib = library();
-    if (!lib.blocked.contains(iconPath)) drawIcon(iconPath);
-    return lib.blocked.find(iconPath)->second;
+    auto it = lib.blocked.find(iconPath);
+    if (it == lib.blocked.end()) {
+        const std::string key(iconPath);
+        it = lib.blocked.emplace(key, lib.icons.add(ElementIconArt::Blocked(iconPixels(iconPath)), key + " (blocked)")).first;
+    }
+    return it->second;
 }
 
 engine::Sprite GameArt::Ui(UiPiece piece) {
@@ -181,7 +311,7 @@ std::optional<engine::Sprite> GameArt::SpriteAt(std::string_view path) {
         auto it = lib.normal.find(path);
         if (it != lib.normal.end()) return it->second;
         const std::string_view currency = path.substr(std::string_view(CurrencyPrefix).size());
-        if (auto icon = ElementIconArt::DrawCurrency(currency, IconPixels)) {
+        if (auto icon = drawnCurrency(currency, IconPixels)) {
             const std::string key(path);
             return lib.normal[key] = lib.icons.add(*icon, key);
         }

@@ -33,6 +33,12 @@ public:
     // Any of the paths above; nothing (logged) for a path the art does not know.
     static std::optional<engine::Sprite> SpriteAt(std::string_view resourcePath);
 
+    // The element icons of `iconPaths` not drawn yet, all at once: read from the disk cache or
+    // drawn on the workers, their badges set here. For a screen about to show many kinds (the
+    // board at load); ElementIcon then finds them drawn. An icon that fails here is drawn
+    // when it is first asked for, as any other.
+    static void DrawAhead(const std::vector<std::string>& iconPaths);
+
     // Templates under each element icon path (an object with the icon image and its
     // FieldElementIconComponent, IconUnits square) and each currency path (an image).
     static void RegisterTemplates(const std::vector<std::string>& paths);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "board/art/GameArt.h"
 #include "board/effects/IEffectsFactory.h"
 #include "board/effects/JumpEffectWithPresenter.h"
 #include "board/effects/MoveEffectParameters.h"
@@ -22,7 +23,9 @@
 #include "board/messages/UnlockElementMessage.h"
 #include "board/view/FieldCellComponent.h"
 #include "board/view/MergePunch.h"
+#include "core/config/elements/ElementConfig.h"
 #include "core/di/DiContainer.h"
+#include "core/field/IConfigParameters.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -110,6 +113,12 @@ void FieldPresenter::BuildCells() {
     const float fitH = (_fieldLogicModel->FieldRect.height - g * (static_cast<float>(H) - 1.0f)) / static_cast<float>(H);
     const bool heightLimits = Approximately(fitH, s);
     const float step = s + g;
+    // The kinds on the board are drawn together, rather than one by one as their cells fill.
+    std::vector<std::string> icons;
+    for (const auto& [point, element] : _fieldLogicModel->FieldElements)
+        if (element && element->ConfigParameters() && element->ConfigParameters()->ElementConfig())
+            icons.push_back(element->ConfigParameters()->ElementConfig()->GetIconComponent());
+    Art::GameArt::DrawAhead(icons);
     for (std::int32_t row = 0; row < H; ++row)
         for (std::int32_t column = 0; column < W; ++column) {
             const GridPoint point(row, column);

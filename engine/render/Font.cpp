@@ -40,10 +40,72 @@ std::map<std::pair<FontStyle, int>, std::shared_ptr<Font>>& cache() {
     static std::map<std::pair<FontStyle, int>, std::shared_ptr<Font>> fonts;
     return fonts;
 }
+
+// The largest cached font whose glyphs go on the shared pages; a larger one keeps pages of its
+// own, sized for its glyphs.
+constexpr int kMaxSharedPixelSize = 128;
 }  // namespace
 
-Font::Font(void* handle, std::string path, int pixelSize, int pageSize)
-    : _handle(handle), _path(std::move(path)), _pixelSize(pixelSize) {
+// Pages of one size that the cached fonts all place their glyphs on, shelf packed: a glyph
+// goes on the first shelf of its height (up to a quarter taller) with room, else on a new
+// shelf, else on a new page. Mixed sizes waste little room, and the pages hold what was drawn.
+class SharedGlyphPages {
+public:
+    static constexpr int kPageSize = 512;
+
+    // A free rect of width x height (which fit a page), kPadding clear of its neighbours.
+    RectI place(int width, int height, std::shared_ptr<Texture>& page) {
+        const int need = height + kPadding;
+        for (Shelf& shelf : _shelves)
+            if (shelf.height >= need && shelf.height <= need + need / 4 + 2 && shelf.x + width + 2 * kPadding <= kPageSize)
+                return placeOn(shelf, width, height, page);
+        const int shelfHeight = (need + 3) / 4 * 4;
+        if (_pages.empty() || _nextShelfY + shelfHeight + kPadding > kPageSize) {
+            _pages.push_back(Texture::create(Image(kPageSize, kPageSize),
+                                             "font-atlas shared page " + std::to_string(_pages.size())));
+            _nextShelfY = 0;
+        }
+        _shelves.push_back({_pages.back(), _nextShelfY, shelfHeight, 0});
+        _nextShelfY += shelfHeight;
+        return placeOn(_shelves.back(), width, height, page);
+    }
+    // The first page, made empty when none is yet.
+    const std::shared_ptr<Texture>& first() {
+        if (_pages.empty()) {
+            _pages.push_back(Texture::create(Image(kPageSize, kPageSize), "font-atlas shared page 0"));
+            _nextShelfY = 0;
+        }
+        return _pages.front();
+    }
+    size_t bytes() const { return _pages.size() * size_t{kPageSize} * kPageSize * 4; }
+
+private:
+    struct Shelf {
+        std::shared_ptr<Texture> page;
+        int y = 0;
+        int height = 0;
+        int x = 0;
+    };
+    static RectI placeOn(Shelf& shelf, int width, int height, std::shared_ptr<Texture>& page) {
+        page = shelf.page;
+        const RectI rect{shelf.x + kPadding, shelf.y + kPadding, width, height};
+        shelf.x += width + kPadding;
+        return rect;
+    }
+    std::vector<std::shared_ptr<Texture>> _pages;
+    std::vector<Shelf> _shelves;
+    int _nextShelfY = 0;  // on the last page
+};
+
+namespace {
+std::shared_ptr<SharedGlyphPages>& sharedPages() {
+    static std::shared_ptr<SharedGlyphPages> pages;
+    return pages;
+}
+}  // namespace
+
+Font::Font(void* handle, std::string path, int pixelSize, int pageSize, std::shared_ptr<SharedGlyphPages> shared)
+    : _handle(handle), _path(std::move(path)), _pixelSize(pixelSize), _shared(std::move(shared)) {
     _ascent = static_cast<float>(TTF_FontAscent(ttf(_handle)));
     _descent = static_cast<float>(-TTF_FontDescent(ttf(_handle)));
     _lineHeight = static_cast<float>(TTF_FontLineSkip(ttf(_handle)));
@@ -67,6 +129,11 @@ Font::~Font() {
 }
 
 std::shared_ptr<Font> Font::load(const std::string& path, int pixelSize, int pageSize) {
+    return loadOnPages(path, pixelSize, pageSize, nullptr);
+}
+
+std::shared_ptr<Font> Font::loadOnPages(const std::string& path, int pixelSize, int pageSize,
+                                        std::shared_ptr<SharedGlyphPages> shared) {
     if (pixelSize <= 0 || pixelSize > kMaxPixelSize) {
         Log::error("[Font] Pixel size " + std::to_string(pixelSize) + " is out of range.");
         return nullptr;
@@ -83,7 +150,7 @@ std::shared_ptr<Font> Font::load(const std::string& path, int pixelSize, int pag
         return nullptr;
     }
     TTF_SetFontKerning(handle, 1);
-    return std::shared_ptr<Font>(new Font(handle, path, pixelSize, pageSize));
+    return std::shared_ptr<Font>(new Font(handle, path, pixelSize, pageSize, std::move(shared)));
 }
 
 std::string Font::defaultPath(FontStyle style) {
@@ -96,14 +163,24 @@ std::shared_ptr<Font> Font::get(FontStyle style, int pixelSize) {
     const auto key = std::make_pair(style, pixelSize);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     // A failure is kept too: text layout asks once per letter, and the file will not appear.
-    auto font = load(defaultPath(style), pixelSize);
+    std::shared_ptr<SharedGlyphPages> shared;
+    if (pixelSize <= kMaxSharedPixelSize) {
+        if (!sharedPages()) sharedPages() = std::make_shared<SharedGlyphPages>();
+        shared = sharedPages();
+    }
+    auto font = loadOnPages(defaultPath(style), pixelSize, 0, std::move(shared));
     fonts.emplace(key, font);
     return font;
 }
 
 std::shared_ptr<Font> Font::regular(int pixelSize) { return get(FontStyle::Regular, pixelSize); }
 std::shared_ptr<Font> Font::bold(int pixelSize) { return get(FontStyle::Bold, pixelSize); }
-void Font::clearCache() { cache().clear(); }
+void Font::clearCache() {
+    cache().clear();
+    sharedPages().reset();
+}
+
+size_t Font::sharedAtlasBytes() { return sharedPages() ? sharedPages()->bytes() : 0; }
 
 bool Font::hasGlyph(char32_t codepoint) { return glyph(codepoint).metrics.provided; }
 
@@ -117,7 +194,10 @@ const std::shared_ptr<Texture>& Font::atlasOf(char32_t codepoint) {
 }
 
 const std::shared_ptr<Texture>& Font::atlas() {
-    if (_pages.empty()) addPage();
+    if (_pages.empty()) {
+        if (_shared) return _shared->first();
+        addPage();
+    }
     return _pages.front();
 }
 
@@ -150,10 +230,19 @@ float Font::measure(std::string_view text) {
 }
 
 RectI Font::place(int width, int height, size_t& page) {
-    if (width + 2 * kPadding > _pageSize || height + 2 * kPadding > _pageSize) {
+    const int largest = _shared ? SharedGlyphPages::kPageSize : _pageSize;
+    if (width + 2 * kPadding > largest || height + 2 * kPadding > largest) {
         Log::warning("[Font] A glyph of " + _path + " at " + std::to_string(_pixelSize) +
                      " px is larger than an atlas page; it is left blank.");
         return {};
+    }
+    if (_shared) {
+        std::shared_ptr<Texture> on;
+        const RectI rect = _shared->place(width, height, on);
+        const auto known = std::find(_pages.begin(), _pages.end(), on);
+        page = static_cast<size_t>(known - _pages.begin());
+        if (known == _pages.end()) _pages.push_back(std::move(on));
+        return rect;
     }
     if (_pages.empty()) addPage();
     int current = _pages.back()->width();

@@ -315,6 +315,44 @@ TEST_F(CachedArt, InterfacePiecesFromTheCacheAreThePiecesDrawnWithTheirBorders) 
     EXPECT_EQ(marked.pixel(marked.width() - 1, marked.height() - 1), (engine::Rgba8{1, 2, 3, 4}));
 }
 
+TEST_F(CachedArt, CurrencyIconsComeFromTheCacheAsDrawn) {
+    const char* currencies[] = {"Gold", "Energy", "vTarnel", "Splitter"};
+    std::vector<engine::Image> drawn;
+    for (const char* currency : currencies) {
+        const auto sprite = GameArt::SpriteAt(std::string(GameArt::CurrencyPrefix) + currency);
+        ASSERT_TRUE(sprite.has_value()) << currency;
+        drawn.push_back(pixelsOf(*sprite));
+    }
+    ASSERT_TRUE(cacheHolds(folder(), std::size(currencies)));
+
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) markLastPixel(entry.path());
+    GameArt::Clear();
+    for (size_t i = 0; i < std::size(currencies); ++i) {
+        SCOPED_TRACE(currencies[i]);
+        engine::Image cached = pixelsOf(*GameArt::SpriteAt(std::string(GameArt::CurrencyPrefix) + currencies[i]));
+        // The next run shows the entry: its marked last pixel, and the drawn pixels elsewhere.
+        EXPECT_EQ(cached.pixel(cached.width() - 1, cached.height() - 1), (engine::Rgba8{1, 2, 3, 4}));
+        cached.setPixel(cached.width() - 1, cached.height() - 1, drawn[i].pixel(cached.width() - 1, cached.height() - 1));
+        EXPECT_EQ(cached.pixels(), drawn[i].pixels());
+    }
+}
+
+TEST_F(CachedArt, IconsDrawnAheadComeFromTheCacheWhenAnEarlierRunLeftThem) {
+    const std::vector<std::string> paths = {"Prefabs/Icons/Elements/bakery_03", "Prefabs/Icons/Elements/tea_04",
+                                            "Prefabs/Icons/Elements/mill_02"};
+    for (const std::string& path : paths) GameArt::ElementIcon(path);
+    ASSERT_TRUE(cacheHolds(folder(), paths.size()));
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) markLastPixel(entry.path());
+
+    GameArt::Clear();
+    GameArt::DrawAhead(paths);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const engine::Image icon = pixelsOf(GameArt::ElementIcon(path));
+        EXPECT_EQ(icon.pixel(icon.width() - 1, icon.height() - 1), (engine::Rgba8{1, 2, 3, 4}));
+    }
+}
+
 TEST_F(CachedArt, EntriesOfAnotherKeyOrDamagedOnesAreNotTaken) {
     engine::Image picture(4, 4, engine::Rgba8{10, 20, 30, 255});
     ArtCache::Store("a", picture);
@@ -388,6 +426,49 @@ TEST_F(CachedArt, AFolderInAnIconsPlaceIsDrawnAgainNotThrown) {
     EXPECT_EQ(again.pixels(), drawn.pixels());
 }
 
+TEST_F(GeneratedArt, ABlockedLookIsMadeOnlyWhenAnIconIsFirstShownBlocked) {
+    ASSERT_TRUE(GameArt::RegisterContentTemplates());
+    const std::string tea = "Prefabs/Icons/Elements/tea_04", bakery = "Prefabs/Icons/Elements/bakery_01";
+    engine::GameObject* icon = engine::Templates::instantiate(tea);
+    ASSERT_NE(icon, nullptr);
+    auto* component = icon->get<Blendora::Core::Configs::Elements::FieldElementIconComponent>();
+    ASSERT_NE(component, nullptr);
+    // The next icon takes the very next slot: no blocked look was put between them.
+    const engine::Sprite normal = GameArt::ElementIcon(tea);
+    EXPECT_EQ(GameArt::ElementIcon(bakery).rect.x, normal.rect.x + GameArt::IconPixels);
+
+    component->SetBlocked(true);
+    const engine::Sprite blocked = *component->GetImage()->sprite();
+    EXPECT_EQ(blocked.rect.x, normal.rect.x + 2 * GameArt::IconPixels);
+    EXPECT_EQ(pixelsOf(blocked).pixels(), ElementIconArt::Blocked(pixelsOf(normal)).pixels());
+    // Asked again, the same look: it is made once.
+    component->SetBlocked(false);
+    component->SetBlocked(true);
+    EXPECT_EQ(component->GetImage()->sprite()->rect, blocked.rect);
+    EXPECT_EQ(GameArt::ElementIconBlocked(tea).rect, blocked.rect);
+}
+
+TEST_F(GeneratedArt, IconsDrawnAheadAreTheIconsDrawnOnDemandEachOnce) {
+    const std::vector<std::string> paths = {"Prefabs/Icons/Elements/bakery_03", "Prefabs/Icons/Elements/tea_04",
+                                            "Prefabs/Icons/Elements/bakery_03", "Sprites/Currency/Gold",
+                                            "Prefabs/Icons/Elements/mill_02", "Prefabs/Icons/Elements/flowers_09"};
+    GameArt::DrawAhead(paths);
+    std::set<int> slots;
+    for (const std::string& path : paths) {
+        if (path.rfind(GameArt::ElementIconPrefix, 0) != 0) continue;
+        SCOPED_TRACE(path);
+        const engine::Sprite icon = GameArt::ElementIcon(path);
+        slots.insert(icon.rect.x);
+        EXPECT_EQ(pixelsOf(icon).pixels(), ElementIconArt::Draw(IconName::Parse(path), GameArt::IconPixels).pixels());
+    }
+    // Four kinds in the first four slots; the next icon asked for takes the fifth.
+    EXPECT_EQ(slots, (std::set<int>{0, 128, 256, 384}));
+    EXPECT_EQ(GameArt::ElementIcon("Prefabs/Icons/Elements/gift_01").rect.x, 4 * GameArt::IconPixels);
+    // Asking again for what is drawn changes nothing.
+    GameArt::DrawAhead(paths);
+    EXPECT_EQ(GameArt::ElementIcon("Prefabs/Icons/Elements/shed_01").rect.x, 5 * GameArt::IconPixels);
+}
+
 TEST_F(GeneratedArt, TheIconPageGrowsWithWhatItHoldsAndIconsKeepTheirPixels) {
     const auto paths = shippedIconPaths();
     ASSERT_GT(paths.size(), 40u);
@@ -396,8 +477,11 @@ TEST_F(GeneratedArt, TheIconPageGrowsWithWhatItHoldsAndIconsKeepTheirPixels) {
     EXPECT_EQ(first.texture->height(), GameArt::IconPixels) << "one row of slots to start with";
     EXPECT_EQ(first.texture->width(), 2048);
     for (size_t i = 1; i < 40; ++i) GameArt::ElementIcon(paths[i]);
-    // 40 kinds, each with its blocked look: 80 slots, 5 rows of 16, in a page of 8 rows.
-    EXPECT_EQ(first.texture->height(), 8 * GameArt::IconPixels);
+    // 40 kinds shown open: 40 slots, 3 rows of 16, in a page of 3 rows.
+    EXPECT_EQ(first.texture->height(), 3 * GameArt::IconPixels);
+    // Each also shown blocked: 80 slots, a page of 5 rows.
+    for (size_t i = 0; i < 40; ++i) GameArt::ElementIconBlocked(paths[i]);
+    EXPECT_EQ(first.texture->height(), 5 * GameArt::IconPixels);
     EXPECT_EQ(GameArt::ElementIcon(paths[0]).rect, first.rect);
     EXPECT_EQ(pixelsOf(GameArt::ElementIcon(paths[0])).pixels(), firstPixels.pixels());
     EXPECT_EQ(pixelsOf(GameArt::ElementIcon(paths[39])).pixels(),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextRun.h"
@@ -143,4 +145,73 @@ TEST(Font, TheFirstAutomaticPageIsSmallAndLaterOnesFullSize) {
     ASSERT_GT(font->pageCount(), 1u);
     EXPECT_EQ(font->atlasOf(U'A')->width(), first);
     EXPECT_EQ(font->atlasOf(0x24F)->width(), 2048);
+}
+
+namespace {
+// The glyph's pixels cut out of its page.
+engine::Image glyphPixels(Font& font, char32_t cp) {
+    const engine::RectI rect = font.atlasRect(cp);
+    engine::Image out(rect.width, rect.height);
+    out.blit(font.atlasOf(cp)->image(), rect, 0, 0);
+    return out;
+}
+}  // namespace
+
+TEST(Font, TheCachedFontsShareTheirPagesAndEachGlyphKeepsItsOwnPixels) {
+    Font::clearCache();
+    struct Case {
+        engine::FontStyle style;
+        int size;
+    };
+    const Case cases[] = {{engine::FontStyle::Regular, 12}, {engine::FontStyle::Bold, 12},
+                          {engine::FontStyle::Regular, 20}, {engine::FontStyle::Bold, 36}};
+    const std::u32string text = U"Merge 1,250 coins: ¡Olá, Señor! Wg";
+    std::vector<std::pair<std::shared_ptr<engine::Texture>, engine::RectI>> placed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << (c.style == engine::FontStyle::Bold ? " bold" : ""));
+        auto font = Font::get(c.style, c.size);
+        ASSERT_NE(font, nullptr);
+        auto alone = Font::load(Font::defaultPath(c.style), c.size);  // a font with pages of its own
+        ASSERT_NE(alone, nullptr);
+        std::set<char32_t> seen;
+        for (char32_t cp : text) {
+            const engine::RectI rect = font->atlasRect(cp);
+            if (rect.empty() || !seen.insert(cp).second) continue;
+            EXPECT_EQ(glyphPixels(*font, cp).pixels(), glyphPixels(*alone, cp).pixels()) << static_cast<uint32_t>(cp);
+            placed.emplace_back(font->atlasOf(cp), rect);
+        }
+        EXPECT_EQ(font->pageCount(), 1u);
+        EXPECT_EQ(font->atlasOf(U'M'), Font::regular(12)->atlasOf(U'M')) << "one page for every size and style";
+    }
+    // No two glyphs overlap, and every one has a pixel of air around it.
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            if (placed[i].first != placed[j].first) continue;
+            const engine::RectI& a = placed[i].second;
+            const engine::RectI b{placed[j].second.x - 1, placed[j].second.y - 1, placed[j].second.width + 2,
+                                  placed[j].second.height + 2};
+            ASSERT_TRUE(a.intersect(b).empty()) << i << " and " << j;
+        }
+    EXPECT_EQ(Font::sharedAtlasBytes(), 512u * 512u * 4u) << "what four fonts drew fits one small page";
+    Font::clearCache();
+    EXPECT_EQ(Font::sharedAtlasBytes(), 0u);
+}
+
+TEST(Font, AFullSharedPageStartsAnotherAndEarlierGlyphsStayPut) {
+    Font::clearCache();
+    auto small = Font::regular(14);
+    ASSERT_NE(small, nullptr);
+    const engine::RectI first = small->atlasRect(U'W');
+    const engine::Image firstPixels = glyphPixels(*small, U'W');
+    // Large glyphs of many letters fill a 512 px page.
+    auto large = Font::bold(96);
+    ASSERT_NE(large, nullptr);
+    for (char32_t cp = U'A'; cp <= U'Z'; ++cp) large->atlasRect(cp);
+    for (char32_t cp = U'a'; cp <= U'z'; ++cp) large->atlasRect(cp);
+    EXPECT_GT(large->pageCount(), 1u);
+    EXPECT_EQ(small->atlasRect(U'W'), first);
+    EXPECT_EQ(glyphPixels(*small, U'W').pixels(), firstPixels.pixels());
+    for (char32_t cp = U'A'; cp <= U'Z'; ++cp)
+        EXPECT_GT(inkIn(*large->atlasOf(cp), large->atlasRect(cp)), 0) << static_cast<char>(cp);
+    Font::clearCache();
 }
