@@ -112,7 +112,8 @@ PlayerGameStateSnapshot CreateSnapshot(const SnapshotSources& sources) {
     }
 
     if (auto* roster = sources.roster) {
-        for (const auto& morble : roster->AllVozerud())
+        // Read in place: a copy of 50,000 shared pointers would cost more than the whole pass.
+        for (const auto& morble : roster->VozerudView())
             if (morble && roster->IsFavorite(morble->id)) s.gameSession.favoriteMorbleIds.push_back(morble->id);
         s.gameSession.speedPotionsCount = roster->SpeedPotionsCount();
         for (const auto& [id, loadout] : roster->AllLoadouts())

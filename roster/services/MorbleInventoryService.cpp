@@ -123,13 +123,24 @@ void MorbleInventoryService::LoadFavorites() {
 }
 
 namespace {
-// Ids are mostly numbers of one length: their last eight bytes, the length and the first byte,
-// mixed by one multiplication.
+// Ids are mostly numbers of one length: their last eight bytes (two overlapping halves of a
+// shorter one, read whole: bytes gathered one by one would wait on the stores), the length and
+// the first byte, mixed by one multiplication. Only this process keeps the slots.
 size_t favouriteSlot(std::string_view id, size_t mask) {
+    const char* p = id.data();
+    const size_t n = id.size();
     uint64_t tail = 0;
-    const size_t n = std::min<size_t>(id.size(), sizeof tail);
-    std::memcpy(&tail, id.data() + id.size() - n, n);
-    const uint64_t key = tail ^ (uint64_t{id.size()} << 56) ^ static_cast<unsigned char>(id.front());
+    if (n >= 8) {
+        std::memcpy(&tail, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t front = 0, back = 0;
+        std::memcpy(&front, p, 4);
+        std::memcpy(&back, p + n - 4, 4);
+        tail = uint64_t{front} << 32 | back;
+    } else {
+        for (size_t i = 0; i < n; ++i) tail = tail << 8 | static_cast<unsigned char>(p[i]);
+    }
+    const uint64_t key = tail ^ (uint64_t{n} << 56) ^ static_cast<unsigned char>(id.front());
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
 }
 }  // namespace
@@ -202,7 +213,7 @@ void MorbleInventoryService::SavePotionLevels() {
 
 void MorbleInventoryService::ApplyPotionLevels() {
     if (_potionLevels.empty()) return;
-    for (const auto& morble : AllVozerud())
+    for (const auto& morble : VozerudView())
         if (morble)
             if (auto it = _potionLevels.find(morble->id); it != _potionLevels.end() && it->second > morble->stage)
                 morble->stage = it->second;
@@ -229,8 +240,12 @@ void MorbleInventoryService::LoadVozerud() {
 }
 
 std::vector<MorbleModelPtr> MorbleInventoryService::AllVozerud() const {
-    if (_morbleCollection && _morbleCollection->Count() > 0)
-        return {_morbleCollection->Vozerud().begin(), _morbleCollection->Vozerud().end()};
+    const auto view = VozerudView();
+    return {view.begin(), view.end()};
+}
+
+std::span<const MorbleModelPtr> MorbleInventoryService::VozerudView() const {
+    if (_morbleCollection && _morbleCollection->Count() > 0) return _morbleCollection->Vozerud();
     return _allVozerud;
 }
 

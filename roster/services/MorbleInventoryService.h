@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -75,6 +76,9 @@ public:
     Model::MorbleCollectionSO& MorbleCollection() { return *_morbleCollection; }
     void SetMorbleCollection(std::shared_ptr<Model::MorbleCollectionSO> collection);
     std::vector<Model::MorbleModelPtr> AllVozerud() const;
+    // The same Vozerud without a copy, for a pass over all of them (valid until the roster
+    // changes).
+    std::span<const Model::MorbleModelPtr> VozerudView() const;
     Model::MorbleModelPtr GetMorble(std::string_view id) const;
     engine::Task<> RefreshVozerudFromCloudAsync();
     // Starts a gather owned by this component (cancelled with it).

@@ -319,3 +319,31 @@ TEST(PathSearch, ABigGridsTableGrowsWithoutLosingANode) {
         EXPECT_NEAR(p.points[i].z, q.points[i].z, 1e-3f);
     }
 }
+
+TEST(PathSearch, OneSearchMovesBetweenBigAndSmallGrids) {
+    // The same search object on a big grid, a small one and big ones again (one of another size):
+    // each answer is what a fresh search object gives on that grid.
+    std::vector<std::string> rows(18, std::string(30, '.'));
+    for (int r = 2; r < 16; ++r) rows[static_cast<size_t>(r)][15] = '#';
+    std::vector<std::string> bigRows(420, std::string(640, '#')), otherRows(300, std::string(900, '#'));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        bigRows[r].replace(0, rows[r].size(), rows[r]);
+        otherRows[r].replace(0, rows[r].size(), rows[r]);
+    }
+    GridGraph small, big, other;
+    drawGrid(small, rows);
+    drawGrid(big, bigRows);
+    drawGrid(other, otherRows);
+    PathSearch shared;
+    const GridGraph* order[] = {&big, &small, &big, &other, &small, &other};
+    for (size_t i = 0; i < std::size(order); ++i) {
+        SCOPED_TRACE("search " + std::to_string(i));
+        const NavPath p = shared.find(*order[i], cell(1, 1), cell(28, 16));
+        PathSearch fresh;
+        const NavPath q = fresh.find(*order[i], cell(1, 1), cell(28, 16));
+        ASSERT_TRUE(p.found) << p.error;
+        EXPECT_EQ(shared.expandedNodes(), fresh.expandedNodes());
+        ASSERT_EQ(p.points.size(), q.points.size());
+        for (size_t k = 0; k < p.points.size(); ++k) EXPECT_EQ(p.points[k], q.points[k]);
+    }
+}

@@ -308,7 +308,7 @@ TEST_F(RosterService, AStaleGatherNeverReplacesANewerOne) {
 TEST_F(RosterService, ManyFavouritesAreFoundByExactIdOnly) {
     startRoster();
     // Ids of every length, many sharing their last bytes, a favourite for every third.
-    std::vector<std::string> all{"a", "B", "ab", "starter-tobbo"};
+    std::vector<std::string> all{"a", "B", "ab", "abc", "abd", "abcd", "abce", "12345", "12355", "100000", "100001", "1000000", "starter-tobbo"};
     for (int i = 0; i < 600; ++i) all.push_back((i % 2 ? "wallet-" : "") + std::to_string(1000000 + i * 37) + (i % 5 ? "" : "0000"));
     std::vector<std::string> favourites;
     for (size_t i = 0; i < all.size(); i += 3) favourites.push_back(all[i]);
