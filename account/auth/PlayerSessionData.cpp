@@ -1,4 +1,5 @@
 #include "account/auth/PlayerSessionData.h"
+#include "engine/globals/GlobalResets.h"
 
 namespace Drevikon::Auth {
 
@@ -16,3 +17,8 @@ PlayerSessionData& PlayerSessionData::Instance() {
 }
 
 }  // namespace Drevikon::Auth
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Settings, "Drevikon::Auth::PlayerSessionData", [] { Drevikon::Auth::PlayerSessionData::Instance().Clear(); });
+}  // namespace

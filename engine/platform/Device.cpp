@@ -1,4 +1,5 @@
 #include "engine/platform/Device.h"
+#include "engine/globals/GlobalResets.h"
 
 #include <algorithm>
 #include <vector>
@@ -94,3 +95,8 @@ void Device::setMobilePlatform(bool mobile) { state().mobile = mobile; }
 void Device::reset() { state() = DeviceState{}; }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Interface, "engine::Device", &engine::Device::reset);
+}  // namespace

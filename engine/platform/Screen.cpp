@@ -1,4 +1,5 @@
 #include "engine/platform/Screen.h"
+#include "engine/globals/GlobalResets.h"
 
 #include <optional>
 
@@ -43,3 +44,8 @@ void Screen::resetSafeArea() { state().safeArea.reset(); }
 void Screen::reset() { state() = ScreenState{}; }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Interface, "engine::Screen", &engine::Screen::reset);
+}  // namespace

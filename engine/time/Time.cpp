@@ -1,4 +1,5 @@
 #include "engine/time/Time.h"
+#include "engine/globals/GlobalResets.h"
 
 #include <algorithm>
 
@@ -73,3 +74,8 @@ void Time::beginFrame() {
 }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Settings, "engine::Time", [] { engine::Time::setClock(nullptr); });
+}  // namespace

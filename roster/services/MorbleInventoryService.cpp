@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
@@ -357,3 +358,8 @@ void MorbleInventoryService::ToggleFavorite(std::string_view morbleId) {
 }
 
 }  // namespace Drevikon::Vozerud::Services
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Vozerud::Services::MorbleInventoryService", [] { Drevikon::Vozerud::Services::MorbleInventoryService::SetAccountLink({}); });
+}  // namespace

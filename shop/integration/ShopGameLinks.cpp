@@ -1,4 +1,5 @@
 #include "shop/integration/ShopGameLinks.h"
+#include "engine/globals/GlobalResets.h"
 
 namespace Drevikon::Shop::Integration {
 
@@ -11,3 +12,8 @@ void ShopGameLinks::Set(ShopGameLinks links) { Current() = std::move(links); }
 void ShopGameLinks::Reset() { Current() = ShopGameLinks{}; }
 
 }  // namespace Drevikon::Shop::Integration
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Shop::Integration::ShopGameLinks", &Drevikon::Shop::Integration::ShopGameLinks::Reset);
+}  // namespace
