@@ -57,16 +57,11 @@ protected:
         ASSERT_TRUE(configs->StoreContainer(
             container({chain("bakery", {bun, cake, coins}), chain("tools", {mill, oven}), chain("extra", {oven})})));
 
-        DiContainer::Clear();
         DiContainer::RegisterInstance<Core::Services::IConfigsService>(configs);
         DiContainer::RegisterInstance<Game::Field::FieldLogicModel>(model);
         DiContainer::RegisterInterfacesFor<Game::Converters::ConfigProcessor>().AsSingleton();
         DiContainer::PostProcess();
         processor = DiContainer::Get<Game::Converters::IConfigProcessor>();
-    }
-    void TearDown() override {
-        DiContainer::Clear();
-        FieldGeneratorElementExtensions::SetCurrentTimeProvider({});
     }
 
     Core::Configs::Data::LevelElementData entry(const ElementConfigPtr& kind, GridPoint at, bool blocked = false) {
