@@ -1,4 +1,5 @@
 #include "account/auth/PlayerSessionData.h"
+
 #include "engine/globals/GlobalResets.h"
 
 namespace Drevikon::Auth {

@@ -1,4 +1,5 @@
 #include "core/windows/WindowsStorage.h"
+
 #include "engine/globals/GlobalResets.h"
 
 namespace Blendora::Core::WindowSystem {

@@ -1,8 +1,9 @@
 #include "engine/platform/Device.h"
-#include "engine/globals/GlobalResets.h"
 
 #include <algorithm>
 #include <vector>
+
+#include "engine/globals/GlobalResets.h"
 
 namespace engine {
 

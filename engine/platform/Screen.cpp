@@ -1,7 +1,8 @@
 #include "engine/platform/Screen.h"
-#include "engine/globals/GlobalResets.h"
 
 #include <optional>
+
+#include "engine/globals/GlobalResets.h"
 
 namespace engine {
 

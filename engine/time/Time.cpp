@@ -1,7 +1,8 @@
 #include "engine/time/Time.h"
-#include "engine/globals/GlobalResets.h"
 
 #include <algorithm>
+
+#include "engine/globals/GlobalResets.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,5 @@
 #include "shop/integration/ShopGameLinks.h"
+
 #include "engine/globals/GlobalResets.h"
 
 namespace Drevikon::Shop::Integration {

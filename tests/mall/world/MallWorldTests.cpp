@@ -73,7 +73,6 @@ protected:
     void TearDown() override {
         engine::Log::removeSink(sink);
         MallServiceFixture::TearDown();
-        Halvane::MorbleMixer3D::MorbleFactory::SetDefault(nullptr);
         renderer3d.reset();
         renderer.reset();
     }

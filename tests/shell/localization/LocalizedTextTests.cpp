@@ -25,10 +25,6 @@ protected:
         localization.tables["es"] = {{"TITLE", "Almacén"}, {"OTHER", "Recompensas"}};
         localization.tables["pt"] = {{"TITLE", "Armazém"}};
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Drevikon::UI::ButtonClickSound::Unbind();
-    }
     void registerServices() {
         localization.bus = &shell_tests::registerBus();
         DiContainer::RegisterInstance<ILocalizationService>(localization);

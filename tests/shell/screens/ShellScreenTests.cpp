@@ -46,10 +46,6 @@ protected:
         ShellInterface::Register();
         Drevikon::UI::HubWindows::Register();
     }
-    void TearDown() override {
-        Blendora::Game::Windows::UiStyle::SetLabelLocalizer(nullptr);
-        BoardPlay::TearDown();
-    }
     void save(const std::string& name) {
         const engine::Image shot = render();
         ASSERT_FALSE(shot.empty());
