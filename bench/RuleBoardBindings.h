@@ -12,6 +12,7 @@
 #include "core/config/ConfigsLoader.h"
 #include "core/di/DiContainer.h"
 #include "core/services/IGameSaveService.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -33,10 +34,8 @@ inline void startRuleBoard(const std::shared_ptr<engine::ManualClock>& clock,
     using Blendora::SimpleDI::DiContainer;
     engine::Log::setConsoleEnabled(false);
     if (!std::getenv("PELLUCINE_RESOURCES_DIR")) engine::Resources::setRoot("resources");
+    engine::GlobalResets::resetAll();
     engine::Time::setClock(clock);
-    engine::SceneManager::reset();
-    engine::Templates::clear();
-    DiContainer::Clear();
     Messages::RegisterBoardMessages();
     Field::Headless::HeadlessBoardTemplates::Register();
     configs->StoreContainer(Core::Configs::ConfigsLoader::LoadContainer());

@@ -31,6 +31,7 @@
 #include "core/config/ConfigsLoader.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/MessageBus.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -70,12 +71,7 @@ struct Board {
         engine::ui::createCanvas("MainCanvas").setTag(Services::GameServiceModel::MainCanvasTag);
         bus->Fire<Msg::LoadedGameMessage>();
     }
-    ~Board() {
-        DiContainer::Clear();
-        engine::SceneManager::reset();
-        engine::Templates::clear();
-        engine::Time::setClock(nullptr);
-    }
+    ~Board() { engine::GlobalResets::resetAll(); }
 
     // The first kind of a chain that is a plain item with a next tier, and the first generator.
     ElementConfigPtr mergeable() const {

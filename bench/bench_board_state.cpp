@@ -20,6 +20,7 @@
 #include "core/config/ConfigsLoader.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/MessageBus.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
@@ -45,7 +46,7 @@ struct Board {
     Board() {
         engine::Log::setConsoleEnabled(false);
         engine::Resources::setRoot(PELLUCINE_BENCH_RESOURCES_DIR);
-        DiContainer::Clear();
+        engine::GlobalResets::resetAll();
         Game::Messages::RegisterBoardMessages();
         DiContainer::Register<Core::Messages::IMessageBus, Core::Messages::MessageBus>().AsSingleton();
         DiContainer::RegisterInterfacesFor<Game::Services::GeneratorService>().AsSingleton();

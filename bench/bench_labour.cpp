@@ -7,6 +7,7 @@
 
 #include "board/services/user/UserServiceModel.h"
 #include "core/di/DiContainer.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
@@ -23,7 +24,7 @@ struct Rig {
     Rig() {
         engine::Log::setConsoleEnabled(false);
         engine::Prefs::deleteAll();
-        Blendora::SimpleDI::DiContainer::Clear();
+        engine::GlobalResets::resetAll();
         user = std::make_shared<Blendora::Game::Services::UserServiceModel>();
         user->Level().SetValue(15);
         Blendora::SimpleDI::DiContainer::RegisterInstance(user);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/MainThreadDispatcher.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -30,8 +31,7 @@ void BM_DelayResume(benchmark::State& state) {
         benchmark::DoNotOptimize(tasks.back().isDone());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * batch));
-    engine::TaskScheduler::reset();
-    engine::Time::setClock(nullptr);
+    engine::GlobalResets::resetAll();
 }
 BENCHMARK(BM_DelayResume)->Arg(1)->Arg(1000);
 

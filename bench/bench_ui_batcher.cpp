@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/platform/GlContext.h"
 #include "engine/render/Font.h"
@@ -114,8 +115,7 @@ BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond);
 // inside a masked scroll area) and 200 labels, some with tags.
 void buildToolkitScreen(Scene& scene) {
     using engine::ui::Color;
-    engine::SceneManager::reset();
-    engine::ui::UISystem::reset();
+    engine::GlobalResets::resetAll();
     engine::ui::UISystem::setScreenSize({kWidth, kHeight});
     auto& root = engine::GameObject::create("Canvas");
     root.add<engine::ui::Canvas>(0);
@@ -162,7 +162,7 @@ void BM_UiToolkitFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
     state.counters["quads"] = static_cast<double>(list.quadCount());
-    engine::SceneManager::reset();
+    engine::GlobalResets::resetAll();
 }
 BENCHMARK(BM_UiToolkitFrame)->Unit(benchmark::kMillisecond);
 

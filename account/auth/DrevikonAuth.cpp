@@ -7,6 +7,7 @@
 #include "account/auth/StoredSessionHandler.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Crypto.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/http/Url.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
@@ -543,3 +544,8 @@ ParameterTable DrevikonAuth::ExtractAllParameters(std::string_view url) {
 }
 
 }  // namespace Drevikon::Auth
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Auth::DrevikonAuth", &Drevikon::Auth::DrevikonAuth::ResetInstanceForTests);
+}  // namespace

@@ -1,5 +1,7 @@
 #include "account/auth/PlayerSessionData.h"
 
+#include "engine/globals/GlobalResets.h"
+
 namespace Drevikon::Auth {
 
 void PlayerSessionData::Clear() {
@@ -16,3 +18,8 @@ PlayerSessionData& PlayerSessionData::Instance() {
 }
 
 }  // namespace Drevikon::Auth
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Settings, "Drevikon::Auth::PlayerSessionData", [] { Drevikon::Auth::PlayerSessionData::Instance().Clear(); });
+}  // namespace

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "account/env/EnvLoader.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/http/Url.h"
 #include "engine/log/Log.h"
 
@@ -41,3 +42,8 @@ void SupabaseSettings::SetActive(SupabaseSettings settings) {
 }
 
 }  // namespace Drevikon::Auth
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Settings, "Drevikon::Auth::SupabaseSettings", [] { Drevikon::Auth::SupabaseSettings::SetActive({}); });
+}  // namespace

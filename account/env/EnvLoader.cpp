@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -148,3 +149,8 @@ std::string EnvLoader::GoogleClientId() { return Get("GOOGLE_CLIENT_ID"); }
 std::string EnvLoader::DevAuthEmail() { return Get("DEV_AUTH_EMAIL", DefaultDevAuthEmail); }
 
 }  // namespace Drevikon::Core
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Settings, "Drevikon::Core::EnvLoader", &Drevikon::Core::EnvLoader::Reset);
+}  // namespace

@@ -29,6 +29,7 @@
 #include "core/messages/IMessageBus.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Crypto.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
@@ -337,3 +338,8 @@ bool GameStateSaveManager::ApplySnapshot(const PlayerGameStateSnapshot* snapshot
 }
 
 }  // namespace Drevikon::Core::Saves
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Core::Saves::GameStateSaveManager", [] { Drevikon::Core::Saves::GameStateSaveManager::SetWalletDisplay({}); });
+}  // namespace

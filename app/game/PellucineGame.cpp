@@ -19,10 +19,11 @@
 #include "board/root/GameRoot.h"
 #include "board/services/user/UserServiceModel.h"
 #include "board/view/BoardScreen.h"
+#include "core/di/DiContainer.h"
 #include "creature_screens/host/CreatureScreensHost.h"
 #include "creature_screens/scene/CreatureScreens.h"
-#include "core/di/DiContainer.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/http/Url.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
@@ -50,17 +51,17 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
 #include "mixer/factory/OutlinePostProcessRendererFeature.h"
-#include "roster/materials/PlayerMaterialsInventory.h"
+#include "mixer/mixer2d/engine/Mixer.h"
 #include "orders/pool/CustomerPoolManager.h"
 #include "orders/queue/CustomerOrderQueue3DController.h"
 #include "orders/scene/CustomerOrdersScene.h"
 #include "orders/service/CustomerOrderService.h"
-#include "mixer/mixer2d/engine/Mixer.h"
+#include "roster/materials/PlayerMaterialsInventory.h"
 #include "roster/services/HalvaneGraphQLClient.h"
 #include "roster/services/MorbleInventoryService.h"
 #include "shell/audio/GameAudioFeedbackManager.h"
-#include "shell/hud/DrevikonHudController.h"
 #include "shell/hub/HubWindows.h"
+#include "shell/hud/DrevikonHudController.h"
 #include "shell/interface/ShellInterface.h"
 #include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/ShellScene.h"
@@ -449,51 +450,14 @@ void PellucineGame::quit() {
 }
 
 void PellucineGame::leaveNoGlobalBehind() {
-    engine::TaskScheduler::reset();
-    engine::MainThreadDispatcher::clear();
-    engine::SceneManager::reset();
-    Blendora::SimpleDI::DiContainer::Clear();
-    Blendora::Game::GameRoot::ClearInterfaceBuilders();
-    engine::Templates::clear();
-    engine::ui::UISystem::reset();
-    engine::ui::EventSystem::current().reset();
-    engine::KeyInput::reset();
-    engine::Device::reset();
-    engine::Screen::reset();
-    engine::Layers::reset();
-    Blendora::Game::Helpers::HudTargets::Reset();
-    Blendora::Game::Art::ArtCache::SetEnabled(false);
-    Drevikon::Core::Saves::GameStateSaveManager::SetWalletDisplay({});
-    Drevikon::Vozerud::Services::HalvaneGraphQLClient::SetEndpointSource({});
-    // The creatures: no link to this game's shell, renderer or account, no local copy.
-    Drevikon::Vozerud::UI::CreatureScreensHost::Reset();
-    Drevikon::Vozerud::UI::CreatureScreens::Reset();
-    Drevikon::Vozerud::Services::MorbleInventoryService::SetAccountLink({});
-    Drevikon::Vozerud::Labor::PlayerMaterialsInventory::Instance().ResetForNewGame();
-    Drevikon::Orders::CustomerOrderService::SetDeliveryFeedback({});
-    Drevikon::Orders::CustomerOrderQueue3DController::SetRenderTargetSource({});
-    Drevikon::Orders::CustomerOrderQueue3DController::SetPixelsPerMeter(
-        Drevikon::Orders::CustomerOrderQueue3DController::FallbackPixelsPerMeter);
-    Drevikon::Orders::CustomerPoolManager::SetClientSource({});
-    Drevikon::Orders::CustomerPoolManager::SetSandboxSession(false);
-    Drevikon::Orders::CustomerPoolManager::Instance().ResetForTests();
-    Drevikon::Shop::Integration::ShopGameLinks::Reset();
-    Drevikon::Shop::Integration::SupabaseShopBackendProvider::ResetForTests();
-    Auth::DrevikonAuth::ResetInstanceForTests();
-    Auth::PlayerSessionData::Instance().Clear();
-    Auth::SupabaseSettings::SetActive({});
-    Drevikon::Core::EnvLoader::Reset();
-    // The 2D mixer's tables and atlas, loaded by the developer test screen when it first opens.
-    Halvane::MorbleMixer::Engine::Mixer::Reset();
-    engine::Prefs::setStorageFile({});
-    engine::io::setDataDirectory({});
+    // Every subsystem's statics, in the stages GlobalResets states (tasks and scenes first).
+    engine::GlobalResets::resetAll();
     _world.reset();
     _renderer.reset();
     engine::Font::clearCache();
     _window.reset();
     if (_soundOpened) engine::AudioDevice::close();
     _soundOpened = false;
-    if (_options.clock) engine::Time::setClock(nullptr);
 }
 
 int PellucineGame::run(const RunLimits& limits) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "board/art/ArtVersion.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
@@ -194,3 +195,8 @@ void ArtCache::Store(std::string_view key, const engine::Image& image) {
 }
 
 }  // namespace Blendora::Game::Art
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Blendora::Game::Art::ArtCache", [] { Blendora::Game::Art::ArtCache::SetEnabled(false); });
+}  // namespace

@@ -12,6 +12,7 @@
 #include "board/art/ArtCache.h"
 #include "board/art/ElementIconArt.h"
 #include "board/art/FieldElementIconComponent.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -378,3 +379,8 @@ bool GameArt::RegisterContentTemplates() {
 void GameArt::Clear() { library() = Library(); }
 
 }  // namespace Blendora::Game::Art
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Blendora::Game::Art::GameArt", &Blendora::Game::Art::GameArt::Clear);
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/RectTransform.h"
 
@@ -27,3 +28,8 @@ engine::ui::RectTransform* HudTargets::GetTarget(Enums::HudPanelType type) {
 void HudTargets::Reset() { targets().clear(); }
 
 }  // namespace Blendora::Game::Helpers
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Blendora::Game::Helpers::HudTargets", &Blendora::Game::Helpers::HudTargets::Reset);
+}  // namespace

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
+#include "engine/globals/GlobalResets.h"
 
 namespace Blendora::Game::Helpers {
 
@@ -278,3 +279,8 @@ std::optional<GeneratableElement> FieldGeneratorElementExtensions::CandidateAtRo
 }
 
 }  // namespace Blendora::Game::Helpers
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Blendora::Game::Helpers::FieldGeneratorElementExtensions", [] { Blendora::Game::Helpers::FieldGeneratorElementExtensions::SetCurrentTimeProvider({}); });
+}  // namespace

@@ -14,6 +14,7 @@
 #include "core/messages/MessageBus.h"
 #include "core/messages/MessageTypes.h"
 #include "core/windows/messages/CloseWindowMessage.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIBuild.h"
 
@@ -88,3 +89,8 @@ void GameRoot::onDestroy() {
 }
 
 }  // namespace Blendora::Game
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Blendora::Game::GameRoot", &Blendora::Game::GameRoot::ClearInterfaceBuilders);
+}  // namespace

@@ -6,6 +6,7 @@
 #include "core/animations/WindowAnimatorAnimationController.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorGraph.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/ui/UI.h"
 
 namespace Blendora::Game::Windows {
@@ -136,3 +137,8 @@ UiStyle::WindowFrame UiStyle::BuildWindowFrame(engine::GameObject& root, glm::ve
 }
 
 }  // namespace Blendora::Game::Windows
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Blendora::Game::Windows::UiStyle", [] { Blendora::Game::Windows::UiStyle::SetLabelLocalizer(nullptr); });
+}  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 
 namespace Blendora::SimpleDI {
@@ -162,3 +163,8 @@ void DiContainer::AddUpdatable(IUpdatable* object, std::shared_ptr<void> owner) 
 }
 
 }  // namespace Blendora::SimpleDI
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Container, "Blendora::SimpleDI::DiContainer", &Blendora::SimpleDI::DiContainer::Clear);
+}  // namespace

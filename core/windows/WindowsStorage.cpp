@@ -1,5 +1,7 @@
 #include "core/windows/WindowsStorage.h"
 
+#include "engine/globals/GlobalResets.h"
+
 namespace Blendora::Core::WindowSystem {
 
 namespace {
@@ -62,3 +64,8 @@ std::map<std::type_index, Windows::WindowCreateInfo> WindowsStorage::Controllers
 void WindowsStorage::Clear() { registry() = Registry{}; }
 
 }  // namespace Blendora::Core::WindowSystem
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Blendora::Core::WindowSystem::WindowsStorage", &Blendora::Core::WindowSystem::WindowsStorage::Clear);
+}  // namespace

@@ -1,5 +1,6 @@
 #include "creature_screens/host/CreatureScreensHost.h"
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/render/RenderTarget.h"
 
 namespace Drevikon::Vozerud::UI {
@@ -39,3 +40,8 @@ engine::IRenderer* CreatureScreensHost::Renderer() { return links().renderer ? l
 engine::Renderer3D* CreatureScreensHost::World() { return links().world ? links().world() : nullptr; }
 
 }  // namespace Drevikon::Vozerud::UI
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Vozerud::UI::CreatureScreensHost", &Drevikon::Vozerud::UI::CreatureScreensHost::Reset);
+}  // namespace

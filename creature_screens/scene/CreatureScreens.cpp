@@ -7,6 +7,7 @@
 #include "creature_screens/windows/MorblePaperDollInspectorWindow.h"
 #include "creature_screens/windows/MorbleQuickInfoTooltipUI.h"
 #include "creature_screens/windows/MorbleRosterWindow.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "roster/labour/LaborShiftService.h"
@@ -87,3 +88,8 @@ void CreatureScreens::Build(engine::GameObject& mainCanvas) {
 }
 
 }  // namespace Drevikon::Vozerud::UI
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Vozerud::UI::CreatureScreens", &Drevikon::Vozerud::UI::CreatureScreens::Reset);
+}  // namespace

@@ -1,5 +1,7 @@
 #include "engine/http/Url.h"
 
+#include "engine/text/AsciiTrim.h"
+
 namespace engine::http {
 namespace {
 
@@ -10,13 +12,7 @@ int hexValue(char c) {
     return -1;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view trimmed(std::string_view text) { return trimmedAscii(text); }
 
 void addPairs(std::string_view part, bool plusIsSpace, std::vector<std::pair<std::string, std::string>>& out) {
     while (!part.empty()) {

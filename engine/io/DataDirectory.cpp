@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 
 namespace engine::io {
@@ -53,3 +54,8 @@ void setDataDirectory(const fs::path& path) {
 }
 
 }  // namespace engine::io
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Storage, "engine::io::DataDirectory", [] { engine::io::setDataDirectory({}); });
+}  // namespace

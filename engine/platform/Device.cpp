@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/globals/GlobalResets.h"
+
 namespace engine {
 
 namespace {
@@ -94,3 +96,8 @@ void Device::setMobilePlatform(bool mobile) { state().mobile = mobile; }
 void Device::reset() { state() = DeviceState{}; }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Interface, "engine::Device", &engine::Device::reset);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -30,3 +31,8 @@ bool KeyInput::getKeyDown(KeyCode key) {
 void KeyInput::reset() { presses().clear(); }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Interface, "engine::KeyInput", &engine::KeyInput::reset);
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "engine/globals/GlobalResets.h"
+
 namespace engine {
 
 namespace {
@@ -43,3 +45,8 @@ void Screen::resetSafeArea() { state().safeArea.reset(); }
 void Screen::reset() { state() = ScreenState{}; }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Interface, "engine::Screen", &engine::Screen::reset);
+}  // namespace

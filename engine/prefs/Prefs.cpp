@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
 #include "engine/log/PlayerNotices.h"
@@ -238,3 +239,8 @@ bool Prefs::save() {
 }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Storage, "engine::Prefs", [] { engine::Prefs::setStorageFile({}); });
+}  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/gltf/GltfLoader.h"
 #include "engine/log/Log.h"
 #include "engine/render3d/TextureLibrary.h"
@@ -76,3 +77,8 @@ void ModelCache::clear() {
 }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "engine::ModelCache", &engine::ModelCache::clear);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -257,3 +258,8 @@ const char* ShaderLibrary::fullScreenVertexSource() { return kFullScreenVertex; 
 const char* ShaderLibrary::fullScreenFragmentPrelude() { return kFullScreenFragmentPrelude; }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "engine::ShaderLibrary", &engine::ShaderLibrary::resetToBuiltIns);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -77,3 +78,8 @@ std::optional<GltfSampler> TextureLibrary::sampler(uint64_t textureId) {
 }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "engine::TextureLibrary", &engine::TextureLibrary::clear);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -73,3 +74,8 @@ void Layers::reset() {
 }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Interface, "engine::Layers", &engine::Layers::reset);
+}  // namespace

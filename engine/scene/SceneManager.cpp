@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -266,3 +267,10 @@ GameObject* Templates::instantiate(const std::string& path, GameObject* parent) 
 void Templates::clear() { templates().clear(); }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered1 =
+    engine::GlobalResets::add(engine::ResetStage::Scenes, "engine::SceneManager", &engine::SceneManager::reset);
+[[maybe_unused]] const bool kResetRegistered2 =
+    engine::GlobalResets::add(engine::ResetStage::Interface, "engine::Templates", &engine::Templates::clear);
+}  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -82,3 +83,8 @@ void MainThreadDispatcher::clear() {
 }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Work, "engine::MainThreadDispatcher", &engine::MainThreadDispatcher::clear);
+}  // namespace

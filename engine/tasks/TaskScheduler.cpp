@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/MainThreadDispatcher.h"
@@ -242,3 +243,8 @@ size_t TaskScheduler::passCount() {
 }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Work, "engine::TaskScheduler", &engine::TaskScheduler::reset);
+}  // namespace

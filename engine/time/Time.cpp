@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/globals/GlobalResets.h"
+
 namespace engine {
 namespace {
 
@@ -73,3 +75,8 @@ void Time::beginFrame() {
 }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Settings, "engine::Time", [] { engine::Time::setClock(nullptr); });
+}  // namespace

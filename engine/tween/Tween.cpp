@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -313,3 +314,8 @@ int Tweens::activeCount() {
 }
 
 }  // namespace engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Work, "engine::Tweens", &engine::Tweens::killAll);
+}  // namespace

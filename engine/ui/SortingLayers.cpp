@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 
 namespace engine::ui {
@@ -53,3 +54,8 @@ int SortingLayers::valueOf(std::string_view name) {
 void SortingLayers::reset() { state() = State{}; }
 
 }  // namespace engine::ui
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Interface, "engine::ui::SortingLayers", &engine::ui::SortingLayers::reset);
+}  // namespace

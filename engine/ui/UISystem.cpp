@@ -6,6 +6,7 @@
 #include <span>
 #include <typeinfo>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -307,3 +308,8 @@ void UISystem::reset() {
 }
 
 }  // namespace engine::ui
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Interface, "engine::ui::UISystem", &engine::ui::UISystem::reset);
+}  // namespace

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/render3d/ModelInstantiator.h"
 #include "engine/render3d/Renderer.h"
@@ -248,3 +249,8 @@ std::unique_ptr<MorbleCharacter3D> MorbleFactory::CreateCharacter(const MorbleDe
 }
 
 }  // namespace Halvane::MorbleMixer3D
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Halvane::MorbleMixer3D::MorbleFactory", [] { Halvane::MorbleMixer3D::MorbleFactory::SetDefault(nullptr); });
+}  // namespace

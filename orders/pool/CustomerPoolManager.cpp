@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/backend/BackendClient.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/AsciiCase.h"
@@ -229,3 +230,13 @@ engine::Task<> CustomerPoolManager::InitializePlayerWalletAsync(std::string wall
 }
 
 }  // namespace Drevikon::Orders
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Orders::CustomerPoolManager", [] {
+        using Drevikon::Orders::CustomerPoolManager;
+        CustomerPoolManager::SetClientSource({});
+        CustomerPoolManager::SetSandboxSession(false);
+        CustomerPoolManager::Instance().ResetForTests();
+    });
+}  // namespace

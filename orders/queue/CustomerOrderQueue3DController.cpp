@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/mesh/Material.h"
 #include "engine/mesh/Primitives.h"
@@ -625,3 +626,12 @@ void CustomerOrderQueue3DController::onDestroy() {
 }
 
 }  // namespace Drevikon::Orders
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Orders::CustomerOrderQueue3DController", [] {
+        using Drevikon::Orders::CustomerOrderQueue3DController;
+        CustomerOrderQueue3DController::SetRenderTargetSource({});
+        CustomerOrderQueue3DController::SetPixelsPerMeter(CustomerOrderQueue3DController::FallbackPixelsPerMeter);
+    });
+}  // namespace

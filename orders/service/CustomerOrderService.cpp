@@ -20,6 +20,7 @@
 #include "core/services/IConfigsService.h"
 #include "core/services/IGameSaveService.h"
 #include "core/services/IUserProgressService.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -490,3 +491,8 @@ void CustomerOrderService::ApplyOrdersSnapshot(const Core::Saves::SnapshotOrders
 }
 
 }  // namespace Drevikon::Orders
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Orders::CustomerOrderService", [] { Drevikon::Orders::CustomerOrderService::SetDeliveryFeedback({}); });
+}  // namespace

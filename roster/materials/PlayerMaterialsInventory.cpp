@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "roster/materials/LaborResourceRegistry.h"
@@ -263,3 +264,8 @@ void PlayerMaterialsInventory::ResetForNewGame() {
 }
 
 }  // namespace Drevikon::Vozerud::Labor
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Vozerud::Labor::PlayerMaterialsInventory", [] { Drevikon::Vozerud::Labor::PlayerMaterialsInventory::Instance().ResetForNewGame(); });
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Device.h"
@@ -225,3 +226,8 @@ Model::MorblePartType HalvaneGraphQLClient::ParsePartType(std::string_view typeS
 }
 
 }  // namespace Drevikon::Vozerud::Services
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Settings, "Drevikon::Vozerud::Services::HalvaneGraphQLClient", [] { Drevikon::Vozerud::Services::HalvaneGraphQLClient::SetEndpointSource({}); });
+}  // namespace

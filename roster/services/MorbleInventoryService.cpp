@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Tasks.h"
+#include "engine/text/AsciiTrim.h"
 #include "engine/text/NumberFormat.h"
 #include "roster/graphql/StarterRoster.h"
 #include "roster/labour/LaborShiftService.h"
@@ -34,12 +36,7 @@ Registry& registry() {
     return *r;
 }
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
+std::string trimmed(std::string_view text) { return std::string(engine::trimmedAscii(text)); }
 
 }  // namespace
 
@@ -372,3 +369,8 @@ void MorbleInventoryService::ToggleFavorite(std::string_view morbleId) {
 }
 
 }  // namespace Drevikon::Vozerud::Services
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Vozerud::Services::MorbleInventoryService", [] { Drevikon::Vozerud::Services::MorbleInventoryService::SetAccountLink({}); });
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/time/Time.h"
 
 namespace Drevikon::Vozerud {
@@ -29,3 +30,8 @@ int64_t GameClock::UtcTicksNow() {
 }
 
 }  // namespace Drevikon::Vozerud
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Vozerud::GameClock", &Drevikon::Vozerud::GameClock::Unbind);
+}  // namespace

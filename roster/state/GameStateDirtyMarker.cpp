@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/globals/GlobalResets.h"
+
 namespace Drevikon::Vozerud {
 
 namespace {
@@ -21,3 +23,8 @@ void GameStateDirtyMarker::MarkDirty() {
 }
 
 }  // namespace Drevikon::Vozerud
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Vozerud::GameStateDirtyMarker", &Drevikon::Vozerud::GameStateDirtyMarker::Unbind);
+}  // namespace

@@ -1,21 +1,15 @@
 #include "shell/cheats/DevCheatCommand.h"
 
-#include <cctype>
 #include <charconv>
 
 #include "engine/text/AsciiCase.h"
+#include "engine/text/AsciiTrim.h"
 
 namespace Drevikon::DebugSystem {
 
 namespace {
 
-bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
+std::string_view trimmed(std::string_view text) { return engine::trimmedAscii(text, engine::AsciiBlanks::AnyBlank); }
 
 // A whole 32-bit number with an optional sign; 0 for anything else.
 std::int32_t numberIn(std::string_view text) {

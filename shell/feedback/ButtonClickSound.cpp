@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/globals/GlobalResets.h"
+
 namespace Drevikon::UI {
 
 void BoundSound::Bind(std::function<void()> play) { _play = std::move(play); }
@@ -38,3 +40,10 @@ bool TabSwitchSound::IsBound() { return tabSwitch().IsBound(); }
 void TabSwitchSound::Play() { tabSwitch().Play(); }
 
 }  // namespace Drevikon::UI
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered1 =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::UI::ButtonClickSound", &Drevikon::UI::ButtonClickSound::Unbind);
+[[maybe_unused]] const bool kResetRegistered2 =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::UI::TabSwitchSound", &Drevikon::UI::TabSwitchSound::Unbind);
+}  // namespace

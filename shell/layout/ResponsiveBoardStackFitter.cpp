@@ -1,7 +1,6 @@
 #include "shell/layout/ResponsiveBoardStackFitter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -9,6 +8,7 @@
 #include "board/field/FieldLogicModel.h"
 #include "core/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/AsciiTrim.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Label.h"
 
@@ -25,11 +25,7 @@ void placeAtBottomCentre(engine::ui::RectTransform& rect, float y, float width, 
     rect.setAnchoredPosition({0.0f, y});
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
+std::string_view trimmed(std::string_view text) { return engine::trimmedAscii(text, engine::AsciiBlanks::AnyBlank); }
 
 bool parseInt(std::string_view text, int& out) {
     text = trimmed(text);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/backend/BackendClient.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/Awaiters.h"
 #include "shop/core/ShopReplyScanner.h"
@@ -184,3 +185,8 @@ engine::Task<std::string> SupabaseShopBackendProvider::CallRpcAsync(std::string 
 }
 
 }  // namespace Drevikon::Shop::Integration
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Drevikon::Shop::Integration::SupabaseShopBackendProvider", &Drevikon::Shop::Integration::SupabaseShopBackendProvider::ResetForTests);
+}  // namespace

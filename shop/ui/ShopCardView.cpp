@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Tasks.h"
+#include "engine/text/AsciiTrim.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Image.h"
@@ -22,11 +23,7 @@ void setText(const engine::Handle<engine::ui::Label>& label, const std::string& 
     if (auto* l = label.lock()) l->setText(text);
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-    return s;
-}
+std::string_view trimmed(std::string_view s) { return engine::trimmedAscii(s); }
 
 }  // namespace
 

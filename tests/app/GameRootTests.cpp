@@ -12,6 +12,8 @@
 #include "board/root/GameRoot.h"
 #include "core/di/DiContainer.h"
 #include "core/messages/IMessageBus.h"
+#include "core/windows/WindowName.h"
+#include "core/windows/WindowsStorage.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -65,6 +67,8 @@ TEST_F(GameRoot, ASecondGameAfterTheFirstStartsCleanOnItsOwnFolder) {
     EXPECT_EQ(Drevikon::UI::NavigationTabManager::Instance(), nullptr);
     EXPECT_NE(engine::io::dataDirectory(), first.path());
     EXPECT_TRUE(engine::Prefs::storageFile().empty());
+    EXPECT_FALSE(Blendora::Core::WindowSystem::WindowsStorage::FindPresenterType(
+        Blendora::Core::WindowSystem::WindowName::Inventory));
 
     startOn(second.path());
     EXPECT_EQ(engine::io::dataDirectory(), second.path());

@@ -5,19 +5,13 @@
 #include <thread>
 
 #include "engine/loop/FrameLoop.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/tasks/MainThreadDispatcher.h"
-#include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Time.h"
+#include "tests/support/Globals.h"
 
 namespace testing_support {
 
 void resetEngine(const std::shared_ptr<engine::ManualClock>& clock) {
-    // Tasks first: their frames may refer to scene objects.
-    engine::TaskScheduler::reset();
-    engine::MainThreadDispatcher::clear();
-    engine::SceneManager::reset();
-    engine::MainThreadDispatcher::setMainThread();
+    resetGlobals();
     engine::Time::setClock(clock);
 }
 
@@ -26,12 +20,7 @@ void EngineFixture::SetUp() {
     resetEngine(clock);
 }
 
-void EngineFixture::TearDown() {
-    engine::TaskScheduler::reset();
-    engine::MainThreadDispatcher::clear();
-    engine::SceneManager::reset();
-    engine::Time::setClock(nullptr);
-}
+void EngineFixture::TearDown() { FreshGlobals::TearDown(); }
 
 bool stepFramesUntil(const std::function<bool()>& done, const std::function<void()>& frame,
                      std::chrono::milliseconds timeout) {

@@ -1,6 +1,7 @@
 #pragma once
-// A test fixture with the engine on a stepped clock: a fresh ManualClock, no scenes, no
-// pending tasks or queued main-thread actions. step and runFor drive whole frames.
+// A test fixture with the engine on a stepped clock: a fresh ManualClock and no global state
+// (tests/support/Globals.h: no scenes, pending tasks, container bindings, ...). step and
+// runFor drive whole frames.
 // Scene objects and started tasks still alive when a test ends are destroyed in TearDown,
 // after the test body's locals: whatever their hooks and destructors touch must be a
 // fixture member, not a local of the test body.
@@ -15,6 +16,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/time/Clock.h"
+#include "tests/support/Globals.h"
 
 namespace testing_support {
 
@@ -31,7 +33,7 @@ bool stepFramesUntil(const std::function<bool()>& done, const std::function<void
 // One frame of the engine after advancing the clock.
 void stepFrame(engine::ManualClock& clock, double secondsPerFrame = 1.0 / 60);
 
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public FreshGlobals {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/platform/KeyInput.h"
 #include "engine/time/Time.h"
 
@@ -288,3 +289,8 @@ bool EventSystem::handle(const InputEvent& e) {
 }
 
 }  // namespace engine::ui
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Interface, "engine::ui::EventSystem", [] { engine::ui::EventSystem::current().reset(); });
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/render/Image.h"
 #include "engine/resources/Resources.h"
@@ -146,3 +147,8 @@ std::unique_ptr<IMysticIdController> Mixer::SpawnSkeletonAnimation(engine::skele
 }
 
 }  // namespace Halvane::MorbleMixer::Engine
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    engine::GlobalResets::add(engine::ResetStage::Services, "Halvane::MorbleMixer::Engine::Mixer", &Halvane::MorbleMixer::Engine::Mixer::Reset);
+}  // namespace

@@ -46,7 +46,6 @@ void CloudStateFixture::SetUp() {
     SignInFixture::SetUp();
     deviceGold = 0;
     deviceVirtualTarnel = 0;
-    DiContainer::Clear();
     engine::Log::setConsoleEnabled(false);
     engine::Prefs::setStorageFile(dataDir.path() / "prefs.json");
     Drevikon::Vozerud::Labor::PlayerMaterialsInventory::Instance().ResetToZero();
@@ -58,10 +57,6 @@ void CloudStateFixture::SetUp() {
 }
 
 void CloudStateFixture::TearDown() {
-    engine::TaskScheduler::reset();
-    engine::SceneManager::unloadAll();
-    DiContainer::Clear();
-    Drevikon::Vozerud::Labor::PlayerMaterialsInventory::Instance().ResetToZero();
     SignInFixture::TearDown();
     engine::Log::setConsoleEnabled(true);
 }

@@ -9,8 +9,9 @@
 #include "account/env/EnvLoader.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
-#include "engine/resources/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "tests/support/Globals.h"
 #include "tests/support/TempDir.h"
 
 using Drevikon::Auth::SupabaseSettings;
@@ -19,11 +20,10 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-class EnvLoaderTest : public ::testing::Test {
+class EnvLoaderTest : public testing_support::FreshGlobals {
 protected:
-    void SetUp() override { EnvLoader::Reset(); }
     void TearDown() override {
-        EnvLoader::Reset();
+        FreshGlobals::TearDown();
         for (const char* name : {"PELLUCINE_TEST_ONLY_ENV", "pellucine_test_only_env", "SUPABASE_URL", "SUPABASE_ANON_KEY"})
             unsetenv(name);
     }

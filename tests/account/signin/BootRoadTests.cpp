@@ -60,12 +60,6 @@ protected:
         engine::SceneManager::registerScene("MainGameScene", [this](engine::Scene&) { ++entered; });
         BootScene::Register();
     }
-    void TearDown() override {
-        engine::SceneManager::reset();
-        PlayerSessionData::Instance() = PlayerSessionData{};
-        SupabaseSettings::SetActive({});
-        SignInFixture::TearDown();
-    }
     void boot() {
         engine::SceneManager::loadScene(BootScene::SceneName);
         step();

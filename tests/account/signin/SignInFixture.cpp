@@ -9,7 +9,6 @@ namespace signin_tests {
 void SignInFixture::SetUp() {
     EngineFixture::SetUp();
     engine::io::setDataDirectory(dataDir.path());
-    engine::Device::reset();
     settings.supabaseUrl = backend.url();
     settings.supabaseAnonKey = backend.anonKey();
     settings.googleClientId = "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com";
@@ -20,9 +19,6 @@ void SignInFixture::SetUp() {
 
 void SignInFixture::TearDown() {
     EngineFixture::TearDown();
-    Auth::ResetInstanceForTests();
-    engine::Device::reset();
-    engine::io::setDataDirectory({});
     auto secrets = backend.issuedSecrets();
     secrets.insert(secrets.end(), extraSecrets.begin(), extraSecrets.end());
     for (const auto& entry : log.entries()) {

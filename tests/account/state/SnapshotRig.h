@@ -50,8 +50,6 @@ public:
         bindGame();
     }
     void TearDown() override {
-        Drevikon::Orders::CustomerPoolManager::Instance().ResetForTests();
-        Drevikon::Orders::CustomerPoolManager::SetSandboxSession(false);
         Drevikon::Vozerud::Labor::PlayerMaterialsInventory::Instance().ResetToZero();
         BoardRig::TearDown();
         engine::Prefs::deleteAll();

@@ -22,6 +22,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/widgets/Image.h"
+#include "tests/support/Globals.h"
 #include "tests/support/TempDir.h"
 
 using namespace Blendora::Game::Art;
@@ -68,18 +69,11 @@ float opaqueShare(const engine::Image& image) {
     return static_cast<float>(opaque) / static_cast<float>(image.pixels().size());
 }
 
-class GeneratedArt : public ::testing::Test {
+class GeneratedArt : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
+        FreshGlobals::SetUp();
         engine::Resources::setRoot(testing_support::resourcesDir());
-        engine::SceneManager::reset();
-        engine::Templates::clear();
-        GameArt::Clear();
-    }
-    void TearDown() override {
-        engine::SceneManager::reset();
-        engine::Templates::clear();
-        GameArt::Clear();
     }
 };
 
@@ -256,11 +250,6 @@ protected:
         GeneratedArt::SetUp();
         engine::io::setDataDirectory(data.path());
         ArtCache::SetEnabled(true);
-    }
-    void TearDown() override {
-        ArtCache::SetEnabled(false);
-        engine::io::setDataDirectory({});
-        GeneratedArt::TearDown();
     }
     std::filesystem::path folder() const { return data.path() / "Cache" / "Art"; }
     testing_support::TempDir data;

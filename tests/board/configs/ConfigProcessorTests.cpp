@@ -9,6 +9,7 @@
 #include "board/services/configs/ConfigProcessor.h"
 #include "board/services/configs/ConfigsService.h"
 #include "tests/board/support/BoardTestContent.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ FieldElementData saved(const std::string& id, const std::optional<std::string>& 
     return d;
 }
 
-class ConfigProcessorTest : public testing::Test {
+class ConfigProcessorTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
+        FreshGlobals::SetUp();
         FieldGeneratorElementExtensions::SetCurrentTimeProvider([] { return Now; });
         bun = regular("bun");
         cake = regular("cake");
@@ -57,16 +59,11 @@ protected:
         ASSERT_TRUE(configs->StoreContainer(
             container({chain("bakery", {bun, cake, coins}), chain("tools", {mill, oven}), chain("extra", {oven})})));
 
-        DiContainer::Clear();
         DiContainer::RegisterInstance<Core::Services::IConfigsService>(configs);
         DiContainer::RegisterInstance<Game::Field::FieldLogicModel>(model);
         DiContainer::RegisterInterfacesFor<Game::Converters::ConfigProcessor>().AsSingleton();
         DiContainer::PostProcess();
         processor = DiContainer::Get<Game::Converters::IConfigProcessor>();
-    }
-    void TearDown() override {
-        DiContainer::Clear();
-        FieldGeneratorElementExtensions::SetCurrentTimeProvider({});
     }
 
     Core::Configs::Data::LevelElementData entry(const ElementConfigPtr& kind, GridPoint at, bool blocked = false) {

@@ -36,15 +36,9 @@ class MovementEffects : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        HudTargets::Reset();
         DiContainer::RegisterInstance<Blendora::Core::Services::IConfigsService>(configs);
         canvas = &engine::ui::createCanvas("Canvas");
         item = &engine::ui::createChild(*canvas, "Item").get<engine::ui::RectTransform>()->center(100, 100);
-    }
-    void TearDown() override {
-        DiContainer::Clear();
-        HudTargets::Reset();
-        EngineFixture::TearDown();
     }
 
     // Runs frames at 60 per second until the effect ends; the frames it took.

@@ -7,6 +7,7 @@
 #include "board/services/configs/ConfigsService.h"
 #include "board/services/evolutions/EvolutionsService.h"
 #include "tests/board/support/BoardTestContent.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -24,9 +25,10 @@ public:
     std::vector<GameSaveType> requested;
 };
 
-class EvolutionsServiceTest : public testing::Test {
+class EvolutionsServiceTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
+        FreshGlobals::SetUp();
         for (int i = 0; i < 5; ++i) bakery.push_back(regular("bread" + std::to_string(i)));
         for (int i = 0; i < 3; ++i) tools.push_back(regular("tool" + std::to_string(i)));
         mill = generator("mill");
@@ -34,14 +36,12 @@ protected:
         ASSERT_TRUE(configs->StoreContainer(
             container({chain("bakery", bakery), chain("tools", tools, true), chain("mills", {mill})})));
 
-        DiContainer::Clear();
         DiContainer::RegisterInstance<Core::Services::IConfigsService>(configs);
         DiContainer::RegisterInstance<Core::Services::IGameSaveService>(saves);
         DiContainer::RegisterInterfacesFor<Game::Services::EvolutionsService>().AsSingleton();
         DiContainer::PostProcess();
         service = DiContainer::Get<Core::Services::IEvolutionsService>();
     }
-    void TearDown() override { DiContainer::Clear(); }
 
     std::vector<EvolutionProgressData> table() {
         auto data = service->GetData();

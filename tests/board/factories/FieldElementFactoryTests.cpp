@@ -8,6 +8,7 @@
 #include "board/services/configs/ConfigProcessor.h"
 #include "core/di/DiContainer.h"
 #include "tests/board/rules_support/FakeConfigs.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ using Game::Helpers::FieldGeneratorElementExtensions;
 
 constexpr std::int64_t Now = 1'700'000'000;
 
-class FieldElementFactoryTest : public ::testing::Test {
+class FieldElementFactoryTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        DiContainer::Clear();
+        FreshGlobals::SetUp();
         FieldGeneratorElementExtensions::SetCurrentTimeProvider([] { return Now; });
         plain = configs->addChain("plain", 3);
         mills = configs->addChain("mill", 2, ElementType::Generator);
@@ -42,10 +43,6 @@ protected:
         DiContainer::PostProcess();
         factory = DiContainer::Get<IFieldElementFactory>();
         concrete = dynamic_cast<FieldElementFactory*>(factory);
-    }
-    void TearDown() override {
-        DiContainer::Clear();
-        FieldGeneratorElementExtensions::SetCurrentTimeProvider({});
     }
 
     std::shared_ptr<rules_tests::FakeConfigs> configs = std::make_shared<rules_tests::FakeConfigs>();

@@ -41,16 +41,12 @@ class FieldLogicTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        board_test::resetContainerWithBus();
+        board_test::bindBoardBus();
         DiContainer::RegisterInstance<FieldLogicModel>(model);
         DiContainer::RegisterInterfacesFor<Game::Field::FieldLogic>().AsSingleton();
         DiContainer::PostProcess();
         bus = DiContainer::Get<Core::Messages::IMessageBus>();
         logic = dynamic_cast<Game::Field::FieldLogic*>(DiContainer::Get<Game::Field::IFieldLogic>());
-    }
-    void TearDown() override {
-        DiContainer::Clear();
-        EngineFixture::TearDown();
     }
 
     void create(const FieldElementPtr& e, GridPoint to) {

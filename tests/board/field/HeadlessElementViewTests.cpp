@@ -27,7 +27,7 @@ class HeadlessElementViewTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        board_test::resetContainerWithBus();
+        board_test::bindBoardBus();
         DiContainer::PostProcess();
         bus = DiContainer::Get<Core::Messages::IMessageBus>();
         selections += bus->AddListener<Game::Messages::SelectedElementMessage>(
@@ -41,8 +41,6 @@ protected:
     void TearDown() override {
         presenter.reset();
         selections.Clear();
-        engine::Templates::clear();
-        DiContainer::Clear();
         EngineFixture::TearDown();
     }
 

@@ -52,7 +52,6 @@ protected:
         std::ofstream(assets.path() / "table.json") << R"({"rows":3})";
     }
     void TearDown() override {
-        engine::Templates::clear();
         engine::Resources::setRoot(testing_support::resourcesDir());
         EngineFixture::TearDown();
     }

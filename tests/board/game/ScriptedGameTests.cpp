@@ -56,7 +56,6 @@ class ScriptedGame : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::Clear();
         engine::Random::seedForTests(2026);
         engine::io::setDataDirectory(data.path());
         engine::Resources::setRoot(testing_support::resourcesDir());
@@ -67,9 +66,6 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        DiContainer::Clear();
-        engine::Time::setMaximumDeltaTime(1.0f / 3.0f);
-        engine::io::setDataDirectory({});
         engine::Log::setConsoleEnabled(true);
     }
 

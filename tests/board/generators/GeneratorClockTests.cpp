@@ -7,18 +7,13 @@
 #include "board/generators/FieldGeneratorElementExtensions.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
 using Blendora::Game::Helpers::FieldGeneratorElementExtensions;
 
-class GeneratorClock : public testing::Test {
-protected:
-    void TearDown() override {
-        FieldGeneratorElementExtensions::SetCurrentTimeProvider({});
-        engine::Time::setClock(nullptr);
-    }
-};
+using GeneratorClock = testing_support::FreshGlobals;
 
 TEST_F(GeneratorClock, ReadsTheDeviceClockUntilAProviderIsInstalled) {
     auto device = std::make_shared<engine::ManualClock>(1'700'000'000'500);

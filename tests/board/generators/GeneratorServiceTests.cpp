@@ -51,7 +51,8 @@ class GeneratorServiceTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        board_test::resetContainerWithBus();
+        clock.install();
+        board_test::bindBoardBus();
         DiContainer::RegisterInterfacesFor<Game::Services::GeneratorService>().AsSingleton();
         DiContainer::RegisterInstance<Core::Services::ICurrencyService>(currency);
         DiContainer::RegisterInterfacesFor<Game::Field::FieldLogic>().AsSingleton();
@@ -66,7 +67,6 @@ protected:
     }
     void TearDown() override {
         subscriptions.Clear();
-        DiContainer::Clear();
         EngineFixture::TearDown();
     }
 

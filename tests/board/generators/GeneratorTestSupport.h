@@ -24,9 +24,9 @@ constexpr std::int64_t Now = 1'800'000'000;
 // The generator clock stands at `now` until the test moves it; the device clock comes back after.
 class TestClock {
 public:
-    TestClock() {
-        FieldGeneratorElementExtensions::SetCurrentTimeProvider([this] { return now.load(); });
-    }
+    TestClock() { install(); }
+    // Again after the globals were reset (a fixture's SetUp runs after its members are made).
+    void install() { FieldGeneratorElementExtensions::SetCurrentTimeProvider([this] { return now.load(); }); }
     ~TestClock() { FieldGeneratorElementExtensions::SetCurrentTimeProvider({}); }
     std::atomic<std::int64_t> now{Now};
 };

@@ -31,14 +31,9 @@ class HudTest : public ScreensRig {
 protected:
     void SetUp() override {
         ScreensRig::SetUp();
-        HudTargets::Reset();
         Blendora::Game::UI::BoardInterface::Build(canvas());
         hud = canvas().findDeep("TopPanel")->get<HudComponent>();
         step();  // the panels start
-    }
-    void TearDown() override {
-        HudTargets::Reset();
-        ScreensRig::TearDown();
     }
     void load() {
         bus->Fire<Blendora::Game::Messages::LoadedGameMessage>();

@@ -10,12 +10,13 @@
 #include "board/services/configs/ConfigProcessor.h"
 #include "board/services/inventory/InventoryService.h"
 #include "board/services/inventory/InventoryServiceModel.h"
-#include "board/windows/WindowTemplates.h"
 #include "board/windows/Inventory/InventoryPresenter.h"
+#include "board/windows/WindowTemplates.h"
 #include "core/di/DiContainer.h"
 #include "core/windows/WindowsStorage.h"
 #include "engine/log/Log.h"
 #include "tests/board/profile_support/ProfileFakes.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ FieldElementData saved(const std::string& id, GridPoint cell) {
     return data;
 }
 
-class Inventory : public ::testing::Test {
+class Inventory : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        DiContainer::Clear();
+        FreshGlobals::SetUp();
         configs->addChain("wood", 4);
         configs->inventory->InitialCapacity = 10;
         configs->inventory->PaidCells = {{CurrencyType::Soft, 50}, {CurrencyType::Soft, 125}, {CurrencyType::Hard, 10}};
@@ -58,10 +59,6 @@ protected:
         inventory = DiContainer::Get<Core::Services::IInventoryService>();
         processor = DiContainer::Get<Game::Converters::IConfigProcessor>();
         model = DiContainer::Get<InventoryServiceModel>();
-    }
-    void TearDown() override {
-        DiContainer::Clear();
-        Core::WindowSystem::WindowsStorage::Clear();
     }
 
     FieldElementPtr element(const std::string& id) { return processor->ConvertToFieldElement(saved(id, {0, 0})); }

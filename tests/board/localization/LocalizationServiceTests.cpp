@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/FuzzInputs.h"
+#include "tests/support/Globals.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -26,21 +27,20 @@ using engine::LogLevel;
 using engine::Prefs;
 
 // A resource root of its own, with small tables, and a fresh preference file.
-class Localization : public ::testing::Test {
+class Localization : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
+        FreshGlobals::SetUp();
         fs::create_directories(dir.path() / "res" / "Localization");
         table("en", R"({"HELLO":"Hello","COUNT":"{0} items","TWO":"{0} and {1}","BRACES":"{{{0}}}"})");
         table("es", R"({"HELLO":"Hola","COUNT":"{0} objetos"})");
         engine::Resources::setRoot(dir.path() / "res");
         Prefs::setStorageFile(dir.path() / "prefs.json");
         Prefs::deleteAll();
-        DiContainer::Clear();
         Game::Messages::RegisterBoardMessages();
     }
     void TearDown() override {
-        DiContainer::Clear();
-        Prefs::setStorageFile({});
+        FreshGlobals::TearDown();
         engine::Resources::setRoot(testing_support::resourcesDir());
     }
     void table(const std::string& code, const std::string& content) {

@@ -32,12 +32,7 @@ class UserProgress : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::Clear();
         Game::Messages::RegisterBoardMessages();
-    }
-    void TearDown() override {
-        DiContainer::Clear();
-        EngineFixture::TearDown();
     }
     void start(bool withStock = true) {
         DiContainer::Register<Core::Messages::IMessageBus, Core::Messages::MessageBus>().AsSingleton();

@@ -67,15 +67,12 @@ class BoardStartup : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::Clear();
         engine::io::setDataDirectory(data.path());
         engine::Resources::setRoot(testing_support::resourcesDir());
         Game::GameRoot::RegisterScene();
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        DiContainer::Clear();
-        engine::io::setDataDirectory({});
         engine::Resources::setRoot(testing_support::resourcesDir());
     }
 

@@ -61,8 +61,6 @@ class BoardRig : public testing_support::EngineFixture {
 public:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::Clear();
-        engine::Templates::clear();
         engine::Random::seedForTests(7);
         Game::Messages::RegisterBoardMessages();
         Game::Field::Headless::HeadlessBoardTemplates::Register();
@@ -74,10 +72,7 @@ public:
     }
     void TearDown() override {
         subscriptions.Clear();
-        DiContainer::Clear();
         EngineFixture::TearDown();
-        engine::Templates::clear();
-        Game::Helpers::FieldGeneratorElementExtensions::SetCurrentTimeProvider({});
         engine::Log::setConsoleEnabled(true);
     }
 

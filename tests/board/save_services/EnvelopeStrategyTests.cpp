@@ -24,6 +24,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "tests/board/save_services/SaveTestSupport.h"
+#include "tests/support/Globals.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -66,13 +67,13 @@ Crypto::Bytes authenticatedGarbage(const Crypto::Bytes& payload) {
     return sealed(Crypto::hmacSha256(macKey, payload), payload);
 }
 
-class EnvelopeStrategy : public ::testing::Test {
+class EnvelopeStrategy : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
+        FreshGlobals::SetUp();
         engine::io::setDataDirectory(dir.path());
         strategy.Initialize();
     }
-    void TearDown() override { engine::io::setDataDirectory({}); }
 
     fs::path saves() const { return dir.path() / "Saves"; }
     void writeRaw(const std::string& name, const std::string& bytes) {
@@ -320,7 +321,6 @@ TEST_F(EnvelopeStrategy, AuthenticJsonOfTheWrongShapeIsAnErrorAndKeptAside) {
 TEST_F(EnvelopeStrategy, TheStartUpLoadKeepsAsideARecordOfTheWrongShapeToo) {
     ASSERT_TRUE(strategy.Save(save_tests::sampleUser()));
     fs::copy_file(saves() / "user.dat", saves() / "evoprogress.dat");
-    Blendora::SimpleDI::DiContainer::Clear();
     Blendora::SimpleDI::DiContainer::RegisterInstance<Game::Services::Saves::Strategies::ISerializeStrategy>(strategy);
     Blendora::SimpleDI::DiContainer::RegisterInterfacesFor<Game::Services::Saves::GameLoadService>().AsSingleton();
     Blendora::SimpleDI::DiContainer::PostProcess();
@@ -330,7 +330,6 @@ TEST_F(EnvelopeStrategy, TheStartUpLoadKeepsAsideARecordOfTheWrongShapeToo) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "[AesEncryptedJsonStrategy] Error deserializing evoprogress.dat: "));
     EXPECT_EQ(keptAside("evoprogress.dat").size(), 1u);
     EXPECT_TRUE(load->Load<Game::User::UserData>());
-    Blendora::SimpleDI::DiContainer::Clear();
 }
 
 void makeSocket(const fs::path& path) {
@@ -542,7 +541,6 @@ TEST_F(EnvelopeStrategy, NoKeyOrSettingTextEverReachesTheLog) {
 
 TEST_F(EnvelopeStrategy, LoadServiceReadsThroughTheStrategy) {
     ASSERT_TRUE(strategy.Save(save_tests::sampleUser()));
-    Blendora::SimpleDI::DiContainer::Clear();
     Blendora::SimpleDI::DiContainer::RegisterInstance<Game::Services::Saves::Strategies::ISerializeStrategy>(strategy);
     Blendora::SimpleDI::DiContainer::RegisterInterfacesFor<Game::Services::Saves::GameLoadService>().AsSingleton();
     Blendora::SimpleDI::DiContainer::PostProcess();
@@ -552,7 +550,6 @@ TEST_F(EnvelopeStrategy, LoadServiceReadsThroughTheStrategy) {
     ASSERT_TRUE(user);
     EXPECT_EQ(user->ToJsonText(), save_tests::sampleUser().ToJsonText());
     EXPECT_FALSE(load->Load<Game::Field::FieldData>());
-    Blendora::SimpleDI::DiContainer::Clear();
 }
 
 TEST_F(EnvelopeStrategy, PlainJsonStrategyWritesReadableText) {
@@ -582,7 +579,6 @@ TEST(PlainJsonStrategy, LeavesAFileItCannotReadAsItIs) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "Saves" / "user.dat"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "[JsonSerializeStrategy] user.dat could not be read; it is left as it is."));
     EXPECT_TRUE(plain.Save(save_tests::sampleField()));
-    engine::io::setDataDirectory({});
 }
 
 }  // namespace

@@ -48,7 +48,6 @@ class PolicyFixture : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::Clear();
         Game::Messages::RegisterBoardMessages();
         DiContainer::Register<Core::Messages::IMessageBus, Core::Messages::MessageBus>().AsSingleton();
         DiContainer::RegisterInterfacesFor<Policy>().AsSingleton();
@@ -63,11 +62,6 @@ protected:
         saver = DiContainer::Get<Core::Services::IGameSaveService>();
         policy = dynamic_cast<Policy*>(saver);
         bus = DiContainer::Get<Core::Messages::IMessageBus>();
-    }
-    void TearDown() override {
-        DiContainer::Clear();
-        engine::io::setDataDirectory({});
-        EngineFixture::TearDown();
     }
     virtual void bindStrategy() {
         DiContainer::RegisterInstance<Game::Services::Saves::Strategies::ISerializeStrategy>(recorder);

@@ -43,7 +43,6 @@ protected:
         OffscreenGl::SetUp();
         clock = std::make_shared<engine::ManualClock>();
         testing_support::resetEngine(clock);
-        DiContainer::Clear();
         engine::ui::UISystem::setScreenSize({kWidth, kHeight});
         engine::io::setDataDirectory(data.path());
         engine::Resources::setRoot(testing_support::resourcesDir());
@@ -51,13 +50,7 @@ protected:
         Game::GameRoot::RegisterScene();
     }
     void TearDown() override {
-        engine::TaskScheduler::reset();
-        engine::SceneManager::reset();
-        DiContainer::Clear();
-        engine::Time::setClock(nullptr);
-        engine::io::setDataDirectory({});
-        engine::ui::UISystem::reset();
-        engine::ui::EventSystem::current().reset();
+        testing_support::resetGlobals();
         OffscreenGl::TearDown();
     }
     void step(int frames = 1) {

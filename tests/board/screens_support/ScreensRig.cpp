@@ -61,13 +61,7 @@ FieldElementPtr FakeFieldService::CreateNewElement(const ElementConfigPtr& confi
 
 void ScreensRig::SetUp() {
     EngineFixture::SetUp();
-    DiContainer::Clear();
-    UISystem::reset();
-    SortingLayers::reset();
-    EventSystem::current().reset();
     engine::Resources::setRoot(testing_support::resourcesDir());
-    engine::Templates::clear();
-    Blendora::Core::WindowSystem::WindowsStorage::Clear();
 
     // Plain icons: a coloured square per kind, and the currency sprites.
     for (int i = 0; i < 4; ++i)
@@ -104,15 +98,7 @@ void ScreensRig::SetUp() {
         DiContainer::Get<Blendora::Core::WindowSystem::IWindowSystem>());
 }
 
-void ScreensRig::TearDown() {
-    DiContainer::Clear();
-    Blendora::Core::WindowSystem::WindowsStorage::Clear();
-    EngineFixture::TearDown();
-    engine::Templates::clear();
-    SortingLayers::reset();
-    EventSystem::current().reset();
-    UISystem::reset();
-}
+void ScreensRig::TearDown() { EngineFixture::TearDown(); }
 
 FieldElementPtr ScreensRig::makeElement(const ElementConfigPtr& kind, GridPoint point, bool onBoard) {
     FieldElementPtr element = field.CreateNewElement(kind, point, false);

@@ -9,6 +9,7 @@
 #include "board/services/stock/ElementsStockServiceModel.h"
 #include "core/di/DiContainer.h"
 #include "tests/board/profile_support/ProfileFakes.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ using Game::ElementsStock::ElementsStockData;
 using Game::Services::ElementsStockServiceModel;
 using Ids = std::vector<std::string>;
 
-class ElementsStock : public ::testing::Test {
+class ElementsStock : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        DiContainer::Clear();
+        FreshGlobals::SetUp();
         configs->addChain("wood", 4);
         DiContainer::RegisterInstance<Core::Services::IConfigsService>(configs);
         DiContainer::RegisterInstance<Core::Services::IGameSaveService>(saves);
@@ -33,7 +34,6 @@ protected:
         stock = DiContainer::Get<Core::Services::IElementsStockService>();
         model = DiContainer::Get<ElementsStockServiceModel>();
     }
-    void TearDown() override { DiContainer::Clear(); }
 
     ElementConfigPtr kind(const std::string& id) const { return configs->GetConfig(id); }
     Ids queued() const { return stock->GetData()->Elements(); }

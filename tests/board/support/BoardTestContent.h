@@ -80,9 +80,8 @@ inline std::shared_ptr<Game::Configs::ConfigsContainer> container(const std::vec
     return c;
 }
 
-// A fresh container with the bus bound, as the board's root starts.
-inline void resetContainerWithBus() {
-    SimpleDI::DiContainer::Clear();
+// The bus bound in the (fresh) container, as the board's root starts.
+inline void bindBoardBus() {
     Game::Messages::RegisterBoardMessages();
     SimpleDI::DiContainer::Register<Core::Messages::IMessageBus, Core::Messages::MessageBus>().AsSingleton();
 }

@@ -74,7 +74,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         clock->setUtcUnixMilliseconds(S * 1000);
-        DiContainer::Clear();
         configs->game->EnergyCap = 10;
         configs->game->EnergyRestoreTime = 120;
         Game::Messages::RegisterBoardMessages();
@@ -89,10 +88,6 @@ protected:
         service = dynamic_cast<Game::Services::EnergyService*>(DiContainer::Get<Core::Services::IEnergyService>());
         bus->AddListener<Game::Messages::StartChargingMessage>(
             [this](const Game::Messages::StartChargingMessage& m) { countdowns.push_back(m.RemainingTime); });
-    }
-    void TearDown() override {
-        DiContainer::Clear();
-        EngineFixture::TearDown();
     }
     void load(std::int32_t energy, std::int64_t start) {
         model->Energy().SetValue(energy);

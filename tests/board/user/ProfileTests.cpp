@@ -14,6 +14,7 @@
 #include "core/di/DiContainer.h"
 #include "engine/log/Log.h"
 #include "tests/board/profile_support/ProfileFakes.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -129,10 +130,10 @@ TEST(UserServiceModel, SetRaisesEachChangedValueInRecordOrderWithTheTokensLast) 
     EXPECT_TRUE(order.empty());
 }
 
-class ProfileServices : public ::testing::Test {
+class ProfileServices : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        DiContainer::Clear();
+        FreshGlobals::SetUp();
         configs->game->EnergyCap = 10;
         configs->game->EnergyRestoreTime = 120;
         configs->game->InitialSoftCurrency = 200;
@@ -148,7 +149,6 @@ protected:
         currency = DiContainer::Get<Core::Services::ICurrencyService>();
         model = DiContainer::Get<UserServiceModel>();
     }
-    void TearDown() override { DiContainer::Clear(); }
 
     std::shared_ptr<profile_tests::FakeConfigs> configs = std::make_shared<profile_tests::FakeConfigs>();
     std::shared_ptr<profile_tests::RecordingSaveService> saves = std::make_shared<profile_tests::RecordingSaveService>();

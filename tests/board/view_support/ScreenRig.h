@@ -75,9 +75,6 @@ public:
     void SetUp() override {
         BoardRig::SetUp();
         engine::Resources::setRoot(testing_support::resourcesDir());
-        engine::ui::UISystem::reset();
-        engine::ui::EventSystem::current().reset();
-        Game::Helpers::HudTargets::Reset();
         Game::Field::BoardViewTemplates::Register();
 
         effectConfigs = std::make_shared<ConfigsWithEffects>(configs);
@@ -90,12 +87,6 @@ public:
         DiContainer::RegisterInstance<Game::Effects::IEffectsFactory>(
             std::static_pointer_cast<Game::Effects::IEffectsFactory>(
                 std::make_shared<Game::Effects::EffectsFactory>(&effects)));
-    }
-    void TearDown() override {
-        engine::ui::EventSystem::current().reset();
-        Game::Helpers::HudTargets::Reset();
-        BoardRig::TearDown();
-        engine::ui::UISystem::reset();
     }
 
     // A chain whose kinds carry icons of the shipped art ("<art>_01" …).

@@ -33,15 +33,10 @@ protected:
         DiContainer::RegisterInterfacesFor<Blendora::Game::Effects::EffectsManager>().AsSingleton();
         DiContainer::RegisterInterfacesFor<Blendora::Game::Effects::EffectsFactory>().AsSingleton();
         DiContainer::PostProcess();
-        Blendora::Game::Helpers::HudTargets::Reset();
         auto& stockTarget = engine::ui::createChild(canvas(), "Stock");
         stockTarget.get<engine::ui::RectTransform>()->anchor({1, 1}).size(100, 100);
         stockTarget.add<Blendora::Game::Helpers::HudTargetComponent>(Blendora::Game::Enums::HudPanelType::ElementStock);
         kinds = configs.addChain("Gifts", 3);
-    }
-    void TearDown() override {
-        Blendora::Game::Helpers::HudTargets::Reset();
-        ScreensRig::TearDown();
     }
     std::shared_ptr<UserInfoPresenter> open() {
         windows->OpenWindow<UserInfoPresenter>(false, true);

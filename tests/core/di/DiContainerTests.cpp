@@ -9,6 +9,7 @@
 #include "core/di/DiRoot.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/Globals.h"
 
 using namespace Blendora::SimpleDI;
 using Blendora::SimpleDI::ReservedInterfaces::IInitializable;
@@ -109,13 +110,12 @@ public:
 
 }  // namespace svc
 
-class DiContainerTest : public ::testing::Test {
+class DiContainerTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        DiContainer::Clear();
+        FreshGlobals::SetUp();
         g_calls.clear();
     }
-    void TearDown() override { DiContainer::Clear(); }
 };
 
 }  // namespace
@@ -290,7 +290,6 @@ protected:
 }  // namespace
 
 TEST_F(DiContainerTest, RootInstallsRunsTicksAndClearsWhenDestroyed) {
-    engine::SceneManager::reset();
     auto& object = engine::GameObject::create("Root");
     object.add<TestRoot>();
     EXPECT_EQ(DiContainer::UpdatableCount(), 1u);
@@ -299,5 +298,4 @@ TEST_F(DiContainerTest, RootInstallsRunsTicksAndClearsWhenDestroyed) {
     engine::SceneManager::flushDestroyed();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"install", "run, ticker bound", "tick Ticker", "dtor Ticker"}));
     EXPECT_FALSE(DiContainer::Has<svc::Ticker>());
-    engine::SceneManager::reset();
 }

@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
 #include "tests/support/ParamNames.h"
+#include "tests/support/Globals.h"
 
 using namespace Blendora::Core::Helpers;
 using Blendora::Core::Configs::Types::ConsumableOperationType;
@@ -178,11 +179,7 @@ TEST(CurvesHelper, CopiesShiftValuesAndLastValueGoesToTheLastKeyOnly) {
     EXPECT_EQ(CurvesHelper::CopyCurveFrom(engine::AnimationCurve(), 1.f, 2.f).length(), 0u);
 }
 
-class UiHelpersTest : public ::testing::Test {
-protected:
-    void SetUp() override { engine::SceneManager::reset(); }
-    void TearDown() override { engine::SceneManager::reset(); }
-};
+class UiHelpersTest : public testing_support::FreshGlobals {};
 
 TEST_F(UiHelpersTest, StretchFillsTheParent) {
     auto& parent = engine::GameObject::create("Parent");

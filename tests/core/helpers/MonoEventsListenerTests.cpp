@@ -7,6 +7,7 @@
 
 #include "core/helpers/MonoEventsListener.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/Globals.h"
 
 using namespace Blendora::Core::Helpers;
 
@@ -25,13 +26,12 @@ struct Handler : IMonoUpdateHandler, IMonoApplicationQuitHandler {
     void OnApplicationQuit() override { g_calls.push_back("quit " + name); }
 };
 
-class MonoEventsListenerTest : public ::testing::Test {
+class MonoEventsListenerTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        engine::SceneManager::reset();
+        FreshGlobals::SetUp();
         g_calls.clear();
     }
-    void TearDown() override { engine::SceneManager::reset(); }
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/messages/Subscriptions.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/Globals.h"
 
 using namespace Blendora::Core::Messages;
 
@@ -28,9 +29,10 @@ struct Listener {
     void OnPing(const PingMessage& m) { g_calls.push_back(name + std::to_string(m.value)); }
 };
 
-class MessageBusTest : public ::testing::Test {
+class MessageBusTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
+        FreshGlobals::SetUp();
         registerMessageTypes<PingMessage, DerivedPingMessage>();
         bus.Initialize();
         g_calls.clear();
@@ -174,7 +176,6 @@ public:
 }  // namespace
 
 TEST_F(MessageBusTest, DestroyedComponentIsNeverCalled) {
-    engine::SceneManager::reset();
     auto& object = engine::GameObject::create("Listener");
     auto& component = object.add<ListeningComponent>();
     ibus.AddListener<PingMessage>(&component, &ListeningComponent::OnPing);
@@ -183,14 +184,12 @@ TEST_F(MessageBusTest, DestroyedComponentIsNeverCalled) {
     ibus.Fire(PingMessage{});
     EXPECT_EQ(g_calls, (std::vector<std::string>{"component"}));
     EXPECT_EQ(MessageBus::ListenerCount(typeid(PingMessage)), 0u);
-    engine::SceneManager::reset();
 }
 
 TEST_F(MessageBusTest, ContainerSetupInitialisesTheBusUnderItsContract) {
     using Blendora::SimpleDI::DiContainer;
     Listener before{"before"};
     ibus.AddListener<PingMessage>(&before, &Listener::OnPing);
-    DiContainer::Clear();
     DiContainer::Register<IMessageBus, MessageBus>().AsSingleton();
     DiContainer::PostProcess();
     IMessageBus* fromContainer = DiContainer::Get<IMessageBus>();
@@ -203,7 +202,6 @@ TEST_F(MessageBusTest, ContainerSetupInitialisesTheBusUnderItsContract) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"after1"}));
     fromContainer->RemoveListener(&after, &Listener::OnPing);
     EXPECT_EQ(MessageBus::ListenerCount(typeid(PingMessage)), 0u);
-    DiContainer::Clear();
 }
 
 TEST_F(MessageBusTest, DestroyingABusDropsEveryListener) {

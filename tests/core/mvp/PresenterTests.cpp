@@ -7,6 +7,7 @@
 #include "core/mvp/Presenter.h"
 #include "core/mvp/View.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/Globals.h"
 
 using namespace Blendora::Core::MVP;
 
@@ -39,10 +40,8 @@ protected:
     void OnDispose() override { ++disposed; }
 };
 
-class PresenterTest : public ::testing::Test {
+class PresenterTest : public testing_support::FreshGlobals {
 protected:
-    void SetUp() override { engine::SceneManager::reset(); }
-    void TearDown() override { engine::SceneManager::reset(); }
 
     CounterView& makeView() { return engine::GameObject::create("Counter").add<CounterView>(); }
 };

@@ -69,7 +69,6 @@ TEST(LayersConfig, WithoutTheAssetNoLayerExists) {
 }
 
 TEST(WindowsStorage, RegistersTemplatePathsUnderTheBaseFolderAndReplacesEntries) {
-    WindowsStorage::Clear();
     WindowsStorage::Register<APresenter, TestWindow>("Inventory/InventoryWindow", "Main");
     EXPECT_EQ(WindowsStorage::GetWindowInfo<APresenter>(),
               (WindowCreateInfo{"Main", "Prefabs/Windows/Inventory/InventoryWindow", typeid(TestWindow)}));
@@ -80,11 +79,9 @@ TEST(WindowsStorage, RegistersTemplatePathsUnderTheBaseFolderAndReplacesEntries)
     EXPECT_EQ(WindowsStorage::GetWindowInfo<BPresenter>(), WindowCreateInfo{});
     EXPECT_EQ(WindowsStorage::CreatePresenter(typeid(BPresenter)), nullptr);
     EXPECT_TRUE(std::dynamic_pointer_cast<APresenter>(WindowsStorage::CreatePresenter(typeid(APresenter))));
-    WindowsStorage::Clear();
 }
 
 TEST(WindowLayers, EmptyLayerNamesMeanDefault) {
-    engine::SceneManager::reset();
     auto& window = engine::GameObject::create("Window");
     auto& windowCanvas = window.add<engine::ui::Canvas>();
     auto& view = window.add<TestWindow>();
@@ -104,5 +101,4 @@ TEST(WindowLayers, EmptyLayerNamesMeanDefault) {
     EXPECT_EQ(dimmerCanvas.sortingLayerName(), "Default");
     blackout.SetActive(false);
     EXPECT_FALSE(dimmer.activeSelf());
-    engine::SceneManager::reset();
 }

@@ -73,18 +73,12 @@ void buildWindow(GameObject& root, bool animated) {
 
 void WindowRig::SetUp() {
     EngineFixture::SetUp();
-    DiContainer::Clear();
-    UISystem::reset();
-    engine::ui::SortingLayers::reset();
-    EventSystem::current().reset();
     _previousResourcesRoot = Resources::root();
     Resources::setRoot(testing_support::resourcesDir());
 
-    Templates::clear();
     Templates::registerTemplate("Prefabs/Windows/Test/Window", [](GameObject& r) { buildWindow(r, false); });
     Templates::registerTemplate("Prefabs/Windows/Test/SlowWindow", [](GameObject& r) { buildWindow(r, true); });
     Templates::registerTemplate("Prefabs/Windows/Test/Bare", [](GameObject& r) { r.add<RectTransform>(); });
-    WindowsStorage::Clear();
     WindowsStorage::Register<APresenter, TestWindow>("Test/Window", WindowSystem::SortingLayers::Main);
     WindowsStorage::Register<BPresenter, TestWindow>("Test/Window", WindowSystem::SortingLayers::Main);
     WindowsStorage::Register<PopupPresenter, TestWindow>("Test/Window", WindowSystem::SortingLayers::Popup);
@@ -105,12 +99,7 @@ void WindowRig::SetUp() {
 }
 
 void WindowRig::TearDown() {
-    DiContainer::Clear();
-    WindowsStorage::Clear();
-    Templates::clear();
     EngineFixture::TearDown();
-    engine::ui::SortingLayers::reset();
-    EventSystem::current().reset();
     Resources::setRoot(_previousResourcesRoot);
 }
 

@@ -469,8 +469,6 @@ TEST_F(TestScreen, AConnected2DSourceFillsTheSecondRow) {
     EXPECT_EQ(calls.played.back(), MorbleAnimState::Run);
     object.destroy();
     step();
-    Drevikon::Auth::PlayerSessionData::Instance().Clear();
-    Drevikon::Auth::PlayerSessionData::Instance().SetSessionMode(Drevikon::Auth::TarnelSessionMode::Online);
 }
 
 TEST_F(TestScreen, WithoutThe2DMixersResourcesTheFigureSourceSaysWhy) {
@@ -489,7 +487,6 @@ TEST_F(TestScreen, WithoutThe2DMixersResourcesTheFigureSourceSaysWhy) {
     EXPECT_EQ(root.get<Morble2DFigureView>(), nullptr);
     root.destroy();
     engine::Resources::setRoot(previous);
-    Halvane::MorbleMixer::Engine::Mixer::Reset();
 }
 
 TEST(TestScreenClips, StatesPlayTheirClips) {

@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/FakeAudioSink.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using engine::AudioDevice;
 class AudioDeviceTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        engine::SceneManager::reset();
+        testing_support::resetGlobals();
         AudioDevice::close();
         // A device found missing keeps the process on the dummy driver; the next test chooses afresh.
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);

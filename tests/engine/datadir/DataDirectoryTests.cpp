@@ -54,7 +54,6 @@ TEST(DataDirectory, ChoosesSettingThenEnvironmentThenXdgThenHome) {
         engine::io::setDataDirectory(c.set ? fs::path(c.set) : fs::path());
         EXPECT_EQ(engine::io::dataDirectory(), fs::path(c.expected)) << c.expected;
     }
-    engine::io::setDataDirectory({});
 }
 
 }  // namespace

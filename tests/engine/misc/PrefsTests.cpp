@@ -7,6 +7,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/support/Globals.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnreadablePath.h"
 
@@ -15,10 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public testing_support::FreshGlobals {
 protected:
-    void SetUp() override { Prefs::setStorageFile(file); }
-    void TearDown() override { Prefs::setStorageFile({}); }
+    void SetUp() override {
+        FreshGlobals::SetUp();
+        Prefs::setStorageFile(file);
+    }
 
     testing_support::TempDir dir;
     fs::path file = dir.path() / "data" / "prefs.json";
@@ -220,7 +223,6 @@ TEST(PrefsStart, TemporaryFilesOfAnInterruptedWriteAreRemovedWhenTheFileIsSet) {
     EXPECT_EQ(Prefs::getString("a"), "1");
     EXPECT_FALSE(fs::exists(dir.path() / ".prefs.json.tmp-321-0"));
     EXPECT_TRUE(fs::exists(dir.path() / ".other.tmp-321-0"));
-    Prefs::setStorageFile({});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/Globals.h"
 
 using namespace engine;
 
@@ -15,10 +16,8 @@ namespace {
 
 class Marker : public Component {};
 
-class RayCasts : public ::testing::Test {
+class RayCasts : public testing_support::FreshGlobals {
 protected:
-    void SetUp() override { SceneManager::reset(); }
-    void TearDown() override { SceneManager::reset(); }
 
     static BoxCollider& box(const std::string& name, glm::vec3 at, glm::vec3 size = glm::vec3(1.f), int layer = 0,
                             GameObject* parent = nullptr) {

@@ -7,7 +7,6 @@ using engine::Device;
 using engine::Screen;
 
 TEST(Screen, SafeAreaIsTheWholeScreenUnlessSetAndStaysOnScreen) {
-    Screen::reset();
     Screen::setSize(540, 960);
     EXPECT_EQ(Screen::orientation(), engine::ScreenOrientation::Portrait);
     EXPECT_EQ(Screen::safeArea(), (engine::RectF{0, 0, 540, 960}));
@@ -24,7 +23,6 @@ TEST(Screen, SafeAreaIsTheWholeScreenUnlessSetAndStaysOnScreen) {
 }
 
 TEST(Device, ReachableByDefaultAndListenersToldOncePerChange) {
-    Device::reset();
     EXPECT_NE(Device::internetReachability(), engine::NetworkReachability::NotReachable);
     Device::setInternetReachability(engine::NetworkReachability::NotReachable);
     EXPECT_EQ(Device::internetReachability(), engine::NetworkReachability::NotReachable);
@@ -46,5 +44,4 @@ TEST(Device, ReachableByDefaultAndListenersToldOncePerChange) {
     Device::removeListener(quitId);
     Device::notifyQuit();
     EXPECT_EQ(heard, (std::vector<std::string>{"first paused", "paused", "resumed"}));
-    Device::reset();
 }

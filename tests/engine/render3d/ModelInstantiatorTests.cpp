@@ -23,14 +23,11 @@ class ModelInstantiation : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ModelCache::clear();
-        TextureLibrary::clear();
         writeTinyModel(resources.path() / "Models" / "Test");
         Resources::setRoot(resources.path());
     }
     void TearDown() override {
         Resources::setRoot(testing_support::resourcesDir());
-        ModelCache::clear();
         EngineFixture::TearDown();
     }
     testing_support::TempDir resources;

@@ -51,17 +51,12 @@ protected:
         if (HasFatalFailure()) return;
         clock = std::make_shared<engine::ManualClock>();
         testing_support::resetEngine(clock);
-        engine::ShaderLibrary::resetToBuiltIns();
-        engine::TextureLibrary::clear();
-        engine::ModelCache::clear();
         renderer3d = std::make_unique<engine::Renderer3D>(*renderer);
         ASSERT_TRUE(renderer3d->drawsWithGl()) << "the 3D renderer did not start on " << context()->description();
         renderer3d->ambientColor = glm::vec3(0.f);
     }
     void TearDown() override {
-        engine::SceneManager::reset();  // cameras release their targets while the context is current
-        engine::ModelCache::clear();
-        engine::TextureLibrary::clear();
+        testing_support::resetGlobals();  // cameras release their targets while the context is current
         renderer3d.reset();
         render_tests::OffscreenGl::TearDown();
     }

@@ -24,11 +24,6 @@ namespace {
 
 class Render3DLogic : public testing_support::EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ShaderLibrary::resetToBuiltIns();
-        TextureLibrary::clear();
-    }
     Camera& addCamera(const glm::vec3& position = {0, 0, 5}) {
         auto& object = GameObject::create("Camera");
         object.transform().setLocalPosition(position);

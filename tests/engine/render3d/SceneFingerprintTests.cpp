@@ -25,7 +25,6 @@ class SceneFingerprint : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ShaderLibrary::resetToBuiltIns();
         auto& eye = GameObject::create("Camera");
         eye.transform().setLocalPosition({0, 0, 5});
         camera = &eye.add<Camera>();

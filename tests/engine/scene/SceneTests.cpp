@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/Globals.h"
 
 using namespace engine;
 
@@ -33,14 +34,14 @@ private:
     std::string _id;
 };
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        SceneManager::reset();
+        FreshGlobals::SetUp();
         g_calls = &calls;
     }
     void TearDown() override {
-        SceneManager::reset();
+        FreshGlobals::TearDown();
         g_calls = nullptr;
     }
     void frame() {
@@ -155,7 +156,6 @@ TEST_F(SceneTest, TemplatesInstantiateByPathAndMissingOnesLog) {
     LogCapture log;
     EXPECT_EQ(Templates::instantiate("Prefabs/Missing"), nullptr);
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
-    Templates::clear();
 }
 
 TEST_F(SceneTest, ComponentAddedDuringUpdateStartsNextFrame) {

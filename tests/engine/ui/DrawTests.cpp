@@ -14,6 +14,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/widgets/Image.h"
 #include "engine/ui/widgets/Label.h"
+#include "tests/support/Globals.h"
 
 using namespace engine;
 using ui::Canvas;
@@ -22,13 +23,8 @@ using ui::UISystem;
 
 namespace {
 
-class UiDrawTest : public ::testing::Test {
+class UiDrawTest : public testing_support::FreshGlobals {
 protected:
-    void SetUp() override {
-        SceneManager::reset();
-        UISystem::reset();
-    }
-    void TearDown() override { SceneManager::reset(); }
 
     static GameObject& canvas(const std::string& name, int order) {
         auto& c = GameObject::create(name);

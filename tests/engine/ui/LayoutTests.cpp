@@ -15,20 +15,19 @@
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "tests/support/Globals.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace {
 
-class UiLayoutTest : public ::testing::Test {
+class UiLayoutTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        SceneManager::reset();
-        UISystem::reset();
+        FreshGlobals::SetUp();
         UISystem::setScreenSize({1000.f, 2000.f});
     }
-    void TearDown() override { SceneManager::reset(); }
 
     GameObject& canvas() {
         auto& c = GameObject::create("Canvas");
@@ -183,7 +182,7 @@ TEST_F(UiLayoutTest, VerticalGroupStacksChildrenWithPaddingSpacingAndAlignment) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SceneManager::reset();
+        restart();
         auto& root = canvas();
         auto& groupRect = child(root, "Group");
         groupRect.setAnchors({0, 1}, {0, 1}).setPivot({0, 1}).size(400, 590);
@@ -261,7 +260,7 @@ TEST_F(UiLayoutTest, GridPlacesCellsFromStartCornerWithColumnConstraint) {
          {{5, 5}, {5, 75}, {115, 5}, {115, 75}, {225, 5}}},
     };
     for (const auto& c : cases) {
-        SceneManager::reset();
+        restart();
         auto& grid = this->grid(GridLayoutGroup::Constraint::FixedColumnCount, 3);
         auto& gridRect = grid.rect();
         grid.setStartCorner(c.corner);
@@ -290,7 +289,7 @@ TEST_F(UiLayoutTest, GridWithAHugeRowOrColumnCountKeepsItsCellsInOneLine) {
     const Case cases[] = {{GridLayoutGroup::Constraint::FixedRowCount, 5 + 100 + 5, {5, 75}},
                           {GridLayoutGroup::Constraint::FixedColumnCount, 5 + 60 + 5, {115, 5}}};
     for (const Case& c : cases) {
-        SceneManager::reset();
+        restart();
         auto& gridRect = grid(c.constraint, std::numeric_limits<int>::max()).rect();
         const bool rows = c.constraint == GridLayoutGroup::Constraint::FixedRowCount;
         auto& fitter = gridRect.gameObject().add<ContentSizeFitter>();

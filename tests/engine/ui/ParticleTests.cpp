@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/widgets/UIParticles.h"
+#include "tests/support/Globals.h"
 
 using namespace engine;
 
@@ -22,10 +23,8 @@ ParticleSystem::Settings settings() {
     return s;
 }
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public testing_support::FreshGlobals {
 protected:
-    void SetUp() override { SceneManager::reset(); }
-    void TearDown() override { SceneManager::reset(); }
     // Steps of 1/8 s add up exactly, so cycle ends fall on a step.
     static void run(ParticleSystem& p, float seconds, float step = 0.125f) {
         for (float t = 0.f; t < seconds - 1e-4f; t += step) p.simulate(step);
@@ -112,7 +111,6 @@ TEST_F(ParticleTest, GravitySizeAndColourOverLife) {
 }
 
 TEST_F(ParticleTest, DrawsIntoTheInterfaceAroundThePivot) {
-    ui::UISystem::reset();
     auto& canvas = GameObject::create("Canvas");
     canvas.add<ui::Canvas>();
     auto& o = GameObject::create("Burst", &canvas);

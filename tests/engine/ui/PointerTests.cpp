@@ -18,6 +18,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Image.h"
 #include "engine/ui/widgets/ScrollRect.h"
+#include "tests/support/Globals.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -56,19 +57,12 @@ private:
     std::string _id;
 };
 
-class UiPointerTest : public ::testing::Test {
+class UiPointerTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        SceneManager::reset();
-        UISystem::reset();
+        FreshGlobals::SetUp();
         UISystem::setScreenSize({1000.f, 1000.f});
-        EventSystem::current().reset();
-        ui::SortingLayers::reset();
         Time::setClock(clock);
-    }
-    void TearDown() override {
-        SceneManager::reset();
-        EventSystem::current().reset();
     }
 
     static GameObject& canvas(const std::string& name, int order) {
@@ -149,8 +143,7 @@ TEST_F(UiPointerTest, TopmostTargetTakesTheClick) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SceneManager::reset();
-        EventSystem::current().reset();
+        restart();
         auto& lowerCanvas = canvas("Lower", c.lowerOrder);
         auto& upperCanvas = canvas("Upper", c.upperOrder);
         int lower = 0, upper = 0;
@@ -370,7 +363,6 @@ TEST_F(UiPointerTest, SortingLayersComeBeforeSortingOrders) {
     EXPECT_EQ(ui::SortingLayers::valueOf("Nowhere"), 0);
     UISystem::raycast({50, 50});
     EXPECT_TRUE(logs.contains(LogLevel::Warning, "[SortingLayers] Unknown sorting layer 'Nowhere'"));
-    ui::SortingLayers::reset();
 }
 
 TEST_F(UiPointerTest, InputListenersSeeEveryEventBeforeTheInterfaceAndMayLeaveWhileCalled) {

@@ -11,6 +11,7 @@
 #include "engine/ui/text/RichText.h"
 #include "engine/ui/text/TextLayout.h"
 #include "engine/ui/widgets/Label.h"
+#include "tests/support/Globals.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -88,17 +89,15 @@ TEST(UiTextLayout, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
     EXPECT_NEAR(centre.glyphs.front().pen.x, (300.f - word) / 2, 0.01f);
 }
 
-class UiLabelTest : public ::testing::Test {
+class UiLabelTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        SceneManager::reset();
-        UISystem::reset();
+        FreshGlobals::SetUp();
         UISystem::setScreenSize({1080.f, 1920.f});
         auto& c = GameObject::create("Canvas");
         c.add<Canvas>();
         root = &c;
     }
-    void TearDown() override { SceneManager::reset(); }
 
     Label& label(const std::string& text, float w, float h) {
         auto& o = GameObject::create("Label", root);

@@ -7,6 +7,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tween.h"
+#include "tests/support/Globals.h"
 
 using namespace engine;
 
@@ -40,18 +41,12 @@ TEST(TweenEasing, CurvesHitKnownValues) {
     EXPECT_NEAR(Easing::tween(Ease::OutElastic, 1.28f, 1.f, 0.042f, 0.28f), 0.901f, 1e-3f);
 }
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        SceneManager::reset();
-        Tweens::killAll();
+        FreshGlobals::SetUp();
         Time::setClock(clock);
         Time::setMaximumDeltaTime(10.f);
-    }
-    void TearDown() override {
-        Tweens::killAll();
-        Time::setTimeScale(1.f);
-        SceneManager::reset();
     }
     void frame(float seconds) {
         clock->advance(seconds);

@@ -13,26 +13,21 @@
 #include "engine/ui/widgets/Slider.h"
 #include "engine/ui/widgets/TextInput.h"
 #include "engine/ui/widgets/Toggle.h"
+#include "tests/support/Globals.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace {
 
-class UiWidgetTest : public ::testing::Test {
+class UiWidgetTest : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
-        SceneManager::reset();
-        UISystem::reset();
+        FreshGlobals::SetUp();
         UISystem::setScreenSize({1000.f, 1000.f});
-        EventSystem::current().reset();
         auto& c = GameObject::create("Canvas");
         c.add<Canvas>();
         root = &c;
-    }
-    void TearDown() override {
-        SceneManager::reset();
-        EventSystem::current().reset();
     }
     GameObject& box(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr) {
         auto& o = GameObject::create(name, parent ? parent : root);

@@ -11,6 +11,7 @@
 #include "engine/ui/widgets/Image.h"
 #include "engine/ui/widgets/Label.h"
 #include "tests/engine/render/VisualTest.h"
+#include "tests/support/Globals.h"
 
 using namespace engine;
 using ui::Color;
@@ -37,12 +38,10 @@ class UiRender : public render_tests::OffscreenGl {
 protected:
     void SetUp() override {
         OffscreenGl::SetUp();
-        SceneManager::reset();
-        ui::UISystem::reset();
+        testing_support::resetGlobals();
     }
     void TearDown() override {
-        SceneManager::reset();
-        ui::UISystem::reset();
+        testing_support::resetGlobals();
         OffscreenGl::TearDown();
     }
 };

@@ -82,7 +82,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Screen::setSize(540, 960);
-        engine::ui::UISystem::reset();
         engine::ui::UISystem::setScreenSize({540, 960});
         auto& cameraObject = engine::GameObject::create("Camera");
         cameraObject.transform().setLocalPosition({0, 5, 10});
@@ -92,11 +91,6 @@ protected:
         bubble = &engine::GameObject::create("SpeechBubble", &walker).add<MallSpeechBubbleController>();
         bubble->SetupAnchor(&walker, camera);
         step();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::ui::UISystem::reset();
-        engine::Screen::reset();
     }
     engine::Camera* camera = nullptr;
     MallSpeechBubbleController* bubble = nullptr;

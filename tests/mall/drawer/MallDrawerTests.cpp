@@ -74,9 +74,7 @@ class Drawer : public mall_tests::MallServiceFixture {
 protected:
     void SetUp() override {
         MallServiceFixture::SetUp();
-        engine::ui::UISystem::reset();
         engine::ui::UISystem::setScreenSize({540, 960});
-        engine::ui::EventSystem::current().reset();
         Drevikon::Mall::UI::RegisterMallDrawerTemplates();
         engine::Templates::registerTemplate(kCrateIcon, [](engine::GameObject& root) {
             root.add<engine::ui::RectTransform>();
@@ -95,11 +93,6 @@ protected:
         table->Buildings = {restaurant, workshop, tailor};
         for (int i = 4; i <= 10; ++i)
             table->Buildings.push_back({"Building_" + std::to_string(i), "Building " + std::to_string(i), "", 1, {upgrade(1, 50)}});
-    }
-    void TearDown() override {
-        MallServiceFixture::TearDown();
-        engine::ui::UISystem::reset();
-        engine::ui::EventSystem::current().reset();
     }
     void registerServices() override {
         Blendora::SimpleDI::DiContainer::RegisterInterfacesFor<Blendora::Game::Services::LocalizationService>().AsSingleton();
@@ -318,7 +311,6 @@ TEST_F(Drawer, EveryCardShowsAPictureOfItsOwnBuildingInItsSquare) {
     EXPECT_NE(shown[1].walls.r, workshop->walls.r);
     EXPECT_TRUE(shown[0].roof.r != shown[1].roof.r || shown[0].roof.g != shown[1].roof.g ||
                 shown[0].roof.b != shown[1].roof.b);
-    engine::ModelCache::clear();
 }
 
 TEST_F(Drawer, ACardAtTheTopLevelIsMaxed) {

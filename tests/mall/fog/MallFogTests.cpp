@@ -50,7 +50,6 @@ class Fog : public mall_tests::MallZonesFixture {
 protected:
     void SetUp() override {
         MallZonesFixture::SetUp();
-        engine::Templates::clear();
         MallZoneFogController::RegisterTemplates();
         zones = &zoneService(MallZoneGridConfig(20.0f, glm::vec3(0.0f), 4.0f,
                                                 {zone("Z1", 0, 0, 1), zone("Z2", 1, 0, 2), zone("Z3", -1, 0, 3)}));
@@ -58,10 +57,6 @@ protected:
         fog = &object.add<MallZoneFogController>();
         fog->Setup(zones, MallZoneFogController::VeilTemplate, MallZoneFogController::PuffTemplate);
         step();
-    }
-    void TearDown() override {
-        MallZonesFixture::TearDown();
-        engine::Templates::clear();
     }
     void setLevel(int level) {
         user->Level().SetValue(level);

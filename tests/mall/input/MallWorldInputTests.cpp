@@ -109,7 +109,6 @@ class WorldInput : public mall_tests::MallServiceFixture {
 protected:
     void SetUp() override {
         MallServiceFixture::SetUp();
-        engine::ui::UISystem::reset();
         engine::ui::UISystem::setScreenSize({kW, kH});
         Drevikon::Mall::UI::RegisterMallDrawerTemplates();
         table = std::make_shared<MallTycoonUnlocksConfig>();
@@ -141,10 +140,6 @@ protected:
         parts = Drevikon::Mall::UI::BuildMallBuildingsDrawer(engine::ui::createCanvas("MallCanvas", 10), controller);
         step();
         shops.list = {{"Building_1", {5, 0, 5}, {0, 0, 1}}, {kTailor, {0, 0, 8.5f}, {0, 0, 1}}};
-    }
-    void TearDown() override {
-        MallServiceFixture::TearDown();
-        engine::ui::UISystem::reset();
     }
     MallWorldInputController& makeInput(bool withController = true, bool withCamera = true, bool withDrawer = true) {
         auto& object = engine::GameObject::create("WorldInput");

@@ -27,8 +27,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Log::setConsoleEnabled(false);
-        Blendora::SimpleDI::DiContainer::Clear();
-        engine::Templates::clear();
         materials().ResetToZero();
         Blendora::Game::Messages::RegisterBoardMessages();
         using Blendora::SimpleDI::DiContainer;
@@ -43,8 +41,6 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        Blendora::SimpleDI::DiContainer::Clear();
-        engine::Templates::clear();
         materials().ResetToZero();
         engine::Log::setConsoleEnabled(true);
     }

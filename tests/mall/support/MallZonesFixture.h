@@ -29,7 +29,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Log::setConsoleEnabled(false);
-        Blendora::SimpleDI::DiContainer::Clear();
         Blendora::SimpleDI::DiContainer::Register<Blendora::Game::Services::UserServiceModel>().AsSingleton();
         Blendora::SimpleDI::DiContainer::PostProcess();
         user = Blendora::SimpleDI::DiContainer::Get<Blendora::Game::Services::UserServiceModel>();
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        Blendora::SimpleDI::DiContainer::Clear();
         engine::Resources::setRoot(testing_support::resourcesDir());
         engine::Log::setConsoleEnabled(true);
     }

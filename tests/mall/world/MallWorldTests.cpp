@@ -63,7 +63,6 @@ protected:
         engine::Resources::setRoot(testing_support::resourcesDir());
         engine::Random::seedForTests(5);
         engine::Screen::setSize(540, 960);
-        engine::ui::UISystem::reset();
         engine::ui::UISystem::setScreenSize({540, 960});
         renderer3d = std::make_unique<engine::Renderer3D>(*renderer);
         sink = engine::Log::addSink([this](const engine::LogEntry& entry) {
@@ -74,9 +73,6 @@ protected:
     void TearDown() override {
         engine::Log::removeSink(sink);
         MallServiceFixture::TearDown();
-        Halvane::MorbleMixer3D::MorbleFactory::SetDefault(nullptr);
-        engine::ui::UISystem::reset();
-        engine::Screen::reset();
         renderer3d.reset();
         renderer.reset();
     }

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "tests/mixer/animation/AnimPlayerHarness.h"
+#include "tests/support/Globals.h"
 
 using namespace anim_tests;
 using engine::LogCapture;
@@ -22,7 +23,7 @@ protected:
     PlaybackTest()
         : body{{"Walk", ClipOf("Walk", 1.f)},  {"Run", ClipOf("Run", 0.5f)},    {"Idle", ClipOf("Idle", 2.f)},
                {"Attack", ClipOf("Attack", 1.f)}, {"Long", ClipOf("Long", 3.f)}, {"Blink", ClipOf("Blink", 0.f)}},
-          root((engine::SceneManager::reset(), engine::GameObject::create("Morble"))),
+          root((testing_support::resetGlobals(), engine::GameObject::create("Morble"))),
           harness(std::make_unique<H>(root, Resolver())),
           player(harness->player) {
         engine::GameObject::create("Hip", &root);
@@ -30,7 +31,7 @@ protected:
     }
     ~PlaybackTest() override {
         harness.reset();
-        engine::SceneManager::reset();
+        testing_support::resetGlobals();
     }
 
     ClipResolver Resolver() {
@@ -381,5 +382,4 @@ TYPED_TEST(PlaybackTest, UpdaterDrivesThePlayerEachFrameInScaledTime) {
     player.Dispose();  // takes its updater away
     engine::SceneManager::flushDestroyed();
     EXPECT_FALSE(this->harness->Drives(this->root));
-    engine::Time::setClock(nullptr);
 }

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/mixer/animation/AnimPlayerHarness.h"
+#include "tests/support/Globals.h"
 
 using namespace anim_tests;
 using engine::LogCapture;
@@ -22,12 +23,12 @@ protected:
     AnimatorTest()
         : body{{"Walk", ClipOf("Walk", 1.f)}, {"Run", ClipOf("Run", 0.5f)}, {"Idle", ClipOf("Idle", 2.f)},
                {"Attack", ClipOf("Attack", 1.f)}, {"Long", ClipOf("Long", 3.f)}},
-          root((engine::SceneManager::reset(), engine::GameObject::create("Morble"))),
+          root((testing_support::resetGlobals(), engine::GameObject::create("Morble"))),
           hip(engine::GameObject::create("Hip", &root)),
           animator(&root, Resolver()) {}
     ~AnimatorTest() override {
         animator.Dispose();
-        engine::SceneManager::reset();
+        testing_support::resetGlobals();
     }
 
     ClipResolver Resolver() {

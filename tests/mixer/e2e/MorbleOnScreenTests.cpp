@@ -50,7 +50,6 @@ protected:
     }
     void TearDown() override {
         character.reset();
-        MorbleFactory::SetDefault(nullptr);
         Render3DGl::TearDown();
     }
 

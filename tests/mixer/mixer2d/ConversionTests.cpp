@@ -6,6 +6,7 @@
 #include "mixer/mixer2d/engine/Mixer.h"
 #include "mixer/mixer2d/engine/SkeletonMixed.h"
 #include "mixer/mixer2d/samples/SampleJSONLoader.h"
+#include "tests/support/Globals.h"
 #include "tests/support/TempDir.h"
 
 using namespace Halvane::MorbleMixer;
@@ -198,16 +199,15 @@ TEST(Builder2D, GeneTextAndIdRules) {
     }
 }
 
-class Builder2DShipped : public ::testing::Test {
+class Builder2DShipped : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
+        FreshGlobals::SetUp();
         engine::Resources::setRoot(testing_support::resourcesDir());
-        Mixer::Reset();
         Mixer::Init();
         builder = Mixer::Builder();
         ASSERT_NE(builder, nullptr);
     }
-    void TearDown() override { Mixer::Reset(); }
     Morble2dBuilder* builder = nullptr;
 };
 

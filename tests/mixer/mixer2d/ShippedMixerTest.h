@@ -1,6 +1,6 @@
 #pragma once
 // A suite over the shipped 2D mixer: loaded once from the repository's resources before the
-// suite, dropped after it.
+// suite, dropped after it with the other globals (the shared main resets them around suites).
 #include <gtest/gtest.h>
 
 #include "engine/resources/Resources.h"
@@ -14,10 +14,8 @@ class ShippedMixerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine::Resources::setRoot(testing_support::resourcesDir());
-        Halvane::MorbleMixer::Engine::Mixer::Reset();
         ASSERT_TRUE(Halvane::MorbleMixer::Engine::Morble2dFigure::Init());
     }
-    static void TearDownTestSuite() { Halvane::MorbleMixer::Engine::Mixer::Reset(); }
 };
 
 }  // namespace mixer2d_tests

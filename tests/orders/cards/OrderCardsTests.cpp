@@ -220,12 +220,6 @@ protected:
         watcher.each = [this] { frames.push_back(look()); };
         step();
     }
-    void TearDown() override {
-        OrdersRig::TearDown();
-        Queue::SetPixelsPerMeter(Queue::FallbackPixelsPerMeter);
-        engine::Layers::reset();
-        engine::Templates::clear();
-    }
 
     static bool shown(CustomerOrderCardUI& card) {
         auto* group = card.gameObject().get<engine::ui::CanvasGroup>();

@@ -25,14 +25,8 @@ protected:
         EngineFixture::SetUp();
         engine::Resources::setRoot(testing_support::resourcesDir());
         engine::Log::setConsoleEnabled(false);
-        pool().ResetForTests();
-        CustomerPoolManager::SetClientSource({});
-        CustomerPoolManager::SetSandboxSession(false);
     }
     void TearDown() override {
-        pool().ResetForTests();
-        CustomerPoolManager::SetClientSource({});
-        CustomerPoolManager::SetSandboxSession(false);
         engine::Resources::setRoot(testing_support::resourcesDir());
         EngineFixture::TearDown();
         engine::Log::setConsoleEnabled(true);

@@ -40,12 +40,6 @@ protected:
         // No 3D catalogue here: every customer is the starter figure.
         engine::Templates::registerTemplate(Queue::FallbackStarterTemplate, [](engine::GameObject&) {});
     }
-    void TearDown() override {
-        OrdersRig::TearDown();
-        Queue::SetPixelsPerMeter(Queue::FallbackPixelsPerMeter);
-        engine::Layers::reset();
-        engine::Templates::clear();
-    }
     CustomerOrderService& threeOrders() {
         auto& service = startService({dough, flour});
         EXPECT_EQ(service.ActiveOrders().size(), 3u);

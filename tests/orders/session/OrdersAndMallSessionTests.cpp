@@ -53,24 +53,17 @@ class OrdersAndMallSession : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::Clear();
         engine::Random::seedForTests(17);
         engine::io::setDataDirectory(data.path());
         engine::Resources::setRoot(testing_support::resourcesDir());
         engine::Log::setConsoleEnabled(false);
-        CustomerPoolManager::Instance().ResetForTests();
-        CustomerPoolManager::SetClientSource({});
         CustomerPoolManager::SetSandboxSession(true);
         PlayerMaterialsInventory::Instance().ResetToZero();
         Game::GameRoot::RegisterScene();
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        DiContainer::Clear();
-        CustomerPoolManager::Instance().ResetForTests();
-        CustomerPoolManager::SetSandboxSession(false);
         PlayerMaterialsInventory::Instance().ResetToZero();
-        engine::io::setDataDirectory({});
         engine::Log::setConsoleEnabled(true);
     }
 

@@ -70,9 +70,6 @@ protected:
         clock->setUtcUnixMilliseconds(NewYear2025Ms);
         engine::Resources::setRoot(testing_support::resourcesDir());
         engine::Log::setConsoleEnabled(false);
-        DiContainer::Clear();
-        CustomerPoolManager::Instance().ResetForTests();
-        CustomerPoolManager::SetClientSource({});
         CustomerPoolManager::SetSandboxSession(true);
         Blendora::Game::Messages::RegisterBoardMessages();
         DiContainer::Register<Blendora::Core::Messages::IMessageBus, Blendora::Core::Messages::MessageBus>().AsSingleton();
@@ -90,9 +87,6 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        DiContainer::Clear();
-        CustomerPoolManager::Instance().ResetForTests();
-        CustomerPoolManager::SetSandboxSession(false);
         engine::Log::setConsoleEnabled(true);
     }
 

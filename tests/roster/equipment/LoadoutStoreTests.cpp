@@ -7,6 +7,7 @@
 #include "roster/equipment/MorbleEquipmentBonuses.h"
 #include "roster/equipment/MorbleLoadoutStore.h"
 #include "roster/state/GameStateDirtyMarker.h"
+#include "tests/support/Globals.h"
 
 using namespace Drevikon::Vozerud;
 using namespace Drevikon::Vozerud::Equipment;
@@ -24,13 +25,13 @@ MorbleEquipmentItemPtr item(S slot, int tier) {
     return i;
 }
 
-class LoadoutStore : public ::testing::Test {
+class LoadoutStore : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
+        FreshGlobals::SetUp();
         engine::Prefs::deleteAll();
         GameStateDirtyMarker::Bind([this] { ++dirty; });
     }
-    void TearDown() override { GameStateDirtyMarker::Unbind(); }
     std::string stored() const { return engine::Prefs::getString(MorbleLoadoutStore::PrefsLoadoutsKey); }
 
     MorbleLoadoutStore store;

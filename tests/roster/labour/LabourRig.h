@@ -70,7 +70,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Prefs::deleteAll();
-        Blendora::SimpleDI::DiContainer::Clear();
         user = std::make_shared<Blendora::Game::Services::UserServiceModel>();
         user->Level().SetValue(10);
         Blendora::SimpleDI::DiContainer::RegisterInstance(user);
@@ -79,7 +78,6 @@ protected:
         service->SetRandom(random);
     }
     void TearDown() override {
-        Blendora::SimpleDI::DiContainer::Clear();
         engine::Prefs::deleteAll();
         EngineFixture::TearDown();
     }

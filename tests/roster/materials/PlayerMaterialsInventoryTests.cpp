@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "roster/state/GameStateDirtyMarker.h"
+#include "tests/support/Globals.h"
 
 using namespace Drevikon::Vozerud;
 using namespace Drevikon::Vozerud::Labor;
@@ -18,16 +19,16 @@ namespace {
 
 constexpr auto kMax = std::numeric_limits<int32_t>::max();
 
-class MaterialsInventory : public ::testing::Test {
+class MaterialsInventory : public testing_support::FreshGlobals {
 protected:
     void SetUp() override {
+        FreshGlobals::SetUp();
         engine::Prefs::deleteAll();
         GameStateDirtyMarker::Bind([this] { ++dirty; });
         inventory.emplace();
         inventory->OnMaterialChanged.add(
             [this](LaborResourceType t, int32_t total, int32_t change) { events.emplace_back(t, total, change); });
     }
-    void TearDown() override { GameStateDirtyMarker::Unbind(); }
 
     std::optional<PlayerMaterialsInventory> inventory;
     std::vector<std::tuple<LaborResourceType, int32_t, int32_t>> events;

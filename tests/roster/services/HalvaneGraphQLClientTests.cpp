@@ -32,7 +32,6 @@ protected:
         client = &HalvaneGraphQLClient::Instance();
     }
     void TearDown() override {
-        HalvaneGraphQLClient::SetEndpointSource({});
         engine::Device::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         EngineFixture::TearDown();
     }

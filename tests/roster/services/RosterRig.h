@@ -31,18 +31,13 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Prefs::deleteAll();
-        Blendora::SimpleDI::DiContainer::Clear();
-        MorbleInventoryService::SetAccountLink({});
         GameStateDirtyMarker::Bind([this] { ++dirtyMarks; });
         user = std::make_shared<Blendora::Game::Services::UserServiceModel>();
         user->Level().SetValue(5);
         Blendora::SimpleDI::DiContainer::RegisterInstance(user);
     }
     void TearDown() override {
-        MorbleInventoryService::SetAccountLink({});
-        HalvaneGraphQLClient::SetEndpointSource({});
         GameStateDirtyMarker::Unbind();
-        Blendora::SimpleDI::DiContainer::Clear();
         EngineFixture::TearDown();
         engine::Prefs::deleteAll();
     }

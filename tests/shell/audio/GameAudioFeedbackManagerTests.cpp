@@ -65,10 +65,6 @@ protected:
         sink.Install();
         engine::Random::seedForTests(19);
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        DiContainer::Clear();
-    }
     GameAudioFeedbackManager& make(GameAudioFeedbackManager::Settings settings = allClips()) {
         return engine::GameObject::create("Audio").add<GameAudioFeedbackManager>(std::move(settings));
     }

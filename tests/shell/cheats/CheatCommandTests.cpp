@@ -50,11 +50,6 @@ protected:
         EngineFixture::SetUp();
         PlayerSessionData::Instance().SetSessionMode(TarnelSessionMode::DevCheatSandbox);
     }
-    void TearDown() override {
-        PlayerSessionData::Instance().Clear();
-        PlayerSessionData::Instance().SetSessionMode(TarnelSessionMode::Online);
-        EngineFixture::TearDown();
-    }
     // The cheats one command reaches.
     std::vector<std::string> run(const std::string& command) {
         std::vector<std::string> calls;

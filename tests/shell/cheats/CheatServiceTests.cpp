@@ -47,12 +47,6 @@ protected:
         DiContainer::RegisterInstance(user);
         DiContainer::RegisterInstance(field);
     }
-    void TearDown() override {
-        DiContainer::Clear();
-        PlayerSessionData::Instance().Clear();
-        PlayerSessionData::Instance().SetSessionMode(TarnelSessionMode::Online);
-        EngineFixture::TearDown();
-    }
     // A board of rows x columns test cells.
     void makeBoard(int rows, int columns) {
         field.FieldHeight = rows;

@@ -107,13 +107,7 @@ TEST(StorageButton, ChecksRunInOrderWithTheirTexts) {
     EXPECT_EQ(OpenInventoryButton::ToastFor(Verdict::Store, "Wooden Crate"), "Stored Wooden Crate in Storage!");
 }
 
-class BoardWidgets : public testing_support::EngineFixture {
-protected:
-    void TearDown() override {
-        Blendora::SimpleDI::DiContainer::Clear();
-        EngineFixture::TearDown();
-    }
-};
+class BoardWidgets : public testing_support::EngineFixture {};
 
 TEST_F(BoardWidgets, TheTooltipWaitsForTheBusFrameByFrame) {
     auto& holder = engine::GameObject::create("Tooltip");

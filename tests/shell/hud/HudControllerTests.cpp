@@ -111,16 +111,7 @@ class HudController : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::Clear();
-        engine::MainThreadDispatcher::clear();
-        Drevikon::Auth::PlayerSessionData::Instance().Clear();
         Drevikon::Auth::PlayerSessionData::Instance().SetSessionMode(Drevikon::Auth::TarnelSessionMode::Online);
-        Drevikon::Auth::DrevikonAuth::ResetInstanceForTests();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        DiContainer::Clear();
-        Drevikon::Auth::PlayerSessionData::Instance().Clear();
     }
 
     // A bar with every label and the toast line; the profile goes in when the test says.

@@ -21,7 +21,6 @@ class BoardStack : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Blendora::SimpleDI::DiContainer::Clear();
         auto& canvas = engine::ui::createCanvas("Canvas");
         panel = &engine::ui::createChild(canvas, "BoardViewPanel");
         panel->get<RectTransform>()->anchor({0.5f, 0.5f}).size(1000, 1900);
@@ -37,10 +36,6 @@ protected:
         fitter->fieldContainer = field->handleAs<RectTransform>();
         fitter->customerOrdersPanel = orders->handleAs<RectTransform>();
         fitter->customerQueue3DView = queue->handleAs<RectTransform>();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Blendora::SimpleDI::DiContainer::Clear();
     }
     RectTransform* addCell(const std::string& name) {
         auto& cell = engine::ui::createChild(field->gameObject(), name);

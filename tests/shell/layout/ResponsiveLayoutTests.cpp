@@ -220,15 +220,10 @@ class SafeArea : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Screen::reset();
         engine::Screen::setSize(1000, 2000);
         auto& canvas = engine::ui::createCanvas("Canvas");
         root = &engine::ui::createChild(canvas, "SafeAreaRoot");
         root->get<RectTransform>()->stretch();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Screen::reset();
     }
     SafeAreaFitter& fitter() { return root->getOrAdd<SafeAreaFitter>(); }
     RectTransform& rect() { return *root->get<RectTransform>(); }

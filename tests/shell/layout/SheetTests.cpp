@@ -20,7 +20,6 @@ class Sheet : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Layers::reset();
         engine::Layers::define(8, "CustomerQueue");
         engine::Layers::define(9, "MorbleRoster");
         engine::Layers::define(10, "MorblePaperDoll");
@@ -40,10 +39,6 @@ protected:
         sheetRect = sheetObject.get<engine::ui::RectTransform>();
         holder.setActive(true);
         sheet->OnLayoutStateChanged().addListener([this](LayoutState s) { events.push_back(s); });
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Layers::reset();
     }
     float sheetHeight() const { return sheetRect->sizeDelta().y; }
 

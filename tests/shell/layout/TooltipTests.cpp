@@ -20,10 +20,7 @@ class Tooltip : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Device::reset();
-        engine::ui::UISystem::reset();
         engine::ui::UISystem::setScreenSize({1080, 1920});  // one pixel per canvas unit
-        engine::ui::EventSystem::current().reset();
         canvas = &engine::ui::createCanvas("Canvas");
         boxObject = &engine::ui::createChild(*canvas, "TooltipBox");
         boxObject->get<RectTransform>()->anchor({0.5f, 0.5f}).size(300, 120);
@@ -35,12 +32,6 @@ protected:
         box->titleText = title->handleAs<engine::ui::Label>();
         box->descriptionText = description->handleAs<engine::ui::Label>();
         boxObject->setActive(true);  // wakes, then hides itself
-    }
-    void TearDown() override {
-        engine::ui::EventSystem::current().reset();
-        EngineFixture::TearDown();
-        engine::ui::UISystem::reset();
-        engine::Device::reset();
     }
     // A control at a screen point (pixels, y down), with a trigger.
     UniversalTooltipTrigger& control(const char* name, glm::vec2 centre, bool action = false) {

@@ -21,15 +21,9 @@ class Localized : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::Clear();
         localization.tables["en"] = {{"TITLE", "Storage"}, {"OTHER", "Rewards"}};
         localization.tables["es"] = {{"TITLE", "Almacén"}, {"OTHER", "Recompensas"}};
         localization.tables["pt"] = {{"TITLE", "Armazém"}};
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        DiContainer::Clear();
-        Drevikon::UI::ButtonClickSound::Unbind();
     }
     void registerServices() {
         localization.bus = &shell_tests::registerBus();

@@ -37,8 +37,6 @@ class Tabs : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Layers::reset();
-        engine::KeyInput::reset();
         RenderLayers::Define();
         engine::Log::setConsoleEnabled(false);
         sink = engine::Log::addSink([this](const engine::LogEntry& e) {
@@ -90,8 +88,6 @@ protected:
         engine::Log::removeSink(sink);
         engine::Log::setConsoleEnabled(true);
         EngineFixture::TearDown();
-        engine::Layers::reset();
-        engine::KeyInput::reset();
     }
     // A sheet in the scene, in the given state.
     ScreenLayoutManager& addSheet(LayoutState state) {
@@ -393,7 +389,6 @@ class StreamlinedBar : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Blendora::SimpleDI::DiContainer::Clear();
         Blendora::SimpleDI::DiContainer::RegisterInstance<Blendora::Core::Services::IInventoryService>(inventory);
         engine::Log::setConsoleEnabled(false);
         auto& canvas = engine::ui::createCanvas("Canvas");
@@ -414,7 +409,6 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        Blendora::SimpleDI::DiContainer::Clear();
         engine::Log::setConsoleEnabled(true);
     }
     CountingInventory inventory;

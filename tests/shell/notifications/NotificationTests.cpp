@@ -29,14 +29,6 @@ using engine::ui::Label;
 
 class Notifications : public testing_support::EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        DiContainer::Clear();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        DiContainer::Clear();
-    }
     engine::GameObject& canvas() {
         if (!_canvas) _canvas = &engine::ui::createCanvas("Canvas");
         return *_canvas;

@@ -46,13 +46,6 @@ protected:
         ShellInterface::Register();
         Drevikon::UI::HubWindows::Register();
     }
-    void TearDown() override {
-        Blendora::Game::GameRoot::ClearInterfaceBuilders();
-        Blendora::Game::Windows::UiStyle::SetLabelLocalizer(nullptr);
-        BoardPlay::TearDown();
-        Drevikon::Auth::PlayerSessionData::Instance().Clear();
-        Drevikon::Auth::PlayerSessionData::Instance().SetSessionMode(Drevikon::Auth::TarnelSessionMode::Online);
-    }
     void save(const std::string& name) {
         const engine::Image shot = render();
         ASSERT_FALSE(shot.empty());
@@ -228,7 +221,6 @@ TEST_F(ShellScreen, WhileTheCloudStartRunsTheBoardWaitsBehindACurtainThatSaysSo)
     EXPECT_NE(at(*free), nullptr);
     keeper.destroy();
     step();
-    DrevikonAuth::ResetInstanceForTests();
 }
 
 }  // namespace

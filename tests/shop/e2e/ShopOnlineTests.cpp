@@ -48,7 +48,6 @@ protected:
         step();
         game.reset();
         engine::Log::removeSink(sink);
-        DrevikonAuth::ResetInstanceForTests();
         BoardPlay::TearDown();
     }
 

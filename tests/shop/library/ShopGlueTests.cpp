@@ -34,12 +34,6 @@ std::vector<std::string> idsOf(const std::vector<Core::ShopListingDTO>& listings
 
 class ShopGlue : public testing_support::EngineFixture {
 protected:
-    void TearDown() override {
-        ShopGameLinks::Reset();
-        SupabaseShopBackendProvider::ResetForTests();
-        DiContainer::Clear();
-        EngineFixture::TearDown();
-    }
     // A session that is online and signed in as the user, without a reachable client.
     static void onlineAs(const std::string& userId) {
         ShopGameLinks links;

@@ -47,11 +47,6 @@ protected:
         backend->replies["execute_shop_purchase"] = R"({"success":true,"listing_id":"s1"})";
         service = std::make_shared<Core::ShopService>(backend, nullptr);
     }
-    void TearDown() override {
-        engine::ui::UISystem::reset();
-        engine::ui::EventSystem::current().reset();
-        EngineFixture::TearDown();
-    }
     UI::ShopViewController& open() {
         auto& canvas = engine::ui::createCanvas("ShopCanvas");
         auto& panel = engine::ui::createChild(canvas, "ShopViewPanel");
