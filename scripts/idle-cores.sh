@@ -105,14 +105,15 @@ report() {
     'BEGIN { printf "[idle-cores] %-28s %s cores (%.1fx the floor)\n", n, c, (f > 0 ? c / f : 0) }'
 }
 
-# The places of the sheet's handle (it steps split -> full board -> lowered -> split) and of
-# the bottom tabs in the 540x960 layout.
+# The places of the sheet's handle (it steps split -> full board -> lowered -> split, resting
+# at y 318, 210 and 736 in the 540x960 layout) and of the bottom tabs. A press beside the
+# handle lands on an order card and opens its popover instead.
 report "board tab, split sheet"
-click 270 366
+click 270 318
 report "board tab, full-board sheet"
 click 270 210
 report "board tab, lowered sheet"
-click 270 784
+click 270 736
 click 168 922
 report "mall tab"
 click 270 922

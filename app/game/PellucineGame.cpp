@@ -30,6 +30,7 @@
 #include "engine/log/Log.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/FramePacer.h"
+#include "engine/loop/IdleFrameRate.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/KeyInput.h"
 #include "engine/platform/Screen.h"
@@ -351,8 +352,9 @@ std::vector<engine::InputEvent> PellucineGame::pollWindowEvents() {
 }
 
 void PellucineGame::handle(const engine::InputEvent& event) {
-    // Whatever the event changes, the next frame shows it.
+    // Whatever the event changes, the next frame shows it, and the frames after it at the full pace.
     _redraw.invalidate();
+    _lastInput = std::chrono::steady_clock::now();
     if (event.type == engine::InputEventType::Quit) _quitRequested = true;
     if (event.type == engine::InputEventType::Resize) {
         engine::Screen::setSize(static_cast<int>(event.x), static_cast<int>(event.y));
@@ -521,7 +523,10 @@ int PellucineGame::run(const RunLimits& limits) {
         }
         if (drew) present();
         if (lastFrame) running = false;
-        if (running) pacer.waitForNextFrame();
+        if (!running) break;
+        const std::chrono::duration<double> sinceInput = std::chrono::steady_clock::now() - _lastInput;
+        pacer.setRate(engine::IdleFrameRate::rateFor(sinceInput.count()));
+        pacer.waitForNextFrame([this] { return _window && _window->eventsPending(); });
     }
     quit();
     return exitCode;

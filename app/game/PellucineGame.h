@@ -6,6 +6,7 @@
 // leaves as a player's quit does (saves written, the cloud given a moment); destroying it
 // leaves no global of the game behind, so the next one starts clean. One lives at a time.
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,8 @@ private:
     bool _quit = false;
     bool _quitRequested = false;
     bool _soundOpened = false;
+    // The loop's pace follows the player: lower once nobody has touched the game for a while.
+    std::chrono::steady_clock::time_point _lastInput = std::chrono::steady_clock::now();
 };
 
 }  // namespace Pellucine

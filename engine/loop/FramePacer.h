@@ -5,6 +5,7 @@
 // count again from now instead of being followed by a burst of catch-up frames. With a swap
 // that does wait for vsync at 60 Hz the wait is already over when it is asked.
 #include <chrono>
+#include <functional>
 
 namespace engine {
 
@@ -18,6 +19,12 @@ public:
     // Waits until the next frame is due, running the work that workers hand back to the main
     // thread meanwhile.
     void waitForNextFrame();
+    // The same, ending early once `wake` answers true (asked at least every 1/60 s): input
+    // that arrives during a long idle frame is answered at once.
+    void waitForNextFrame(const std::function<bool()>& wake);
+    // A new pace from the next frame on; the frame already due comes no later than it would
+    // at the new pace.
+    void setRate(double framesPerSecond);
     Clock::duration interval() const { return _interval; }
 
 private:

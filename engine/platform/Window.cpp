@@ -199,6 +199,12 @@ std::vector<InputEvent> Window::pollEvents() {
     return out;
 }
 
+bool Window::eventsPending() {
+    if (_window == nullptr) return false;
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
 bool Window::takeRedrawRequest() {
     const bool requested = _redrawRequested;
     _redrawRequested = false;

@@ -57,6 +57,8 @@ public:
     // Everything SDL delivered since the last call, in order (empty when offscreen).
     std::vector<InputEvent> pollEvents();
     bool quitRequested() const { return _quitRequested; }
+    // Whether SDL holds events pollEvents() has not delivered yet (false offscreen).
+    bool eventsPending();
     // Whether the window was shown, uncovered, resized or focused since the last call: what it
     // shows may be gone, so the next frame is drawn even if nothing in the game changed.
     bool takeRedrawRequest();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/render/Rect.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/Component.h"
 
@@ -44,6 +45,10 @@ public:
     float depth = 0.f;
     // Null: the frame being drawn.
     std::shared_ptr<RenderTarget> targetTexture;
+    // The part of the frame where the picture can be seen (pixels from the top left; unset:
+    // all of it). A camera drawing into the frame draws only there: what covers the rest
+    // (an opaque sheet) is not drawn under. Render-target cameras ignore it.
+    std::optional<RectI> visibleRect;
     // A camera that shows an asset on its own (a tool's preview), not the game's world:
     // passes meant for the world's look leave it alone.
     bool preview = false;

@@ -170,7 +170,16 @@ bool Gl3DBackend::render(const Camera& camera, const std::vector<DrawItem>& item
     // store and load of the picture.
     glBindFramebuffer(GL_FRAMEBUFFER, normalsInMainPass ? surface->mainNormalsFbo : surface->mainFbo);
     glViewport(0, 0, surface->width, surface->height);
-    glDisable(GL_SCISSOR_TEST);
+    // A frame camera seen only in part of the frame draws only there; the surfaces are stored
+    // top row first, so the rectangle's rows are the framebuffer's.
+    const bool scissored = frame && camera.visibleRect;
+    const RectI seen = scissored ? camera.visibleRect->intersect({0, 0, surface->width, surface->height}) : RectI{};
+    if (scissored) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(seen.x, seen.y, seen.width, seen.height);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     if (normalsInMainPass) {
@@ -210,7 +219,9 @@ bool Gl3DBackend::render(const Camera& camera, const std::vector<DrawItem>& item
         pass->render(context);
     }
 
+    if (scissored && !frame->topRowFirst) glScissor(seen.x, surface->height - seen.bottom(), seen.width, seen.height);
     if (frame) blitColour(surface->mainFbo, frame->framebuffer, surface->width, surface->height, !frame->topRowFirst);
+    glDisable(GL_SCISSOR_TEST);
 
     // Leave the state as the 2D renderer expects it.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));

@@ -28,6 +28,8 @@ void addCamera(FrameHash& hash, const Camera& camera) {
     hash.addValue(camera.depth);
     hash.add(camera.targetTexture ? camera.targetTexture->texture()->id() : 0);
     hash.add(camera.preview ? 1 : 0);
+    hash.add(camera.visibleRect ? 1 : 0);
+    if (camera.visibleRect) hash.addValue(*camera.visibleRect);
     hash.addValue(camera.transform().localToWorld());
 }
 

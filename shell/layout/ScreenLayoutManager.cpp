@@ -1,5 +1,7 @@
 #include "shell/layout/ScreenLayoutManager.h"
 
+#include "engine/ui/UISystem.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/Image.h"
 #include "shell/layout/ITabBarLayout.h"
 
 namespace Drevikon::UI {
@@ -79,6 +82,47 @@ void ScreenLayoutManager::update() {
         UpdateCameraRendering();
     }
     if (_animating && _animationSteppedFrame != engine::Time::frameCount()) StepAnimation();
+    UpdateWorldRect();
+}
+
+engine::RectI ScreenLayoutManager::WorldRectAboveSheet(int screenWidth, int screenHeight, float sheetTop) {
+    const int rows = std::clamp(static_cast<int>(std::ceil(sheetTop)) + WorldRowsUnderSheet, 0, screenHeight);
+    return {0, 0, screenWidth, rows};
+}
+
+void ScreenLayoutManager::UpdateWorldRect() {
+    auto* camera = camera3DBase.lock();
+    auto* sheet = bottomSheetRoot.lock();
+    auto* cover = worldCover.lock();
+    const glm::vec2 screen = engine::ui::UISystem::screenSize();
+    // Only a sheet as wide as the screen leaves the world nothing to show beside it (a wide
+    // window's sheet stands beside the world).
+    const engine::RectF sheetRect = sheet ? sheet->screenRect() : engine::RectF{};
+    const bool shown = sheet && sheet->gameObject().activeInHierarchy() && screen.x >= 1.0f && screen.y >= 1.0f &&
+                       sheetRect.x <= 0.5f && sheetRect.x + sheetRect.width >= screen.x - 0.5f;
+    const engine::RectI seen = shown ? WorldRectAboveSheet(static_cast<int>(std::lround(screen.x)),
+                                                           static_cast<int>(std::lround(screen.y)), sheetRect.y)
+                                     : engine::RectI{};
+    // The cover follows the sheet, moving or not, so what shows between the panels never flickers.
+    auto* coverRect = cover ? cover->gameObject().get<engine::ui::RectTransform>() : nullptr;
+    auto* coverParent = coverRect ? coverRect->parentRect() : nullptr;
+    if (cover && coverRect && coverParent && shown) {
+        const engine::RectF parent = coverParent->screenRect();
+        const float unitsPerPixel = parent.height > 0.0f ? coverParent->rectSize().y / parent.height : 1.0f;
+        coverRect->setSizeDelta({0.0f, std::max(0.0f, parent.y + parent.height - static_cast<float>(seen.bottom() - CoverRowsAboveWorldEnd)) *
+                                           unitsPerPixel});
+    }
+    if (cover && cover->enabled() != shown) cover->setEnabled(shown);
+    if (!camera) return;
+    // A moving sheet draws the world whole: the rectangle of the last layout would lag behind it.
+    if (shown && !_animating) camera->visibleRect = seen;
+    else camera->visibleRect.reset();
+}
+
+void ScreenLayoutManager::onDisable() {
+    // Another tab shows the world whole.
+    if (auto* camera = camera3DBase.lock()) camera->visibleRect.reset();
+    if (auto* cover = worldCover.lock()) cover->setEnabled(false);
 }
 
 void ScreenLayoutManager::ApplyHeight(float height) {

@@ -8,6 +8,7 @@
 // Main thread only. At most one animation runs: every state change cancels the last one.
 #include <cstdint>
 
+#include "engine/render/Rect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Event.h"
@@ -18,6 +19,7 @@ class Camera;
 }
 namespace engine::ui {
 class Button;
+class Image;
 class RectTransform;
 }  // namespace engine::ui
 
@@ -34,6 +36,9 @@ public:
     engine::Handle<engine::ui::Button> toggleLayoutButton;
     engine::Handle<engine::ui::Button> navBoardButton;
     engine::Handle<engine::ui::Button> navMallButton;
+    // Opaque, under the interface: stands over the world from the last row the world is drawn
+    // in down to the screen's bottom while the sheet shows.
+    engine::Handle<engine::ui::Image> worldCover;
     // Settings.
     float ratioFullBoard = 0.9f;
     float ratioSplitView = 0.55f;
@@ -66,9 +71,18 @@ public:
     // The smoothstep 3t² − 2t³ the moves follow.
     static float TransitionCurve(float t);
 
+    // Rows of the world drawn under the sheet's top edge: its rounded corners show the world
+    // there. The cover starts higher, so the rows whose outline reads rows not drawn are under it.
+    static constexpr int WorldRowsUnderSheet = 24;
+    static constexpr int CoverRowsAboveWorldEnd = 8;
+    // The part of a screen of that width the world is seen in while a sheet with that top edge
+    // stands still over it (the whole screen when the sheet is lower than the screen).
+    static engine::RectI WorldRectAboveSheet(int screenWidth, int screenHeight, float sheetTop);
+
 protected:
     void awake() override;
     void update() override;
+    void onDisable() override;
     void onDestroy() override;
 
 private:
@@ -76,6 +90,9 @@ private:
     void ApplyHeight(float height);
     void ApplyStateImmediate(LayoutState state);
     void UpdateCameraRendering();
+    // The world camera draws only above a sheet at rest as wide as the screen; a moving sheet
+    // draws it whole.
+    void UpdateWorldRect();
     void StartAnimation(float target);
     // One step of the running move; false when it ended.
     bool StepAnimation();

@@ -306,6 +306,13 @@ void ShellScene::Build(GameObject& mainCanvas) {
     // Translucent: on the board tab the mall shows dimmed above the sheet.
     background.add<Image>(Color(0.106f, 0.078f, 0.188f, 0.55f)).setRaycastTarget(false);
     background.setAsFirstSibling();
+    // Under the background, from just below the sheet's top edge down: the world the sheet
+    // stands over is not drawn there, so the chinks between the sheet, the storage strip and
+    // the tab bar show this, as they do when the sheet covers the world.
+    auto& worldCover = createChild(mainCanvas, "WorldUnderSheetCover");
+    worldCover.get<RectTransform>()->setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({0, 0});
+    worldCover.add<Image>(Color(24.0f / 255.0f, 18.0f / 255.0f, 38.0f / 255.0f, 1.0f)).setRaycastTarget(false).setEnabled(false);
+    worldCover.setAsFirstSibling();
 
     GameObject& safeArea = *safeAreaFound;
     safeArea.add<SafeAreaFitter>();
@@ -383,6 +390,7 @@ void ShellScene::Build(GameObject& mainCanvas) {
     auto& sheet = sheetHolder.add<ScreenLayoutManager>();
     sheet.camera3DBase = handleOf(camera);
     sheet.bottomSheetRoot = handleOf(sheetObject.get<RectTransform>());
+    sheet.worldCover = handleOf(worldCover.get<Image>());
     sheet.canvasRect = handleOf(safeArea.get<RectTransform>());
     sheet.toggleLayoutButton = handleOf(toggle);
     auto& shaper = sheetHolder.add<BoardSheetShaper>();

@@ -1,7 +1,12 @@
 // The game's frames as the executable draws them: a frame that would show nothing new is not
 // drawn, and whatever changes the picture (a finger, another tab) is.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
+#include "engine/render3d/Camera.h"
+#include "engine/ui/widgets/Image.h"
+#include "orders/queue/CustomerOrderQueue3DController.h"
 #include "tests/shell/tabs/ShellRig.h"
 
 namespace shell_tests {
@@ -34,6 +39,41 @@ protected:
         int drawn = 0;
         for (int i = 0; i < frames; ++i) drawn += frame() ? 1 : 0;
         return drawn;
+    }
+    // Pixels in which two frames of the same size differ.
+    static int differingPixels(const engine::Image& a, const engine::Image& b) {
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (!(a.pixel(x, y) == b.pixel(x, y))) ++differing;
+        return differing;
+    }
+    engine::Camera* worldCamera() { return sheet ? sheet->camera3DBase.lock() : nullptr; }
+    // The frame as drawn now beside the same moment drawn with the world whole.
+    void expectTheClippedWorldIsAFullRedraw(const std::string& name) {
+        engine::Camera* camera = worldCamera();
+        ASSERT_TRUE(camera && camera->visibleRect) << name << ": the world is drawn whole";
+        game->draw();
+        const engine::Image clipped = game->readFrame();
+        const auto kept = camera->visibleRect;
+        camera->visibleRect.reset();
+        game->draw();
+        const engine::Image whole = game->readFrame();
+        camera->visibleRect = kept;
+        ASSERT_FALSE(clipped.empty());
+        ASSERT_EQ(clipped.width(), whole.width());
+        ASSERT_EQ(clipped.height(), whole.height());
+        int left = clipped.width(), top = clipped.height(), right = -1, bottom = -1;
+        for (int y = 0; y < clipped.height(); ++y)
+            for (int x = 0; x < clipped.width(); ++x)
+                if (!(clipped.pixel(x, y) == whole.pixel(x, y))) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        EXPECT_EQ(differingPixels(clipped, whole), 0)
+            << name << ": pixels that differ from the world drawn whole, within x " << left << ".." << right << ", y "
+            << top << ".." << bottom;
+        ASSERT_TRUE(clipped.savePng((render_tests::artifactsDir() / (name + ".png")).string()));
     }
     // What the screen shows now must be what drawing the frame again from scratch gives.
     void expectShownIsAFullRedraw(const std::string& name) {
@@ -81,6 +121,105 @@ TEST_F(IdleFrames, AFingerAndAnotherTabEachDrawAndTheDrawnFrameIsWhole) {
     EXPECT_GT(game->drawnFrames(), drawnBefore) << "the tab switch was not drawn";
     for (int i = 0; i < 10; ++i) frame();
     expectShownIsAFullRedraw("idle_after_tab_switch_540x960");
+}
+
+TEST(WorldRectAboveSheet, TheWorldEndsJustUnderTheSheetsTopEdgeAndInsideTheScreen) {
+    using Drevikon::UI::ScreenLayoutManager;
+    struct Case {
+        float sheetTop;
+        int rows;
+    };
+    const int under = ScreenLayoutManager::WorldRowsUnderSheet;
+    const Case cases[] = {{310.0f, 310 + under}, {310.2f, 311 + under}, {736.0f, 736 + under},
+                          {950.0f, 960},         {0.0f, under},         {-40.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheetTop);
+        const engine::RectI rect = ScreenLayoutManager::WorldRectAboveSheet(540, 960, c.sheetTop);
+        EXPECT_EQ(rect, (engine::RectI{0, 0, 540, c.rows}));
+    }
+}
+
+TEST_F(IdleFrames, TheWorldIsDrawnOnlyAboveASheetAtRestAndTheFrameIsWhatTheWholeWorldGives) {
+    startGame(540, 960);
+    if (HasFatalFailure()) return;
+    engine::Camera* camera = worldCamera();
+    ASSERT_TRUE(camera);
+    struct Case {
+        LayoutState state;
+        const char* name;
+    };
+    // The two states in which the world shows above the sheet.
+    for (const Case& c : {Case{LayoutState::SplitView55_45, "world_above_split_sheet_540x960"},
+                          Case{LayoutState::MallTycoon100, "world_above_lowered_sheet_540x960"}}) {
+        SCOPED_TRACE(c.name);
+        sheet->SetLayoutState(c.state, false);
+        step(3);
+        ASSERT_TRUE(camera->visibleRect);
+        auto* sheetRect = sheet->bottomSheetRoot.lock();
+        ASSERT_TRUE(sheetRect);
+        const float top = sheetRect->screenRect().y;
+        EXPECT_EQ(camera->visibleRect->bottom(),
+                  static_cast<int>(std::ceil(top)) + Drevikon::UI::ScreenLayoutManager::WorldRowsUnderSheet);
+        EXPECT_EQ(camera->visibleRect->width, 540);
+        expectTheClippedWorldIsAFullRedraw(c.name);
+    }
+    // A moving sheet shows the world whole wherever it passes.
+    sheet->SetLayoutState(LayoutState::SplitView55_45, true);
+    step();
+    ASSERT_TRUE(sheet->IsAnimating());
+    EXPECT_FALSE(camera->visibleRect) << "the world was clipped under a moving sheet";
+    ASSERT_TRUE(stepUntil([&] { return !sheet->IsAnimating(); }, kStateTimeout));
+    step();
+    EXPECT_TRUE(camera->visibleRect);
+    // The mall tab shows its world whole.
+    tabs->SwitchTab(NavigationTabType::Mall3D);
+    step(2);
+    EXPECT_FALSE(camera->visibleRect) << "the mall tab's world is clipped";
+    tabs->SwitchTab(NavigationTabType::Board);
+    step(2);
+    EXPECT_TRUE(camera->visibleRect);
+}
+
+TEST_F(IdleFrames, AWideWindowsSheetBesideTheWorldLeavesTheWorldWhole) {
+    startGame(1280, 720);
+    if (HasFatalFailure()) return;
+    engine::Camera* camera = worldCamera();
+    ASSERT_TRUE(camera);
+    for (LayoutState state : {LayoutState::SplitView55_45, LayoutState::MallTycoon100}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        sheet->SetLayoutState(state, false);
+        step(3);
+        EXPECT_FALSE(camera->visibleRect) << "the world beside the sheet is clipped";
+        auto* cover = sheet->worldCover.lock();
+        ASSERT_TRUE(cover);
+        EXPECT_FALSE(cover->enabled()) << "the world beside the sheet is covered";
+    }
+}
+
+TEST_F(IdleFrames, TheQueueCameraRunsOnlyWhileItsPictureIsShown) {
+    startGame(540, 960);
+    if (HasFatalFailure()) return;
+    using Drevikon::Orders::CustomerOrderQueue3DController;
+    const auto queueCameraRuns = [] {
+        auto* queue = CustomerOrderQueue3DController::Instance();
+        engine::Camera* camera = queue ? queue->queueCamera.lock() : nullptr;
+        if (!camera) return false;
+        for (const engine::Camera* running : engine::Camera::allByDepth())
+            if (running == camera) return true;
+        return false;
+    };
+    ASSERT_TRUE(stepUntil(queueCameraRuns, kStateTimeout)) << "the queue under the cards is never drawn";
+    struct Case {
+        NavigationTabType tab;
+        bool runs;
+    };
+    for (const Case& c : {Case{NavigationTabType::Mall3D, false}, Case{NavigationTabType::Shop, false},
+                          Case{NavigationTabType::Orders, false}, Case{NavigationTabType::Board, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.tab));
+        tabs->SwitchTab(c.tab);
+        step(2);
+        EXPECT_EQ(queueCameraRuns(), c.runs);
+    }
 }
 
 }  // namespace
