@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchStats.h"
 #include "bench/Render3DBench.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
@@ -59,7 +60,17 @@ void BM_MallFrame(benchmark::State& state) {
     engine::SceneManager::reset();
     view.reset();
 }
-BENCHMARK(BM_MallFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The CPU column is the whole process's: the software renderer's own threads do most of the
+// work, and their time tells the pass's cost more steadily than the wall clock on a busy machine.
+BENCHMARK(BM_MallFrame)
+    ->ArgName("outline")
+    ->Arg(1)
+    ->Arg(0)
+    ->Apply(bench::withMin)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 

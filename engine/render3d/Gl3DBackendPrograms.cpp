@@ -22,13 +22,16 @@ std::string withoutVersionLine(const char* prelude) {
     return newline ? std::string(newline + 1) : std::string(prelude);
 }
 
-// What "Hidden/ViewNormals" writes, from the same interpolated normal, so a shader that keeps
-// the standard vertex stage can fill the normals texture during its own draw.
+// What "Hidden/ViewNormals" writes, so a shader that keeps the standard vertex stage can fill
+// the normals texture during its own draw. The vertex stage hands over the normal already in
+// view space (VIEW_NORMAL): the view turn is then paid per vertex, not per fragment.
 const char* const kViewNormalsOutput = R"(
+in vec3 vViewNormal;
 #undef main
 void main() {
     surfaceMain();
-    fragViewNormal = vec4(normalize(mat3(uView) * surfaceNormal()) * 0.5 + 0.5, 1.0);
+    vec3 n = normalize(vViewNormal);
+    fragViewNormal = vec4((gl_FrontFacing ? n : -n) * 0.5 + 0.5, 1.0);
 }
 )";
 
@@ -66,6 +69,7 @@ bool Gl3DBackend::link(Program& p, const ShaderSource& source, bool skinned, con
     } else {
         vertex = "#version 330 core\n";
         if (skinned) vertex += "#define SKINNED 1\n#define MAX_BONES " + std::to_string(std::max(_maxBones, 1)) + "\n";
+        if (drawsLikeTheNormalsPass(source)) vertex += "#define VIEW_NORMAL 1\n";
         vertex += withoutVersionLine(ShaderLibrary::meshVertexPrelude());
         vertex += source.vertex.empty() ? std::string(ShaderLibrary::standardVertexBody()) : source.vertex;
         fragment = std::string(ShaderLibrary::meshFragmentPrelude());

@@ -32,6 +32,9 @@ out vec3 vWorldNormal;
 out vec4 vColor;
 out vec2 vUv0;
 out vec2 vUv1;
+#ifdef VIEW_NORMAL
+out vec3 vViewNormal;
+#endif
 // Every program places a vertex exactly alike, so a second pass over the picture's own depth
 // meets it again.
 invariant gl_Position;
@@ -64,6 +67,10 @@ void main() {
     vColor = aColor;
     vUv0 = aUv0;
     vUv1 = aUv1;
+#ifdef VIEW_NORMAL
+    // Turned here, once a vertex, rather than for every fragment that writes the normals texture.
+    vViewNormal = mat3(uView) * vWorldNormal;
+#endif
     gl_Position = uProjection * uView * p;
 }
 )";

@@ -27,7 +27,15 @@ uniform float _NormalScale = 0.7;
 uniform float _NormalBias = 10.0;
 uniform vec4 _BlitScaleBias = vec4(1.0, 1.0, 0.0, 0.0);
 
-float eyeDepthAt(vec2 uv) { return linearEyeDepth(texture(_CameraDepthTexture, uv).r); }
+// The relative jump of two eye depths without turning each into an eye depth: seen in
+// perspective the reciprocal of eye depth is linear in the stored depth, f - d (f - n) up to
+// a constant, and |e1 - e2| / min(e1, e2) equals |r1 - r2| / min(r1, r2) for reciprocals r;
+// orthographic eye depth is n + d (f - n) itself.
+float depthLine(vec2 uv) {
+    float d = texture(_CameraDepthTexture, uv).r;
+    float span = uCameraParams.y - uCameraParams.x;
+    return uCameraParams.z > 0.5 ? uCameraParams.x + d * span : uCameraParams.y - d * span;
+}
 vec3 normalAt(vec2 uv) { return texture(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0; }
 
 void main() {
@@ -40,7 +48,7 @@ void main() {
     vec2 c = uv + vec2(high, -low) * texel;
     vec2 d = uv + vec2(-low, high) * texel;
 
-    float da = eyeDepthAt(a), db = eyeDepthAt(b), dc = eyeDepthAt(c), dd = eyeDepthAt(d);
+    float da = depthLine(a), db = depthLine(b), dc = depthLine(c), dd = depthLine(d);
     float jump = max(abs(da - db) / max(min(da, db), 1e-4), abs(dc - dd) / max(min(dc, dd), 1e-4));
     float edge = pow(clamp(jump * _DepthScale, 0.0, 1.0), max(_DepthBias, 0.0));
 

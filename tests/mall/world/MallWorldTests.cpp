@@ -35,6 +35,7 @@
 #include "roster/model/MorbleCollectionSO.h"
 #include "roster/services/MorbleInventoryService.h"
 #include "mixer/factory/MorbleFactory.h"
+#include "mixer/factory/OutlinePostProcessRendererFeature.h"
 #include "tests/engine/render/VisualTest.h"
 #include "tests/mall/support/MallServiceFixture.h"
 #include "tests/support/TempDir.h"
@@ -157,6 +158,41 @@ TEST_F(MallScene, AtLevelOneTheRestaurantStandsAndEveryOtherZoneIsFogged) {
     runFor(1.0);
     shoot("mall_level1_fog");
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The outline the game draws over the mall: lines along the plots, the buildings and the
+// walkers, darker than the picture beneath and never on the open ground between them.
+TEST_F(MallScene, TheOutlineDarkensTheEdgesOfTheMallAndLeavesTheOpenGround) {
+    build(12);
+    for (int i = 1; i <= MallWorld::BuildingCount; ++i) plot(i)->UpgradeToLevel(1 + (i * 3) % 10);
+    runFor(2.0);
+    const engine::Image off = render();
+    ASSERT_FALSE(off.empty());
+    EXPECT_TRUE(off.savePng((render_tests::artifactsDir() / "mall_outline_off.png").string()));
+    auto pass = Halvane::MorbleMixer3D::OutlinePostProcessRendererFeature::Install(*renderer3d);
+    ASSERT_TRUE(pass->material());
+    const engine::Image on = render();
+    EXPECT_TRUE(on.savePng((render_tests::artifactsDir() / "mall_outline_on.png").string()));
+    EXPECT_EQ(renderer3d->lastStats().fullScreenDraws, 1);
+
+    const auto brightness = [](engine::Rgba8 p) { return p.r + p.g + p.b; };
+    int darker = 0, lighter = 0, plainRowsChanged = 0;
+    for (int y = 0; y < off.height(); ++y) {
+        bool plainRow = true;  // a row of one colour: nothing on it for a line to follow
+        for (int x = 1; x < off.width() && plainRow; ++x) plainRow = off.pixel(x, y) == off.pixel(0, y);
+        for (int x = 0; x < off.width(); ++x) {
+            const int before = brightness(off.pixel(x, y)), after = brightness(on.pixel(x, y));
+            darker += after < before ? 1 : 0;
+            lighter += after > before ? 1 : 0;
+            plainRowsChanged += plainRow && after != before ? 1 : 0;
+        }
+    }
+    EXPECT_GT(darker, 540 * 960 / 100) << "the edges are outlined";
+    EXPECT_LT(darker, 540 * 960 / 4) << "only the edges";
+    EXPECT_EQ(lighter, 0);
+    EXPECT_EQ(plainRowsChanged, 0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    renderer3d->removePostPass(*pass);
 }
 
 TEST_F(MallScene, TapRaysFindThePlotsTheGroundAndTheFog) {
