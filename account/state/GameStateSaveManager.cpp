@@ -1,7 +1,11 @@
 #include "account/state/GameStateSaveManager.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <exception>
+#include <string_view>
+#include <system_error>
 
 #include "account/auth/PlayerSessionData.h"
 #include "account/state/GameStateSceneLink.h"
@@ -323,7 +327,32 @@ void GameStateSaveManager::SynchronizeServerTime(std::int64_t serverUnixSeconds)
 
 // --- gathering and applying ---------------------------------------------------------------
 
-PlayerGameStateSnapshot GameStateSaveManager::CreateSnapshot() { return Saves::CreateSnapshot(_sources); }
+namespace {
+
+// The game-clock ticks of a stamp ("<ticks>/<seed>"); 0 for none.
+std::int64_t ticksOfStamp(std::string_view stamp) {
+    std::int64_t ticks = 0;
+    const auto end = stamp.find('/');
+    const auto digits = stamp.substr(0, end);
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), ticks).ec != std::errc()) return 0;
+    return ticks;
+}
+
+}  // namespace
+
+PlayerGameStateSnapshot GameStateSaveManager::CreateSnapshot() {
+    PlayerGameStateSnapshot snapshot = Saves::CreateSnapshot(_sources);
+    // The stamp tells one sent snapshot from another, but the clock is set back to the server's
+    // whole second at every reply: two snapshots of one second could carry one stamp, and a
+    // refused call would then pass for a landed one. Each stamp comes after every one known.
+    std::int64_t& ticks = snapshot.header.timestampUtcTicks;
+    std::int64_t after = _lastStampTicks;
+    after = std::max(after, ticksOfStamp(_cloudSnapshotStamp));
+    if (_unconfirmedSend) after = std::max(after, ticksOfStamp(_unconfirmedSend->snapshotStamp));
+    if (ticks <= after) ticks = after + 1;
+    _lastStampTicks = ticks;
+    return snapshot;
+}
 
 bool GameStateSaveManager::ApplySnapshot(const PlayerGameStateSnapshot* snapshot, std::int64_t walletGold,
                                          std::int64_t walletVirtualTarnel, std::int64_t tarnelBalance,

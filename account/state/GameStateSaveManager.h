@@ -217,6 +217,8 @@ private:
     std::shared_ptr<engine::ProtectedStore> _store;
     std::unique_ptr<SnapshotFile> _file;
     bool _isDirty = false;
+    // The game-clock ticks of the last snapshot gathered: stamps only grow.
+    std::int64_t _lastStampTicks = 0;
     // Writes of the file begun (a synchronisation's own write tells whether another came since).
     std::uint64_t _fileWrites = 0;
     std::uint64_t _dirtyGeneration = 0;
