@@ -212,6 +212,19 @@ drag_cells() {  # window data seq from-line to-line
     await_report "$2" "$3" || true
 }
 
+# Runs the check until it holds, for at most 2 s: what a tap does shows once its animation
+# ends, later on a loaded machine.
+eventually() {  # command...
+    local attempt
+    for attempt in $(seq 20); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+fewer_elements() { [ "$(report_value "$1" elements)" -lt "$2" ] 2> /dev/null; }  # data count
+more_elements() { [ "$(report_value "$1" elements)" -gt "$2" ] 2> /dev/null; }  # data count
+
 # What the taps did, per mode over all its rounds: "tried done" for each kind of action.
 declare -A tried effective
 tally() {  # action effective(0|1)
@@ -245,7 +258,7 @@ play() {  # seconds data log
                     buys=$((buys - 1))
                     tap_place "$window" "$data" "$seq" "$line" 4
                     set -- $line
-                    grep -q "^cell $2 $3 .* open " "$data/$report_name" 2> /dev/null && effect=1
+                    eventually grep -q "^cell $2 $3 .* open " "$data/$report_name" 2> /dev/null && effect=1
                     tally buy "$effect"
                 fi ;;
             drop)
@@ -253,15 +266,16 @@ play() {  # seconds data log
                 if [ -n "$line" ]; then
                     # The first tap selects the generator, the second asks it for a drop.
                     tap_place "$window" "$data" "$seq" "$line" 4 2
-                    sleep 0.5
-                    [ "$(report_value "$data" elements)" -gt "${elements:-0}" ] 2> /dev/null && effect=1
+                    eventually more_elements "$data" "${elements:-0}" && effect=1
                     tally drop "$effect"
                 fi ;;
             merge)
                 line=$(pick_pair "$data")
                 if [ -n "$line" ]; then
                     drag_cells "$window" "$data" "$seq" "${line%%|*}" "${line#*|}"
-                    [ "$(report_value "$data" elements)" -lt "${elements:-0}" ] 2> /dev/null && effect=1
+                    # The two become one at the end of the merge's animation, which a loaded
+                    # machine draws slowly.
+                    eventually fewer_elements "$data" "${elements:-0}" && effect=1
                     tally merge "$effect"
                 fi ;;
             move)
