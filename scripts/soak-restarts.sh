@@ -276,6 +276,16 @@ play() {  # seconds data log
                     # The two become one at the end of the merge's animation, which a loaded
                     # machine draws slowly.
                     eventually fewer_elements "$data" "${elements:-0}" && effect=1
+                    if [ "$effect" = 0 ]; then
+                        # Once more, as a player whose drag did nothing drags again (the pair
+                        # taken afresh from the report); still one try.
+                        seq=$(report_seq "$data")
+                        line=$(pick_pair "$data")
+                        if [ -n "$line" ]; then
+                            drag_cells "$window" "$data" "$seq" "${line%%|*}" "${line#*|}"
+                            eventually fewer_elements "$data" "${elements:-0}" && effect=1
+                        fi
+                    fi
                     tally merge "$effect"
                 fi ;;
             move)
