@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -46,6 +49,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "engine/tasks/WorkerPool.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
@@ -381,12 +385,61 @@ TEST_F(BoardStartup, WithoutTheConfigsTheStartUpStopsAndTheSceneKeepsRunning) {
     EXPECT_FALSE(fs::exists(saves() / "user.dat"));
 }
 
+// Holds every worker of the pool until released, so a start-up's worker step waits in the queue;
+// release() returns once every job posted before it has ended (each worker has then come round
+// to one of the closing jobs, which wait for each other).
+class WorkerHold {
+public:
+    WorkerHold() : _held(occupyAll()) {}
+    ~WorkerHold() { release(); }
+    void release() {
+        if (_released) return;
+        _released = true;
+        _held->open();
+        occupyAll()->open();
+    }
+
+private:
+    // Shared with the jobs: a woken job still takes the mutex after open() has returned.
+    struct Barrier {
+        std::mutex mutex;
+        std::condition_variable changed;
+        size_t arrived = 0;
+        bool opened = false;
+        void open() {
+            std::lock_guard lock(mutex);
+            opened = true;
+            changed.notify_all();
+        }
+    };
+    // Posts a job per worker and returns once all of them run; each then waits for open().
+    static std::shared_ptr<Barrier> occupyAll() {
+        auto barrier = std::make_shared<Barrier>();
+        const size_t workers = engine::WorkerPool::threadCount();
+        for (size_t i = 0; i < workers; ++i)
+            engine::WorkerPool::post([barrier] {
+                std::unique_lock lock(barrier->mutex);
+                ++barrier->arrived;
+                barrier->changed.notify_all();
+                barrier->changed.wait(lock, [&] { return barrier->opened; });
+            });
+        std::unique_lock lock(barrier->mutex);
+        barrier->changed.wait(lock, [&] { return barrier->arrived == workers; });
+        return barrier;
+    }
+    std::shared_ptr<Barrier> _held;
+    bool _released = false;
+};
+
 TEST_F(BoardStartup, EndingTheSceneDuringTheStartUpStopsItCleanly) {
+    // The start-up cannot finish while the workers are held, however fast the machine.
+    WorkerHold hold;
     ASSERT_TRUE(engine::SceneManager::loadSceneNow(Game::GameRoot::SceneName));
     bus = DiContainer::Get<Core::Messages::IMessageBus>();
     bus->AddListener<Game::Messages::LoadedGameMessage>([this](const Game::Messages::LoadedGameMessage&) { ++loaded; });
     step(2);
     engine::SceneManager::unloadAll();
+    hold.release();
     step(30);
     EXPECT_EQ(loaded, 0);
     EXPECT_FALSE(DiContainer::Has<Core::Messages::IMessageBus>());
