@@ -161,10 +161,11 @@ pick() {  # data condition
     awk -v seed="$RANDOM" "BEGIN { srand(seed) } $2 { n++; if (rand() * n < 1) line = \$0 } END { if (n) print line }" \
         "$1/$report_name" 2> /dev/null || true
 }
-# Two reachable, unblocked open cells holding the same kind (no generator): "cell-line|cell-line".
+# Two reachable, unblocked open cells holding the same kind (no generator, neither still flying
+# in): "cell-line|cell-line".
 pick_pair() {  # data
     awk -v seed="$RANDOM" 'BEGIN { srand(seed) }
-        $1 == "cell" && $8 == "open" && $9 != "-" && $9 != "?" && $10 ~ /h/ && $10 !~ /[bg]/ { lines[$9] = lines[$9] "|" $0; count[$9]++ }
+        $1 == "cell" && $8 == "open" && $9 != "-" && $9 != "?" && $10 ~ /h/ && $10 !~ /[bgm]/ { lines[$9] = lines[$9] "|" $0; count[$9]++ }
         END { for (k in count) if (count[k] > 1) { n++; if (rand() * n < 1) pair = k }
               if (pair != "") { split(substr(lines[pair], 2), l, "|"); print l[1] "|" l[2] } }' "$1/$report_name" 2> /dev/null || true
 }
@@ -290,7 +291,7 @@ play() {  # seconds data log
                 fi ;;
             move)
                 local from to
-                from=$(pick "$data" '$1 == "cell" && $8 == "open" && $9 != "-" && $10 ~ /h/ && $10 !~ /b/')
+                from=$(pick "$data" '$1 == "cell" && $8 == "open" && $9 != "-" && $10 ~ /h/ && $10 !~ /[bm]/')
                 to=$(pick "$data" '$1 == "cell" && $8 == "open" && $9 == "-" && $10 ~ /h/')
                 if [ -n "$from" ] && [ -n "$to" ]; then
                     drag_cells "$window" "$data" "$seq" "$from" "$to"

@@ -78,6 +78,8 @@ void describeCells(std::ostringstream& out) {
                 if (!element->GeneratorOpenParameters() && generator->AvailableToDrop() > 0) flags += 'd';
             }
             if (element->InfoParameters() && element->InfoParameters()->IsBlocked()) flags += 'b';
+            // Still flying in from its generator or into a merge: a press can't take it yet.
+            if (const auto& presenter = cell->FieldElementPresenter(); presenter && presenter->IsBusy()) flags += 'm';
         }
         out << ' ' << (flags.empty() ? "-" : flags) << '\n';
     }

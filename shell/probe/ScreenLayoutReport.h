@@ -13,7 +13,8 @@
 //   tab NAME                      the tab shown
 //   gold N / energy N / elements N
 //   cell ROW COLUMN X Y W H locked|open KIND|- FLAGS     FLAGS: h reachable, g generator,
-//                                                         d a drop ready, b blocked, - none
+//                                                         d a drop ready, b blocked, m busy
+//                                                         (moving, can't be dragged), - none
 //   tabbutton NAME X Y W H h|-
 //   deliver SLOT X Y W H ready|waiting h|- ORDER_ID GOLD
 #include <string>

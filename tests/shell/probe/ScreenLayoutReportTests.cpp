@@ -112,6 +112,50 @@ TEST_F(LayoutReport, EveryReportedCellIsWhereTheCellIsAndATapAtItsCentreBuysALoc
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
 }
 
+// A driver must not drag an element that is still flying in: the report marks it busy until it
+// has landed, and only then can it be taken.
+TEST_F(LayoutReport, AnElementFlyingInFromItsGeneratorIsReportedBusyUntilItLands) {
+    startGame(540, 960);
+    ASSERT_TRUE(stepUntil([&] { return std::filesystem::exists(file()); }, kStateTimeout)) << "no report was written";
+    auto* board = DiContainer::Get<Blendora::Game::Field::FieldLogicModel>();
+    ASSERT_NE(board, nullptr);
+    std::optional<Record> generator;
+    for (const auto& r : currentReport())
+        if (r[0] == "cell" && r.size() == 10 && r[9].find('h') != std::string::npos && r[9].find('d') != std::string::npos)
+            generator = r;
+    ASSERT_TRUE(generator) << "no reachable generator with a drop ready";
+    const size_t before = board->FieldElements.size();
+    // The first tap selects the generator, the second asks it for a drop.
+    tapAt(reportedCentre(*generator, 3));
+    tapAt(reportedCentre(*generator, 3));
+    ASSERT_EQ(board->FieldElements.size(), before + 1) << "the generator dropped nothing";
+
+    std::optional<Record> flying;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            for (const auto& r : readReport(file()))
+                if (r[0] == "cell" && r.size() == 10 && r[9].find('m') != std::string::npos) flying = r;
+            return flying.has_value();
+        },
+        kStateTimeout))
+        << "the dropped element was never reported busy";
+    const Blendora::Core::FieldElements::GridPoint at(std::stoi((*flying)[1]), std::stoi((*flying)[2]));
+    auto* cell = dynamic_cast<Blendora::Game::Field::FieldCellComponent*>(board->CellComponents.at(at).lock());
+    ASSERT_TRUE(cell && cell->FieldElementPresenter());
+    EXPECT_NE((*flying)[8], "-");
+    EXPECT_TRUE(stepUntil(
+        [&] {
+            for (const auto& r : readReport(file()))
+                if (r[0] == "cell" && r[1] == (*flying)[1] && r[2] == (*flying)[2])
+                    return r[9].find('m') == std::string::npos;
+            return false;
+        },
+        kStateTimeout))
+        << "the landed element is still reported busy";
+    EXPECT_FALSE(cell->FieldElementPresenter()->IsBusy());
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+}
+
 TEST_F(LayoutReport, ATapAtAReportedTabButtonShowsItsTab) {
     startGame(540, 960);
     ASSERT_TRUE(stepUntil([&] { return std::filesystem::exists(file()); }, kStateTimeout)) << "no report was written";
