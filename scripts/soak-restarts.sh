@@ -296,7 +296,7 @@ play() {  # seconds data log
                 if [ -n "$from" ] && [ -n "$to" ]; then
                     drag_cells "$window" "$data" "$seq" "$from" "$to"
                     set -- $to
-                    grep -q "^cell $2 $3 .* open [^-]" "$data/$report_name" 2> /dev/null && effect=1
+                    eventually grep -q "^cell $2 $3 .* open [^-]" "$data/$report_name" 2> /dev/null && effect=1
                     tally move "$effect"
                 fi ;;
             tab)
