@@ -27,6 +27,15 @@ void GameSaveOnQuitBase::OnApplicationQuit() {
     if (_loaded) Write(GameSaveType::All);
 }
 
+engine::Task<> GameSaveOnQuitBase::WriteNow(GameSaveType saveType) {
+    WriteNowAndWait(saveType);
+    co_return;
+}
+
+void GameSaveOnQuitBase::WriteNowAndWait(GameSaveType saveType) {
+    if (_loaded) Write(saveType);
+}
+
 void GameSaveOnQuitBase::OnLoadedGameMessageHandler(const Messages::LoadedGameMessage&) { _loaded = true; }
 
 void GameSaveOnQuitBase::Write(GameSaveType value) {

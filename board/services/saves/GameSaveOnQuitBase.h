@@ -38,6 +38,10 @@ public:
     void Initialize() override;
     void Dispose() override;
     void OnApplicationQuit() override;
+    // The records the value names, written before these return whatever the policy answers Save
+    // (another file measured against them comes next); nothing before the board has loaded.
+    engine::Task<> WriteNow(Core::Saves::GameSaveType saveType) override;
+    void WriteNowAndWait(Core::Saves::GameSaveType saveType) override;
 
 protected:
     // speaker: the policy's name, the prefix of its log lines (a literal: it is kept).

@@ -23,6 +23,7 @@
 #include "core/messages/MessageBus.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
+#include "engine/tasks/Tasks.h"
 #include "engine/time/Time.h"
 #include "tests/board/save_services/SaveTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -77,6 +78,17 @@ protected:
         for (int i = 0; i < frames; ++i) frame(perFrame);
     }
     void request(GameSaveType value) { (void)saver->Save(value); }
+    // The cloud writes its file right after asking for the records: whatever the policy does with
+    // a plain request, these are on disk when the call returns, and never before the board loaded.
+    void writeNowPutsTheRecordsOnDisk() {
+        policy->WriteNowAndWait(GameSaveType::All);
+        EXPECT_TRUE(takeWritten().empty()) << "written before the board loaded";
+        boardLoaded();
+        policy->WriteNowAndWait(GameSaveType::User);
+        EXPECT_EQ(takeWritten(), (Strings{"user.dat"}));
+        engine::Tasks::run(policy->WriteNow(GameSaveType::All));
+        EXPECT_EQ(takeWritten(), AllFiles);
+    }
     void boardLoaded() { bus->Fire<Game::Messages::LoadedGameMessage>(); }
     void quit() { Core::Helpers::MonoEventsListener::RunApplicationQuitPass(); }
     // The interval policy writes on its own thread: what it was handed is on disk first.
@@ -432,6 +444,9 @@ TEST_F(QuitOnlyPolicy, WritesOnlyAllAndAtQuit) {
     quit();
     EXPECT_EQ(takeWritten(), AllFiles);
 }
+
+TEST_F(QuitOnlyPolicy, WriteNowWritesTheRecordsAtOnceOnceTheBoardHasLoaded) { writeNowPutsTheRecordsOnDisk(); }
+TEST_F(EveryActionPolicy, WriteNowWritesTheRecordsAtOnceOnceTheBoardHasLoaded) { writeNowPutsTheRecordsOnDisk(); }
 
 TEST(GameSaveRecords, RefreshLevelRebuildsTheListsAndKeepsTheSize) {
     using Core::FieldElements::GridPoint;
