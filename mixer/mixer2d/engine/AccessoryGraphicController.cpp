@@ -20,7 +20,9 @@ std::shared_ptr<const engine::DrawMaterial> firstPageMaterial(const std::vector<
 
 void AccessoryGraphicController::awake() { FindBody(); }
 
-void AccessoryGraphicController::onDestroy() {
+void AccessoryGraphicController::onDestroy() { DestroyAll(); }
+
+void AccessoryGraphicController::DestroyAll() {
     for (auto& [type, accessory] : _accessories)
         if (auto* object = accessory.lock()) object->destroy();
     _accessories.clear();
@@ -37,7 +39,7 @@ void AccessoryGraphicController::Init(float scale) {
 
 void AccessoryGraphicController::Reset() {
     FindBody();
-    onDestroy();
+    DestroyAll();
 }
 
 void AccessoryGraphicController::Equip(const std::string& accessoryName) {

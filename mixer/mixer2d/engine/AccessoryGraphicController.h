@@ -49,6 +49,7 @@ protected:
 
 private:
     void FindBody();
+    void DestroyAll();
     void Order();
 
     float _scale = 0.001f;
