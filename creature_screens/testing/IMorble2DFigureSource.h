@@ -24,6 +24,16 @@ public:
     virtual std::unique_ptr<IMorbleCharacterVisual> Spawn(engine::GameObject& root, const std::string& id,
                                                           const std::string& genes, float skeletonScale,
                                                           std::string& error) = 0;
+    // A 2D figure of these genes drawn on the interface panel (a child object fitted into the
+    // panel's rectangle), wearing its accessories, with its mystic id and idle mix tracks;
+    // none with the reason when it could not be built. A source without one answers none.
+    virtual engine::GameObject* SpawnOnPanel(engine::GameObject& /*panel*/, const std::string& /*id*/,
+                                             const std::string& /*genes*/, std::string& error) {
+        error = "this source draws no figure on a panel";
+        return nullptr;
+    }
+    // Puts the panel figure's accessories on or takes them off.
+    virtual void SetPanelAccessoriesShown(engine::GameObject& /*figure*/, bool /*shown*/) {}
 };
 
 }  // namespace Drevikon::Vozerud::Testing

@@ -78,6 +78,12 @@ const std::vector<MorbleMixer2D3DTestController::Sample>& MorbleMixer2D3DTestCon
     return samples;
 }
 
+const MorbleMixer2D3DTestController::Sample& MorbleMixer2D3DTestController::PanelVozerud() {
+    // A beast with body skin 0 and the eyes' skin gene 1: a mystic body.
+    static const Sample sample{"4096", "Místico 4096", "Beast", "0x" + std::string(38, '0') + "8" + std::string(89, '0')};
+    return sample;
+}
+
 MorbleMixer2D3DTestController::MorbleMixer2D3DTestController(Settings settings)
     : _settings(std::move(settings)), _status(ReadyStatus) {}
 
@@ -136,6 +142,7 @@ void MorbleMixer2D3DTestController::RebuildScene() {
             case TestDisplayMode::Only3D: Spawn3D(sample, sample.label, {x, y, 0.0f}); break;
         }
     }
+    if (_currentMode != TestDisplayMode::Only3D) SpawnPanelFigure();
     ApplyAnimation(_currentAnim);
     ApplyRotation(_rotationY);
     ApplyAccessories();
@@ -176,7 +183,24 @@ void MorbleMixer2D3DTestController::Spawn2D(const Sample& sample, const std::str
     engine::Log::error(std::string(Tag) + "Error spawning 2D Morble " + sample.id + ": " + error);
 }
 
+void MorbleMixer2D3DTestController::SpawnPanelFigure() {
+    engine::GameObject* panel = _settings.figurePanel.lock();
+    if (!_settings.figures2D || !_figures2DReady || !panel) return;
+    std::string error;
+    try {
+        if (engine::GameObject* figure = _settings.figures2D->SpawnOnPanel(*panel, PanelVozerud().id, PanelVozerud().genes, error)) {
+            _panelFigure = figure->handle();
+            return;
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    engine::Log::error(std::string(Tag) + "Error spawning the panel's 2D Morble " + PanelVozerud().id + ": " + error);
+}
+
 void MorbleMixer2D3DTestController::ClearAll() {
+    if (engine::GameObject* figure = _panelFigure.lock()) figure->destroy();
+    _panelFigure = {};
     for (auto& visual : _spawnedVisuals)
         if (visual) visual->Dispose();
     _spawnedVisuals.clear();
@@ -202,6 +226,7 @@ void MorbleMixer2D3DTestController::SetAccessoriesShown(bool shown) {
 void MorbleMixer2D3DTestController::ApplyAccessories() {
     for (auto& visual : _spawnedVisuals)
         if (auto* figure = dynamic_cast<MorbleCharacter2DVisual*>(visual.get())) figure->SetAccessoriesShown(_accessoriesShown);
+    if (engine::GameObject* figure = _panelFigure.lock()) _settings.figures2D->SetPanelAccessoriesShown(*figure, _accessoriesShown);
 }
 
 void MorbleMixer2D3DTestController::SetDisplayMode(TestDisplayMode mode) {

@@ -50,7 +50,10 @@ public:
         std::shared_ptr<const Halvane::MorbleMixer3D::WeaponAnims::MorbleWeaponAnimCatalog> weaponAnimCatalog;
         std::shared_ptr<IMorble2DFigureSource> figures2D;                        // none: no 2D figures
         engine::Handle<ImGuiCanvas> canvas;                                      // the panel's canvas
+        engine::Handle<engine::GameObject> figurePanel;  // the interface panel for one 2D figure; none: no panel figure
     };
+    // The sample drawn on the interface panel: a mystic body, so its id digits show.
+    static const Sample& PanelVozerud();
 
     explicit MorbleMixer2D3DTestController(Settings settings);
     ~MorbleMixer2D3DTestController() override;
@@ -69,6 +72,8 @@ public:
     void SetMinimized(bool minimized) { _isMinimized = minimized; }
 
     const std::vector<std::unique_ptr<IMorbleCharacterVisual>>& SpawnedVisuals() const { return _spawnedVisuals; }
+    // The 2D figure on the interface panel; null when none is shown.
+    engine::GameObject* PanelFigure() const { return _panelFigure.lock(); }
     const std::string& Status() const { return _status; }
     float RotationY() const { return _rotationY; }
     TestDisplayMode CurrentMode() const { return _currentMode; }
@@ -93,6 +98,7 @@ protected:
 private:
     void Spawn3D(const Sample& sample, const std::string& nameLabel, glm::vec3 position);
     void Spawn2D(const Sample& sample, const std::string& nameLabel, glm::vec3 position);
+    void SpawnPanelFigure();
     void ClearAll();
     void ApplyAccessories();
     void DrawPanel();
@@ -101,6 +107,7 @@ private:
     Settings _settings;
     // Own state (not saved):
     std::vector<std::unique_ptr<IMorbleCharacterVisual>> _spawnedVisuals;
+    engine::Handle<engine::GameObject> _panelFigure;
     TestDisplayMode _currentMode = TestDisplayMode::DualSideBySide;
     MorbleAnimState _currentAnim = MorbleAnimState::Idle;
     bool _useUserVozerud = true;

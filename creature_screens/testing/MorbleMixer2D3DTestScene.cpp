@@ -9,6 +9,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuild.h"
+#include "engine/ui/widgets/Image.h"
+#include "engine/ui/widgets/Label.h"
 #include "mixer/factory/MorbleFactory.h"
 #include "mixer/weaponanims/MorbleWeaponAnims.h"
 
@@ -28,11 +30,24 @@ void MorbleMixer2D3DTestScene::Register(std::shared_ptr<IMorble2DFigureSource> f
         sun.transform().setLocalEulerDegrees({-45.0f, 30.0f, 0.0f});
         sun.add<engine::Light>();
 
+        engine::Handle<engine::GameObject> figurePanel;
         if (figures2D) {
             // Under the panel's canvas, so the panel stays readable over the figures.
             auto& figuresObject = engine::ui::createCanvas(FiguresCanvasName, 50);
             figuresObject.add<Morble2DFigureLayer>();
             figuresObject.get<engine::ui::RectTransform>()->stretch();
+            // Its own canvas above the figures' and under the panel's.
+            auto& panelCanvas = engine::ui::createCanvas(FigurePanelCanvasName, 60);
+            panelCanvas.get<engine::ui::RectTransform>()->stretch();
+            auto& panel = engine::ui::createChild(panelCanvas, FigurePanelName);
+            panel.add<engine::ui::Image>(engine::ui::Color::hex("#2B2140E6")).setRaycastTarget(false);
+            panel.get<engine::ui::RectTransform>()->setAnchors({1, 1}, {1, 1}).setPivot({1, 1}).size(300, 380).position(-24, -24);
+            auto& title = engine::ui::createChild(panel, "Title");
+            title.add<engine::ui::Label>("Figura 2D de interfaz", 24.f)
+                .setAlignment(engine::ui::TextAnchor::MiddleCenter)
+                .setRaycastTarget(false);
+            title.get<engine::ui::RectTransform>()->top(48);
+            figurePanel = panel.handle();
         }
         auto& canvasObject = engine::ui::createCanvas("TesterCanvas", 100);
         auto& canvas = canvasObject.add<ImGuiCanvas>();
@@ -44,6 +59,7 @@ void MorbleMixer2D3DTestScene::Register(std::shared_ptr<IMorble2DFigureSource> f
             settings.weaponAnimCatalog =
                 Halvane::MorbleMixer3D::WeaponAnims::MorbleWeaponAnimCatalog::Load(*settings.morbleFactory3D);
         settings.figures2D = figures2D;
+        settings.figurePanel = figurePanel;
         settings.canvas = canvas.handleAs<ImGuiCanvas>();
         engine::GameObject::create(ControllerName).add<MorbleMixer2D3DTestController>(std::move(settings));
     });

@@ -103,8 +103,8 @@ size_t SkeletonRenderer::draw(const Skeleton& skeleton, DrawList& list, const Sk
         std::shared_ptr<const DrawMaterial> pageMaterial;
         std::shared_ptr<Texture> texture;
         auto toScreen = [&](float wx, float wy, float u, float v) {
-            return DrawVertex{placement.originX + wx * placement.pixelsPerUnit, placement.originY - wy * placement.pixelsPerUnit,
-                              u, v, colour};
+            return DrawVertex{placement.originX + wx * placement.pixelsPerUnit * placement.scaleX,
+                              placement.originY - wy * placement.pixelsPerUnit * placement.scaleY, u, v, colour};
         };
         if (attachment->type() == AttachmentType::Clipping) {
             clipping = static_cast<const ClippingAttachment*>(attachment);
@@ -178,7 +178,7 @@ size_t SkeletonRenderer::draw(const Skeleton& skeleton, DrawList& list, const Sk
         }
         if (!_indices.empty()) {
             list.addTriangles(_vertices.data(), _vertices.size(), _indices.data(), _indices.size(), texture,
-                              materialFor(pageMaterial, slot.data->blendMode));
+                              materialFor(_material ? _material : pageMaterial, slot.data->blendMode));
             triangles += _indices.size() / 3;
         }
         endClipAfter();

@@ -17,6 +17,9 @@ struct SkeletonDrawPlacement {
     float originX = 0;  // where skeleton (0, 0) lands, in pixels
     float originY = 0;
     float pixelsPerUnit = 1;
+    // Per-axis factors on top (an interface element's own scale; negative mirrors).
+    float scaleX = 1;
+    float scaleY = 1;
 };
 
 class SkeletonRenderer {
@@ -24,10 +27,15 @@ public:
     // Appends the skeleton's triangles; returns how many triangles were added.
     size_t draw(const Skeleton& skeleton, DrawList& list, const SkeletonDrawPlacement& placement);
 
+    // Every attachment draws with this material (keeping its slot's blend) instead of its atlas
+    // page's; null: the page's.
+    void setMaterial(std::shared_ptr<const DrawMaterial> material) { _material = std::move(material); }
+
 private:
     // The page material with the slot's blend mode (made once per pair).
     std::shared_ptr<const DrawMaterial> materialFor(const std::shared_ptr<const DrawMaterial>& page, DrawBlend blend);
     std::map<std::pair<const DrawMaterial*, DrawBlend>, std::shared_ptr<const DrawMaterial>> _blended;
+    std::shared_ptr<const DrawMaterial> _material;
     std::vector<float> _world;
     std::vector<float> _clip;
     std::vector<DrawVertex> _vertices;

@@ -175,3 +175,8 @@ for name in ("tail-00", "ears-01", "body-normal"):
     if name == "body-normal":
         used = {"move": keyed["move-forward-base"]}
     put("skeleton2d_skeleton", name + ".json", json.dumps({"skeleton": sample, "animations": used}))
+
+# The material an accessory drawn on a canvas names: the shipped one, and one with an unknown shader.
+accessories = resources / "accessory"
+put("accessory_material", "neck01.json", (accessories / "neck" / "neck01" / "neck01_Material.json").read_bytes())
+put("accessory_material", "unknown-shader.json", '{"shader": "Custom/Nothing", "textures": {"_MainTex": 1}}')

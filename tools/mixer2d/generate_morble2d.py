@@ -8,7 +8,8 @@
   atlas-single/<page>_color|_line|_splat0|_splat1.png   the page's splat textures
   morble-2d-v3-swap-tex.png            the palette: 8 colours per row, one row per colour variant
 
-and the accessory skeletons under resources/accessory/<type>/<name>/<name>_SkeletonData.json.
+and the accessory skeletons under resources/accessory/<type>/<name>/<name>_SkeletonData.json
+(with <name>_Material.json, the shader an accessory drawn on a canvas uses).
 
 Every part gene (any class number, any value) names a part sample, so any gene string builds
 a whole figure. Run from anywhere: python3 tools/mixer2d/generate_morble2d.py. The output is
@@ -553,6 +554,8 @@ def accessory(kind, name, region_name, sway):
     folder = ROOT / "resources" / "accessory" / kind / name
     folder.mkdir(parents=True, exist_ok=True)
     dump(folder / (name + "_SkeletonData.json"), {"skeleton": skeleton, "animations": animations})
+    # Drawn on a canvas, the accessory takes the interface splat shader over its atlas page.
+    dump(folder / (name + "_Material.json"), {"shader": "Custom/Texture Splatting Graphic Palette"})
 
 
 def dump(path, document):

@@ -66,17 +66,14 @@ void AccessoryController::Equip(const std::string& accessoryName) {
 
 void AccessoryController::Unload(MorbleAccessoryType type) { _accessories.erase(type); }
 
-void AccessoryController::Load(MorbleAccessoryType type, const std::string& accessoryName) {
-    Unload(type);
-    const sk::Skeleton* body = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr;
-    const std::string path = SkeletonDataPath(type, accessoryName);
-    if (!body || path.empty()) return;
-    const std::string marker = "@body-" + engine::asciiLower(NameOf(type));
-    if (body->data().findBone(marker) < 0) return;
-    if (!engine::Resources::exists(path)) return;
+std::string AccessoryController::MarkerBone(MorbleAccessoryType type) { return "@body-" + engine::asciiLower(NameOf(type)); }
+
+std::shared_ptr<sk::SkeletonData> AccessoryController::LoadSkeletonData(
+    const std::string& path, const std::string& accessoryName, const std::vector<std::shared_ptr<const sk::Atlas>>& atlases,
+    float scale) {
+    if (path.empty() || !engine::Resources::exists(path)) return nullptr;
     const auto document = engine::Resources::loadJson(path);
-    if (!document || !document->is_object()) return;
-    std::shared_ptr<sk::SkeletonData> data;
+    if (!document || !document->is_object()) return nullptr;
     try {
         auto sample = SampleJSONLoader::LoadSampleSkeletonData(document->value("skeleton", nlohmann::json::object()));
         BoneCombo combo;
@@ -88,13 +85,24 @@ void AccessoryController::Load(MorbleAccessoryType type, const std::string& acce
         if (animations != document->end() && animations->is_object())
             for (const auto& [name, value] : animations->items())
                 mixed.animations->emplace_back(name, SampleJSONLoader::LoadSampleAnimationData(value));
-        SkeletonMixed reader(skeletonAnimation->skeletonDataAsset->atlases);
-        reader.Scale = _scale;
-        data = reader.ReadSkeletonData(&mixed, true);
+        SkeletonMixed reader(atlases);
+        reader.Scale = scale;
+        return reader.ReadSkeletonData(&mixed, true);
     } catch (const std::exception& e) {
         engine::Log::warning("[AccessoryController] The accessory " + accessoryName + " did not load: " + e.what());
-        return;
+        return nullptr;
     }
+}
+
+void AccessoryController::Load(MorbleAccessoryType type, const std::string& accessoryName) {
+    Unload(type);
+    const sk::Skeleton* body = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr;
+    const std::string path = SkeletonDataPath(type, accessoryName);
+    if (!body || path.empty()) return;
+    const std::string marker = MarkerBone(type);
+    if (body->data().findBone(marker) < 0) return;
+    const auto data = LoadSkeletonData(path, accessoryName, skeletonAnimation->skeletonDataAsset->atlases, _scale);
+    if (!data) return;
     Accessory accessory;
     accessory.name = std::string(NameOf(type)) + "-" + accessoryName;
     accessory.markerBone = marker;

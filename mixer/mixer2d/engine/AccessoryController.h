@@ -45,6 +45,13 @@ public:
     // Empty when the name may not reach a path.
     static std::string SkeletonDataPath(MorbleAccessoryType accessoryType, const std::string& accessoryName);
     static const char* NameOf(MorbleAccessoryType accessoryType);
+    // The body's bone an accessory of the type is pinned to: "@body-" + the type in lower case.
+    static std::string MarkerBone(MorbleAccessoryType accessoryType);
+    // A fresh skeleton data of the accessory resource at path, read on those atlases at that
+    // scale (each call its own copy); null when the path is empty or finds nothing usable.
+    static std::shared_ptr<engine::skeleton2d::SkeletonData> LoadSkeletonData(
+        const std::string& path, const std::string& accessoryName,
+        const std::vector<std::shared_ptr<const engine::skeleton2d::Atlas>>& atlases, float scale);
 
     engine::skeleton2d::SkeletonAnimation* skeletonAnimation;
 

@@ -1,12 +1,16 @@
 #include "mixer/mixer2d/engine/Mixer.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/render/Image.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
 #include "mixer/mixer2d/engine/MysticIdController.h"
+#include "mixer/mixer2d/engine/MysticIdGraphicController.h"
 #include "mixer/mixer2d/engine/SplatShaders.h"
 #include "mixer/mixer2d/genes/MorbleGenesStuff.h"
 #include "mixer/mixer2d/samples/MorbleMixerStuff.h"
@@ -126,24 +130,46 @@ void Mixer::LoadMixer() {
     gBuilder = std::move(builder);
 }
 
-std::unique_ptr<IMysticIdController> Mixer::SpawnSkeletonAnimation(engine::skeleton2d::SkeletonAnimation& skeletonAnimation,
-                                                                   const std::string& morbleId, const std::string& genesStr,
-                                                                   float scale) {
-    Morble2dBuilder* builder = Builder();
-    if (!builder) throw std::logic_error("the 2D mixer is not initialised");
-    Morble2dBuilderResult result = builder->BuildSkeletonFromGene(morbleId, genesStr, scale, false);
-    skeletonAnimation.skeletonDataAsset = result.skeletonDataAsset;
-    skeletonAnimation.initialize();
-    const auto& combo = result.adultCombo;
+namespace {
+// The mystic body's class and id from a built combo; nothing for any other body.
+std::optional<std::pair<std::string, std::string>> mysticClassAndId(const MorbleCombo& combo) {
     const auto body = combo.find("body");
     const auto bodyClass = combo.find("body-class");
     const auto bodyId = combo.find("body-id");
     if (body == combo.end() || body->second.find("mystic") == std::string::npos || bodyClass == combo.end() ||
         bodyId == combo.end())
-        return nullptr;
-    auto mystic = std::make_unique<MysticIdController>(skeletonAnimation);
-    mystic->Init(bodyClass->second, bodyId->second);
-    return mystic;
+        return std::nullopt;
+    return std::make_pair(bodyClass->second, bodyId->second);
+}
+
+Morble2dBuilder& readyBuilder() {
+    Morble2dBuilder* builder = Mixer::Builder();
+    if (!builder) throw std::logic_error("the 2D mixer is not initialised");
+    return *builder;
+}
+}  // namespace
+
+void Mixer::SpawnSkeletonGraphic(engine::ui::SkeletonGraphic& skeletonGraphic, const std::string& morbleId,
+                                 const std::string& genesStr, float scale) {
+    Morble2dBuilderResult result = readyBuilder().BuildSkeletonFromGene(morbleId, genesStr, scale, true);
+    skeletonGraphic.skeletonDataAsset = result.skeletonDataAsset;
+    skeletonGraphic.setMaterial(result.sharedGraphicMaterial);
+    skeletonGraphic.initialize();
+    if (const auto mystic = mysticClassAndId(result.adultCombo))
+        skeletonGraphic.gameObject().add<MysticIdGraphicController>().Init(mystic->first, mystic->second);
+}
+
+std::unique_ptr<IMysticIdController> Mixer::SpawnSkeletonAnimation(engine::skeleton2d::SkeletonAnimation& skeletonAnimation,
+                                                                   const std::string& morbleId, const std::string& genesStr,
+                                                                   float scale) {
+    Morble2dBuilderResult result = readyBuilder().BuildSkeletonFromGene(morbleId, genesStr, scale, false);
+    skeletonAnimation.skeletonDataAsset = result.skeletonDataAsset;
+    skeletonAnimation.initialize();
+    const auto mystic = mysticClassAndId(result.adultCombo);
+    if (!mystic) return nullptr;
+    auto controller = std::make_unique<MysticIdController>(skeletonAnimation);
+    controller->Init(mystic->first, mystic->second);
+    return controller;
 }
 
 }  // namespace Halvane::MorbleMixer::Engine

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/skeleton2d/SkeletonAnimation.h"
+#include "engine/ui/widgets/SkeletonGraphic.h"
 #include "mixer/mixer2d/engine/IMysticIdController.h"
 #include "mixer/mixer2d/engine/Morble2dBuilder.h"
 
@@ -27,6 +28,11 @@ public:
     static std::unique_ptr<IMysticIdController> SpawnSkeletonAnimation(engine::skeleton2d::SkeletonAnimation& skeletonAnimation,
                                                                        const std::string& morbleId, const std::string& genesStr,
                                                                        float scale);
+    // The same for a figure drawn on a canvas: built on the single-page atlas, drawn with the
+    // builder's shared interface material; a mystic body gets a MysticIdGraphicController on
+    // the graphic's object. Throws as above.
+    static void SpawnSkeletonGraphic(engine::ui::SkeletonGraphic& skeletonGraphic, const std::string& morbleId,
+                                     const std::string& genesStr, float scale);
     static void Reset();
 
 private:

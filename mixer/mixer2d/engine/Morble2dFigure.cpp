@@ -15,8 +15,9 @@ namespace sk = engine::skeleton2d;
 namespace {
 // Skeleton units stay the samples' own: the figure is scaled when drawn.
 constexpr float kBuildScale = 1.f;
+}  // namespace
 
-engine::RectF boundsOf(const sk::Skeleton& skeleton) {
+engine::RectF Morble2dFigure::BoundsOf(const sk::Skeleton& skeleton) {
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
     std::vector<float> world;
@@ -43,7 +44,6 @@ engine::RectF boundsOf(const sk::Skeleton& skeleton) {
     if (minX > maxX) return {};
     return {minX, minY, maxX - minX, maxY - minY};
 }
-}  // namespace
 
 bool Morble2dFigure::Init() {
     try {
@@ -71,7 +71,7 @@ std::unique_ptr<Morble2dFigure> Morble2dFigure::Build(const std::string& morbleI
         engine::Log::warning("[Morble2dFigure] The genes did not build a figure.");
         return nullptr;
     }
-    figure->_setupBounds = boundsOf(*figure->_animation.skeleton());
+    figure->_setupBounds = BoundsOf(*figure->_animation.skeleton());
     figure->_autoBlend = std::make_unique<AutoBlendAnimController>(figure->_animation);
     figure->_autoBlend->Start();
     figure->_accessories = std::make_unique<AccessoryController>(figure->_animation);

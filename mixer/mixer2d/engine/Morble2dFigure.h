@@ -42,6 +42,8 @@ public:
     size_t Draw(engine::DrawList& list, float footX, float footY, float heightPixels);
     // The setup pose's bounds in skeleton units (y up), measured once at build.
     const engine::RectF& SetupBounds() const { return _setupBounds; }
+    // The bounds of what a posed skeleton shows, in skeleton units (y up); empty when nothing.
+    static engine::RectF BoundsOf(const engine::skeleton2d::Skeleton& skeleton);
     bool IsMystic() const { return _mystic != nullptr; }
     // Accessories pinned to the body ("neck01", "hip01" …), sorted above it.
     IAccessoryController& Accessories() { return *_accessories; }

@@ -21,22 +21,25 @@ void MysticIdController::Update() {
 
 void MysticIdController::SyncId(bool flipped) {
     isFlipped = flipped;
-    auto* skeleton = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr;
-    if (!skeleton) return;
-    if (skeleton->findSlot("body-class")) skeleton->setAttachment("body-class", "body-class-" + bodyClass);
+    if (auto* skeleton = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr) ShowId(*skeleton, bodyClass, bodyId, flipped);
+}
+
+void MysticIdController::ShowId(engine::skeleton2d::Skeleton& skeleton, const std::string& bodyClass, const std::string& bodyId,
+                                bool flipped) {
+    if (skeleton.findSlot("body-class")) skeleton.setAttachment("body-class", "body-class-" + bodyClass);
     for (int i = 0; i < 6; ++i) {
         const char letter = static_cast<char>(flipped ? 'a' + i : 'f' - i);
         const std::string slot = std::string("body-id-") + letter;
-        if (!skeleton->findSlot(slot)) break;
+        if (!skeleton.findSlot(slot)) break;
         const bool digit = static_cast<size_t>(i) < bodyId.size() && bodyId[static_cast<size_t>(i)] >= '0' &&
                            bodyId[static_cast<size_t>(i)] <= '9';
         if (!digit) {
-            skeleton->setAttachment(slot, "");
+            skeleton.setAttachment(slot, "");
             continue;
         }
         char number[8];
         std::snprintf(number, sizeof number, "%02d", bodyId[static_cast<size_t>(i)] - '0');
-        skeleton->setAttachment(slot, std::string("body-id-") + number + "-" + bodyClass + (flipped ? "-flipx" : ""));
+        skeleton.setAttachment(slot, std::string("body-id-") + number + "-" + bodyClass + (flipped ? "-flipx" : ""));
     }
 }
 

@@ -17,6 +17,11 @@ public:
     void Update() override;
     void SyncId(bool flipped) override;
 
+    // The badge and digits of that class and (padded) id on the skeleton's slots: digits fill
+    // slots f to a, or a to f in their "-flipx" drawings when flipped; blanks empty their slot.
+    static void ShowId(engine::skeleton2d::Skeleton& skeleton, const std::string& bodyClass, const std::string& bodyId,
+                       bool flipped);
+
     engine::skeleton2d::SkeletonAnimation* skeletonAnimation;
     std::string bodyId;
     std::string bodyClass;

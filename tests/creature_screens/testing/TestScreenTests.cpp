@@ -32,7 +32,15 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
 #include "mixer/factory/MorbleCharacter3D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/widgets/Label.h"
+#include "engine/ui/widgets/SkeletonGraphic.h"
+#include "mixer/mixer2d/engine/AccessoryGraphicController.h"
+#include "mixer/mixer2d/engine/AutoBlendAnimController.h"
+#include "mixer/mixer2d/engine/AutoBlendAnimGraphicController.h"
 #include "mixer/mixer2d/engine/Mixer.h"
+#include "mixer/mixer2d/engine/MysticIdGraphicController.h"
+#include "mixer/mixer2d/engine/SplatShaders.h"
 #include "mixer/mixer2d/engine/Morble2dFigure.h"
 #include "mixer/factory/MorbleFactory.h"
 #include "mixer/genes/MorbleDescriptor.h"
@@ -158,6 +166,97 @@ protected:
             EXPECT_NEAR(static_cast<float>(bottom - top), tall, tall * 0.3f) << "not as tall as the 3D figure";
         }
         EXPECT_GE(seen, samplesOnScreen);
+    }
+
+    // See the panel tests below.
+    void expectPanelFigure(const std::string& name) {
+        namespace ui = engine::ui;
+        using namespace Halvane::MorbleMixer::Engine;
+        ASSERT_NE(controller, nullptr);
+        engine::GameObject* figure = controller->PanelFigure();
+        ASSERT_NE(figure, nullptr) << "no figure on the interface panel";
+        engine::GameObject* panel = engine::SceneManager::findObject(MorbleMixer2D3DTestScene::FigurePanelName);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(figure->parent(), panel);
+        auto* graphic = figure->get<ui::SkeletonGraphic>();
+        ASSERT_NE(graphic, nullptr);
+        ASSERT_TRUE(graphic->valid());
+        const auto& provider = Mixer::Builder()->morbleMixerMaterials;
+        EXPECT_EQ(graphic->skeletonDataAsset->atlases.front(), provider->GetSingleSplatAtlasAsset(MorbleFormType::Normal));
+        ASSERT_NE(graphic->material(), nullptr);
+        EXPECT_EQ(graphic->material()->shader, SplatShaders::Graphic);
+        // The id "4096", kept as " 4096", on the digit slots f to a.
+        ASSERT_NE(figure->get<MysticIdGraphicController>(), nullptr);
+        auto attachmentOf = [&](const char* slot) {
+            const auto* s = graphic->skeleton()->findSlot(slot);
+            return s && s->attachment ? s->attachment->name : std::string();
+        };
+        const std::pair<const char*, const char*> digits[] = {{"body-id-f", ""},
+                                                              {"body-id-e", "body-id-04-beast"},
+                                                              {"body-id-d", "body-id-00-beast"},
+                                                              {"body-id-c", "body-id-09-beast"},
+                                                              {"body-id-b", "body-id-06-beast"},
+                                                              {"body-id-a", ""}};
+        for (const auto& [slot, attachment] : digits) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(attachmentOf(slot), attachment);
+        }
+        // Idling, with the ear's and the tail's idle mixes on their tracks.
+        auto* blend = figure->get<AutoBlendAnimGraphicController>();
+        ASSERT_NE(blend, nullptr);
+        EXPECT_TRUE(blend->isIdle);
+        ASSERT_NE(graphic->state()->current(0), nullptr);
+        EXPECT_EQ(graphic->state()->current(0)->animationName(), "action/idle/normal");
+        for (int track : {3, 6}) {
+            SCOPED_TRACE(track);
+            const auto entry = graphic->state()->current(track);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->animationName(), AutoBlendAnimController::IdleMixName(track - 1));
+        }
+        // Dressed: the accessories ride on the figure, under it in the hierarchy.
+        auto* accessories = figure->get<AccessoryGraphicController>();
+        ASSERT_NE(accessories, nullptr);
+        ASSERT_TRUE(accessories->Has(MorbleAccessoryType::Neck));
+        ASSERT_TRUE(accessories->Has(MorbleAccessoryType::Hip));
+        EXPECT_EQ(accessories->Find(MorbleAccessoryType::Hip)->parent(), figure);
+
+        // On screen: the panel inside the window and clear of the tester's panel; the figure
+        // and its accessories draw inside the panel only.
+        const glm::vec2 screen = ui::UISystem::screenSize();
+        const engine::RectF box = panel->get<ui::RectTransform>()->screenRect();
+        EXPECT_GE(box.x, 0.0f);
+        EXPECT_GE(box.y, 0.0f);
+        EXPECT_LE(box.x + box.width, screen.x);
+        EXPECT_LE(box.y + box.height, screen.y);
+        const float testerRight = controller->uiScale * 185.0f;  // the minimised panel, or the open one on the desktop
+        EXPECT_GT(box.x, screen.x > 1000 ? controller->uiScale * 415.0f : testerRight);
+        auto* title = panel->find("Title");
+        ASSERT_NE(title, nullptr);
+        auto* label = title->get<ui::Label>();
+        ASSERT_NE(label, nullptr);
+        const float scaleFactor = panel->getInParent<ui::Canvas>()->scaleFactor();
+        EXPECT_GE(label->fontSize() * scaleFactor, 11.0f) << "the panel's title is too small to read";
+        step(5);
+        const engine::Image dressed = frame(name);
+        figure->setActive(false);
+        const engine::Image bare = frame(name + "_bare");
+        figure->setActive(true);
+        size_t inside = 0, outside = 0;
+        for (int y = 0; y < dressed.height(); ++y)
+            for (int x = 0; x < dressed.width(); ++x) {
+                if (dressed.pixel(x, y) == bare.pixel(x, y)) continue;
+                const bool in = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+                (in ? inside : outside) += 1;
+            }
+        EXPECT_GT(inside, static_cast<size_t>(box.width * box.height / 10)) << "the panel shows no figure";
+        EXPECT_EQ(outside, 0u) << "the panel figure draws outside its panel";
+        // The panel's check box takes its accessories off with the scene figures'.
+        controller->SetAccessoriesShown(false);
+        EXPECT_FALSE(accessories->Has(MorbleAccessoryType::Neck));
+        controller->SetAccessoriesShown(true);
+        EXPECT_TRUE(accessories->Has(MorbleAccessoryType::Neck));
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(errors.empty()) << errors.front();
     }
 
     testing_support::TempDir data;
@@ -340,6 +439,21 @@ TEST_F(TestScreen, The2DFiguresWearAccessoriesThatRideTheBodyAndComeOffFromThePa
         std::lock_guard lock(mutex);
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
+}
+
+// The interface panel in the corner: one mystic 2D figure drawn as interface (single-page
+// atlas, interface material), wearing the neck and hip accessories, its id digits shown and its
+// idle mix tracks playing; it stays in the window and in its panel, clear of the tester's panel.
+TEST_F(TestScreen, AnInterfacePanelShowsAMysticFigureDressedAndIdlingOnTheDesktop) {
+    open(1280, 720);
+    expectPanelFigure("test_screen_panel_figure_1280x720");
+}
+
+TEST_F(TestScreen, AnInterfacePanelShowsAMysticFigureDressedAndIdlingOnAPhone) {
+    open(540, 960);
+    controller->SetMinimized(true);
+    step(3);
+    expectPanelFigure("test_screen_panel_figure_540x960");
 }
 
 TEST_F(TestScreen, RegistersTheWeaponClipsForItsLifeSoItsFiguresPlayThem) {
