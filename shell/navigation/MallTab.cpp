@@ -281,14 +281,26 @@ void MallTabDriver::setMallTabActive(bool active) {
     }
 }
 
-void MallTabDriver::followDrawerTop() {
+void MallTabDriver::SetTopInterface(const std::vector<GameObject*>& parts) {
+    _topInterface.clear();
+    for (GameObject* part : parts)
+        if (part) _topInterface.push_back(part->handle());
+}
+
+void MallTabDriver::followInterfaceEdges() {
+    auto* camera = _camera.lock();
+    const glm::vec2 screen = UISystem::screenSize();
+    if (!camera || screen.y <= 0.0f) return;
+    UISystem::ensureLayout();
+    float top = 0.0f;
+    for (const auto& handle : _topInterface)
+        if (GameObject* part = handle.lock(); part && part->activeInHierarchy())
+            if (auto* rect = part->get<RectTransform>()) top = std::max(top, rect->screenRect().bottom());
+    camera->SetTopUiFraction(top / screen.y);
     // The drawer lies over the tab's panel, which ends above the tab bar: the strip the camera
     // leaves alone is measured from the screen's bottom edge to the drawer's top edge.
-    auto* camera = _camera.lock();
     GameObject* drawer = _drawer.lock();
-    const glm::vec2 screen = UISystem::screenSize();
-    if (!camera || !drawer || !drawer->activeInHierarchy() || screen.y <= 0.0f) return;
-    UISystem::ensureLayout();
+    if (!drawer || !drawer->activeInHierarchy()) return;
     const engine::RectF rect = drawer->get<RectTransform>()->screenRect();
     camera->SetBottomUiFraction(1.0f - rect.y / screen.y);
 }
@@ -297,7 +309,7 @@ void MallTabDriver::update() {
     const glm::vec2 screen = UISystem::screenSize();
     _tracker.SetScreenSize(screen.x, screen.y);
     _lastFrame = _tracker.EndFrame();
-    followDrawerTop();
+    followInterfaceEdges();
     // The camera first: it reads the release and knows whether the gesture was a drag.
     if (auto* camera = _camera.lock()) camera->Tick(_lastFrame, engine::Time::deltaTime());
     // A pinch is no drag to the camera, yet the finger lifted at its end is no tap either.
@@ -358,16 +370,18 @@ MallTab::Built MallTab::Build(engine::Camera& camera, GameObject& mallPanel, Nav
     labels.Bind(&camera, plots);
     // What the mall tab draws over the world: the bar, its strip and the title above, the tab
     // bar (or rail) and the drawer with its button below.
-    std::vector<GameObject*> covers{mallPanel.find("TitlePlate"), built.drawer.drawer,
+    std::vector<GameObject*> top{mallPanel.find("TitlePlate")};
+    std::vector<GameObject*> covers{built.drawer.drawer,
                                     built.drawer.toggleButton ? &built.drawer.toggleButton->gameObject() : nullptr};
     if (GameObject* mainView = mallPanel.parent()) {
         if (GameObject* strip = mainView->find(ShellInterface::BoardStripName))
-            for (const auto& part : strip->children()) covers.push_back(part.get());
+            for (const auto& part : strip->children()) top.push_back(part.get());
         if (GameObject* safeArea = mainView->parent()) {
-            covers.push_back(safeArea->find(ShellInterface::HudName));
+            top.push_back(safeArea->find(ShellInterface::HudName));
             covers.push_back(safeArea->find(ShellScene::TabBarName));
         }
     }
+    covers.insert(covers.end(), top.begin(), top.end());
     labels.SetCovers(covers);
 
     auto& driverObject = GameObject::create(DriverName);
@@ -382,6 +396,7 @@ MallTab::Built MallTab::Build(engine::Camera& camera, GameObject& mallPanel, Nav
     built.driver = &driverObject.add<MallTabDriver>();
     built.driver->Bind({built.camera, built.input, built.drawer, &labels, &tabs});
     built.driver->SetGround(engine::SceneManager::findObject(ShellScene::WorldName));
+    built.driver->SetTopInterface(top);
     driverObject.setActive(true);
     return built;
 }

@@ -144,6 +144,9 @@ public:
     // The scene's avatar and shops unless set otherwise (null: none).
     void SetAvatar(Mall::WorldInput::IMallAvatarMover* avatar);
     void SetShopDirectory(const Mall::WorldInput::IMallShopDirectory* shops);
+    // The interface along the window's top (the bar, its strip, the title): the camera frames a
+    // tapped building below its lowest edge.
+    void SetTopInterface(const std::vector<engine::GameObject*>& parts);
     // A frame's pointer input as the camera and the taps got it (tests, diagnostics).
     const Mall::CameraControl::MallPointerFrame& LastFrame() const { return _lastFrame; }
 
@@ -156,13 +159,14 @@ protected:
 
 private:
     void setMallTabActive(bool active);
-    void followDrawerTop();
+    void followInterfaceEdges();
 
     engine::Handle<Mall::CameraControl::MallCameraController> _camera;
     engine::Handle<Mall::WorldInput::MallWorldInputController> _input;
     engine::Handle<engine::GameObject> _drawer;
     engine::Handle<MallRoofLabels> _labels;
     engine::Handle<NavigationTabManager> _tabs;
+    std::vector<engine::Handle<engine::GameObject>> _topInterface;
     Mall::CameraControl::MallPointerTracker _tracker;
     Mall::CameraControl::MallPointerFrame _lastFrame;
     MallPhysicsRayCaster _rayCaster;

@@ -18,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render3d/Camera.h"
+#include "engine/render3d/MeshRenderer.h"
 #include "engine/ui/widgets/ScrollRect.h"
 #include "mall/bubbles/MallSpeechBubbleController.h"
 #include "mall/buildings/MallBuildingService.h"
@@ -461,6 +462,57 @@ TEST_P(MallTabSizes, RoofLabelsOfAWholeMallStandApartEachNearestItsBuilding) {
         shoot(std::string("mall_roof_labels_whole_mall_") + view.name + "_" + GetParam().name);
     }
     EXPECT_GE(mostShown, 2u) << "the views never had two roof labels to keep apart";
+}
+
+// A tap on a building at every window size: the drawer opens and, once the camera has eased,
+// the building stands whole in the part of the window the drawer leaves free, its roof label
+// above it and clear of the drawer.
+TEST_P(MallTabSizes, ATappedBuildingStandsAboveTheDrawerItOpened) {
+    startGame(GetParam().width, GetParam().height);
+    ASSERT_TRUE(openMall()) << "the mall tab did not settle";
+    const std::string id = MallBuildingService::RestaurantId;
+    MallBuildingPlot* restaurant = plot(id);
+    ASSERT_NE(restaurant, nullptr);
+    ASSERT_NE(restaurant->CurrentBuilding(), nullptr);
+    auto* drawer = find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/Toggle")
+                       ->get<Drevikon::Mall::UI::MallBuildingsDrawerToggle>();
+    ASSERT_FALSE(drawer->IsOpen());
+    const glm::vec2 house = screenPointOf(restaurant->transform().position() + glm::vec3(0, 1.2f, 0));
+    ASSERT_FALSE(engine::ui::UISystem::isPointerOverUI(house)) << "the restaurant is under the interface";
+    tapAt(house);
+    ASSERT_TRUE(stepUntil([&] { return drawer->IsOpen(); }, kStateTimeout)) << "the tap opened no drawer";
+    ASSERT_TRUE(stepUntil([&] {
+        auto* c = controller();
+        return glm::distance(c->FocusPoint(), c->TargetFocus()) < 0.01f && std::abs(c->CurrentHeight() - c->TargetHeight()) < 0.01f;
+    }, kStateTimeout)) << "the camera did not settle";
+    step(5);
+    shoot(std::string("mall_drawer_at_tapped_building_") + GetParam().name);
+    engine::ui::UISystem::ensureLayout();
+    const engine::RectF drawerRect =
+        find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/Drawer")->get<engine::ui::RectTransform>()->screenRect();
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    engine::GameObject& building = restaurant->CurrentBuilding()->gameObject();
+    // The building's drawn parts: their highest and lowest points on the screen.
+    float lowest = 0.0f;
+    for (auto* renderer : building.getAllInChildren<engine::MeshRenderer>(false)) {
+        const engine::Bounds b = renderer->worldBounds();
+        if (b.empty()) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
+            lowest = std::max(lowest, screenPointOf(p).y);
+        }
+    }
+    const auto top = Drevikon::UI::MallRoofLabels::ScreenTopOf(&building, *camera(), aspect);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_GE(*top * static_cast<float>(size.y), 0.0f) << "the building's top is off the window";
+    EXPECT_LE(lowest, drawerRect.y + 0.5f) << "the building hides behind the drawer, whose top is at " << drawerRect.y;
+    engine::GameObject* labelsCanvas = engine::SceneManager::findObject(MallTab::LabelsCanvasName);
+    ASSERT_NE(labelsCanvas, nullptr);
+    engine::GameObject* label = labelsCanvas->find("RoofLabel_" + id);
+    ASSERT_TRUE(label && label->activeInHierarchy()) << "the tapped building has no roof label";
+    const engine::RectF r = label->get<engine::ui::RectTransform>()->screenRect();
+    EXPECT_LE(r.bottom(), drawerRect.y + 0.5f) << "the label " << describe(r) << " lies on the drawer";
+    EXPECT_GE(r.y, -0.5f);
 }
 
 // The walkers' speech bubbles over a whole mall: speakers stand on the roofs (where a bubble
