@@ -158,7 +158,13 @@ void MallSpeechBubbleController::lateUpdate() {
     if (camera) root->transform().setRotation(camera->transform().rotation());
     // Nobody placed the faces this frame: the bubbles place themselves, apart from each other.
     if (g_placedFrame == engine::Time::frameCount()) return;
-    auto* canvas = _face.lock() ? _face.lock()->getInParent<engine::ui::Canvas>() : nullptr;
+    // In the units of the speech overlay, which every face shares.
+    engine::ui::Canvas* canvas = nullptr;
+    for (const auto& handle : liveBubbles()) {
+        auto* bubble = handle.lock();
+        auto* face = bubble ? bubble->_face.lock() : nullptr;
+        if ((canvas = face ? face->getInParent<engine::ui::Canvas>() : nullptr)) break;
+    }
     const float scale = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
     const glm::vec2 window(static_cast<float>(std::max(1, engine::Screen::width())),
                            static_cast<float>(std::max(1, engine::Screen::height())));
