@@ -31,25 +31,12 @@ engine::GameObject& overlay() {
     return engine::ui::createCanvas(MallSpeechBubbleController::OverlayName, -10);
 }
 
-// The bubbles already placed this frame, in canvas units (x, y of the lower left, w, h): a
-// bubble placed later moves clear of them.
-struct Placed {
-    int64_t frame = -1;
-    std::vector<glm::vec4> boxes;
-};
-Placed& placedThisFrame() {
-    static Placed placed;
-    const int64_t frame = engine::Time::frameCount();
-    if (placed.frame != frame) {
-        placed.frame = frame;
-        placed.boxes.clear();
-    }
-    return placed;
+// Every bubble alive, so one placement sees them all; and the frame whose faces stand already.
+std::vector<engine::Handle<MallSpeechBubbleController>>& liveBubbles() {
+    static std::vector<engine::Handle<MallSpeechBubbleController>> live;
+    return live;
 }
-
-bool overlaps(const glm::vec4& a, const glm::vec4& b) {
-    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
-}
+int64_t g_placedFrame = -1;
 
 void setScale(engine::Handle<engine::GameObject>& root, float s) {
     if (auto* r = root.lock()) r->transform().setLocalScale(glm::vec3(s));
@@ -71,6 +58,7 @@ void MallSpeechBubbleController::SetDefaultCamera(engine::Camera* camera) { g_de
 engine::Camera* MallSpeechBubbleController::DefaultCamera() { return g_defaultCamera.lock(); }
 
 void MallSpeechBubbleController::awake() {
+    liveBubbles().push_back(handleAs<MallSpeechBubbleController>());
     if (!_bubbleRoot.lock()) {
         auto& root = engine::GameObject::create("BubbleRoot", &gameObject());
         _bubbleRoot = root.handle();
@@ -146,11 +134,19 @@ void MallSpeechBubbleController::onDisable() {
 
 void MallSpeechBubbleController::onDestroy() {
     if (auto* face = _face.lock()) face->destroy();
+    auto& live = liveBubbles();
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [this](const auto& bubble) { return !bubble.alive() || bubble.lock() == this; }),
+               live.end());
+}
+
+engine::Camera* MallSpeechBubbleController::camera() const {
+    engine::Camera* camera = _targetCamera.lock();
+    return camera ? camera : DefaultCamera();
 }
 
 void MallSpeechBubbleController::lateUpdate() {
-    engine::Camera* camera = _targetCamera.lock();
-    if (!camera) camera = DefaultCamera();
+    engine::Camera* camera = this->camera();
     if (!camera && !_cameraWarningIssued) {
         _cameraWarningIssued = true;
         engine::Log::warning(
@@ -160,71 +156,78 @@ void MallSpeechBubbleController::lateUpdate() {
     if (!root) return;
     if (auto* anchor = _headAnchor.lock()) root->transform().setPosition(anchor->transform().position() + _worldOffset);
     if (camera) root->transform().setRotation(camera->transform().rotation());
-    placeFace();
+    // Nobody placed the faces this frame: the bubbles place themselves, apart from each other.
+    if (g_placedFrame == engine::Time::frameCount()) return;
+    // In the units of the speech overlay, which every face shares.
+    engine::ui::Canvas* canvas = nullptr;
+    for (const auto& handle : liveBubbles()) {
+        auto* bubble = handle.lock();
+        auto* face = bubble ? bubble->_face.lock() : nullptr;
+        if ((canvas = face ? face->getInParent<engine::ui::Canvas>() : nullptr)) break;
+    }
+    const float scale = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+    const glm::vec2 window(static_cast<float>(std::max(1, engine::Screen::width())),
+                           static_cast<float>(std::max(1, engine::Screen::height())));
+    PlaceFacesWith({}, window / scale, scale, {});
 }
 
-void MallSpeechBubbleController::placeFace() {
+std::vector<std::optional<glm::vec4>> MallSpeechBubbleController::PlaceFacesWith(
+    const std::vector<MallOverlayPlacement::Spot>& labels, glm::vec2 units, float scale,
+    const std::vector<glm::vec4>& covered) {
+    g_placedFrame = engine::Time::frameCount();
+    std::vector<std::pair<MallSpeechBubbleController*, MallOverlayPlacement::Spot>> shown;
+    for (const auto& handle : liveBubbles()) {
+        MallSpeechBubbleController* bubble = handle.lock();
+        if (!bubble) continue;
+        if (auto spot = bubble->isActiveAndEnabled() ? bubble->faceSpot(units, scale) : std::nullopt)
+            shown.emplace_back(bubble, *spot);
+        else
+            bubble->placeFace(std::nullopt, scale);
+    }
+    // The nearest speakers (lowest on the screen) choose first.
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.second.anchor.y < b.second.anchor.y; });
+    std::vector<MallOverlayPlacement::Spot> bubbles;
+    for (const auto& [bubble, spot] : shown) bubbles.push_back(spot);
+    const auto placed = MallOverlayPlacement::Arrange(labels, bubbles, units, covered);
+    for (size_t i = 0; i < shown.size(); ++i) shown[i].first->placeFace(placed.bubbles[i], scale);
+    return placed.labels;
+}
+
+std::optional<MallOverlayPlacement::Spot> MallSpeechBubbleController::faceSpot(glm::vec2 units, float scale) {
     auto* face = _face.lock();
-    if (!face) return;
-    engine::Camera* camera = _targetCamera.lock();
-    if (!camera) camera = DefaultCamera();
+    engine::Camera* camera = this->camera();
     auto* root = _bubbleRoot.lock();
     const float s = CurrentScale();
-    const int w = std::max(1, engine::Screen::width()), h = std::max(1, engine::Screen::height());
-    if (!camera || !root || s <= 1e-5f || !camera->isActiveAndEnabled()) {
-        if (face->activeSelf()) face->setActive(false);
-        return;
-    }
-    const glm::vec3 v = camera->worldToViewportPoint(root->transform().position(), float(w) / float(h));
-    if (v.z <= 0.0f) {
+    if (!face || !camera || !root || s <= 1e-5f || !camera->isActiveAndEnabled() || units.x <= 0.0f || units.y <= 0.0f)
+        return std::nullopt;
+    // Where the root stands once it has followed its anchor this frame, whichever runs first.
+    auto* anchor = _headAnchor.lock();
+    const glm::vec3 at = anchor ? anchor->transform().position() + _worldOffset : root->transform().position();
+    const glm::vec3 v = camera->worldToViewportPoint(at, units.x / units.y);
+    if (v.z <= 0.0f) return std::nullopt;
+    auto* canvas = face->getInParent<engine::ui::Canvas>();
+    const float own = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+    const glm::vec2 size = face->get<engine::ui::RectTransform>()->sizeDelta() * std::max(s / TargetScale, 0.0f) * own / scale;
+    // Over the speaker's head with a little gap, so the line never hides it.
+    const float gap = 14.0f;
+    const glm::vec2 head{v.x * units.x, (1.0f - v.y) * units.y};
+    return MallOverlayPlacement::Spot{{head.x - size.x / 2, head.y + gap, size.x, size.y}, head};
+}
+
+void MallSpeechBubbleController::placeFace(const std::optional<glm::vec4>& box, float scale) {
+    auto* face = _face.lock();
+    if (!face) return;
+    if (!box) {
         if (face->activeSelf()) face->setActive(false);
         return;
     }
     if (!face->activeSelf()) face->setActive(true);
-    auto* rect = face->get<engine::ui::RectTransform>();
-    const float k = s / TargetScale;
-    face->transform().setLocalScale(glm::vec3(k));
+    face->transform().setLocalScale(glm::vec3(CurrentScale() / TargetScale));
     auto* canvas = face->getInParent<engine::ui::Canvas>();
-    const float unit = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
-    const glm::vec2 units = glm::vec2(static_cast<float>(w), static_cast<float>(h)) / unit;
-    const glm::vec2 size = rect->sizeDelta() * std::max(k, 0.0f);
-    // Over the speaker's head with a little gap, so the line never hides it; whole inside the
-    // window, and clear of the bubbles placed before it (above them, else below).
-    const float gap = 14.0f;
-    glm::vec4 box{v.x * units.x - size.x / 2, (1.0f - v.y) * units.y + gap, size.x, size.y};
-    const auto keepInside = [&](glm::vec4& b) {
-        b.x = std::clamp(b.x, 0.0f, std::max(0.0f, units.x - b.z));
-        b.y = std::clamp(b.y, 0.0f, std::max(0.0f, units.y - b.w));
-    };
-    keepInside(box);
-    auto& placed = placedThisFrame();
-    const auto clear = [&](const glm::vec4& b) {
-        return std::none_of(placed.boxes.begin(), placed.boxes.end(), [&](const glm::vec4& o) { return overlaps(b, o); });
-    };
-    if (!clear(box)) {
-        // The nearest place, over or under one of the others, that is clear of them all.
-        std::vector<glm::vec4> candidates;
-        for (const glm::vec4& o : placed.boxes)
-            for (const float y : {o.y + o.w + 4.0f, o.y - box.w - 4.0f}) {
-                glm::vec4 c = box;
-                c.y = y;
-                keepInside(c);
-                candidates.push_back(c);
-            }
-        const glm::vec4 wanted = box;
-        float best = -1.0f;
-        for (const glm::vec4& c : candidates) {
-            if (!clear(c)) continue;
-            const float distance = std::abs(c.y - wanted.y) + std::abs(c.x - wanted.x);
-            if (best < 0.0f || distance < best) {
-                best = distance;
-                box = c;
-            }
-        }
-    }
-    placed.boxes.push_back(box);
+    const float own = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+    auto* rect = face->get<engine::ui::RectTransform>();
     rect->setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    rect->setAnchoredPosition({box.x + box.z / 2, box.y});
+    rect->setAnchoredPosition(glm::vec2(box->x + box->z / 2, box->y) * scale / own);
 }
 
 }  // namespace Drevikon::Mall::Speech

@@ -5,7 +5,13 @@
 // The bubble's root is a 3D object whose scale carries the animation (0.015 when fully shown);
 // its face is drawn by the interface: a panel with the line on the speech overlay, placed each
 // frame where the root projects and scaled with it. Main thread only.
+//
+// The faces are placed together once a frame (MallOverlayPlacement): by whoever draws other
+// overlays over the world through PlaceFacesWith, else by the first bubble to come late in
+// the frame, so no face covers another and each stays whole inside the window.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -13,6 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/tasks/Tasks.h"
+#include "mall/bubbles/MallOverlayPlacement.h"
 
 namespace engine {
 class Camera;
@@ -40,6 +47,13 @@ public:
     static void SetDefaultCamera(engine::Camera* camera);
     static engine::Camera* DefaultCamera();
 
+    // Places every shown face for this frame, after the labels given and clear of the covered
+    // boxes, and gives back where each label stands (see MallOverlayPlacement). Everything is in
+    // units of a canvas of that scale (window pixels per unit) and size, y up.
+    static std::vector<std::optional<glm::vec4>> PlaceFacesWith(const std::vector<MallOverlayPlacement::Spot>& labels,
+                                                                glm::vec2 units, float scale,
+                                                                const std::vector<glm::vec4>& covered);
+
     void SetupAnchor(engine::GameObject* anchor, engine::Camera* camera);
     void SetCamera(engine::Camera* camera);
     void ShowBubble(const std::string& icon, const std::string& text, float duration);
@@ -60,7 +74,11 @@ protected:
 private:
     engine::Task<> display(std::string text, float duration);
     void ensureFace();
-    void placeFace();
+    engine::Camera* camera() const;
+    // Where the face wants to stand this frame in units of that scale, none while it shows
+    // nothing; and standing it there (none: hidden).
+    std::optional<MallOverlayPlacement::Spot> faceSpot(glm::vec2 units, float scale);
+    void placeFace(const std::optional<glm::vec4>& box, float scale);
 
     // Set in the scene:
     engine::Handle<engine::GameObject> _bubbleRoot;

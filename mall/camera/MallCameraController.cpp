@@ -38,6 +38,10 @@ void MallCameraController::SetBottomUiFraction(float fraction) {
     _bottomUiFraction = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
 }
 
+void MallCameraController::SetTopUiFraction(float fraction) {
+    _topUiFraction = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
+}
+
 float MallCameraController::heightLow() const { return std::min(_settings.minHeight, _settings.maxHeight); }
 float MallCameraController::heightHigh() const { return std::max(_settings.minHeight, _settings.maxHeight); }
 float MallCameraController::clampHeight(float h) const { return std::clamp(h, heightLow(), heightHigh()); }
@@ -75,8 +79,9 @@ void MallCameraController::ClampFocusToBounds() {
 
 void MallCameraController::FrameAboveBottomUi(glm::vec3 point, float fieldOfViewDegrees) {
     const float pitch = std::max(GetPitchForHeight(_height), MinPlacedPitch) * DegToRad;
-    // The free part's middle lies this far above the screen's middle, in half-heights.
-    const float up = std::clamp(_bottomUiFraction, 0.0f, 0.95f);
+    // The free part's middle lies this far above the screen's middle, in half-heights (below
+    // it when the top interface is the taller).
+    const float up = std::clamp(_bottomUiFraction - _topUiFraction, -0.95f, 0.95f);
     const float halfFov = std::clamp(fieldOfViewDegrees, 1.0f, 170.0f) * 0.5f * DegToRad;
     const float above = std::atan(std::tan(halfFov) * up);
     // Rays below the horizon by the pitch (the middle) and by the pitch less that angle.

@@ -71,9 +71,14 @@ public:
     float CurrentHeight() const { return _curHeight; }
     float BottomUiFraction() const { return _bottomUiFraction; }
     void SetBottomUiFraction(float fraction);
+    // The part of the screen height the interface along the top covers (the top bar and the
+    // title): a framed building stands below it, with room for its roof label.
+    float TopUiFraction() const { return _topUiFraction; }
+    void SetTopUiFraction(float fraction);
 
-    // Moves the focus so the ground point shows in the middle of the screen's part above the
-    // bottom interface (the open drawer), for a camera of that vertical field of view.
+    // Moves the focus so the ground point shows in the middle of the screen's part between the
+    // top interface and the bottom interface (the open drawer), for a camera of that vertical
+    // field of view.
     void FrameAboveBottomUi(glm::vec3 point, float fieldOfViewDegrees);
     void ResetToDefault();
     float GetPitchForHeight(float height) const;
@@ -107,6 +112,7 @@ private:
     engine::Handle<MallZoneService> _zoneService;
     std::function<MallPointerFrame()> _pointerSource;
     float _bottomUiFraction = 0.0f;
+    float _topUiFraction = 0.0f;
     // Not saved:
     float _focusX = 0.0f, _focusZ = 0.0f, _height = 37.0f;
     float _curFocusX = 0.0f, _curFocusZ = 0.0f, _curHeight = 37.0f;

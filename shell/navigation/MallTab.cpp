@@ -12,6 +12,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
+#include "mall/bubbles/MallSpeechBubbleController.h"
 #include "mall/buildings/MallBuildingService.h"
 #include "mall/camera/MallCameraController.h"
 #include "mall/drawer/MallBuildingWorldUI.h"
@@ -122,7 +123,7 @@ void MallRoofLabels::lateUpdate() {
     std::vector<std::pair<Entry*, LabelSpot>> spots;
     for (auto& entry : _entries)
         if (auto spot = wanted(entry, *camera, units)) spots.emplace_back(&entry, *spot);
-    std::stable_sort(spots.begin(), spots.end(), [](const auto& a, const auto& b) { return a.second.roof.y < b.second.roof.y; });
+    std::stable_sort(spots.begin(), spots.end(), [](const auto& a, const auto& b) { return a.second.anchor.y < b.second.anchor.y; });
     std::vector<LabelSpot> asked;
     for (const auto& [entry, spot] : spots) asked.push_back(spot);
     std::vector<glm::vec4> covered;
@@ -134,7 +135,8 @@ void MallRoofLabels::lateUpdate() {
         const engine::RectF r = rect->screenRect();
         covered.push_back({r.x / scale, (screen.y - r.bottom()) / scale, r.width / scale, r.height / scale});
     }
-    const auto placed = Arrange(asked, units, covered);
+    // The speech bubbles stand with the labels, so neither covers the other.
+    const auto placed = Mall::Speech::MallSpeechBubbleController::PlaceFacesWith(asked, units, scale, covered);
     for (size_t i = 0; i < spots.size(); ++i) {
         GameObject* label = spots[i].first->label.lock();
         if (!label) continue;
@@ -185,57 +187,7 @@ std::optional<MallRoofLabels::LabelSpot> MallRoofLabels::wanted(Entry& entry, en
 
 std::vector<std::optional<glm::vec4>> MallRoofLabels::Arrange(const std::vector<LabelSpot>& spots, glm::vec2 units,
                                                               const std::vector<glm::vec4>& covered) {
-    const auto inside = [&](glm::vec4 b) {
-        b.x = std::clamp(b.x, 0.0f, std::max(0.0f, units.x - b.z));
-        b.y = std::clamp(b.y, 0.0f, std::max(0.0f, units.y - b.w));
-        return b;
-    };
-    const auto overlaps = [](const glm::vec4& a, const glm::vec4& b) {
-        return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
-    };
-    std::vector<glm::vec4> taken = covered;
-    // A spot is good when it is clear of the labels placed before and its foot is nearer its
-    // own roof than any other building's, so it still names the building under it.
-    const auto good = [&](const glm::vec4& b, size_t own) {
-        if (std::any_of(taken.begin(), taken.end(), [&](const glm::vec4& o) { return overlaps(b, o); })) return false;
-        const glm::vec2 foot{b.x + b.z / 2, b.y};
-        const float mine = glm::distance(foot, spots[own].roof);
-        for (size_t other = 0; other < spots.size(); ++other)
-            if (other != own && glm::distance(foot, spots[other].roof) <= mine) return false;
-        return true;
-    };
-    std::vector<std::optional<glm::vec4>> placed;
-    for (size_t i = 0; i < spots.size(); ++i) {
-        const glm::vec4 wish = inside(spots[i].box);
-        std::optional<glm::vec4> chosen;
-        if (good(wish, i)) {
-            chosen = wish;
-        } else {
-            // Up over one of the placed labels, or beside it at the height wished; never down,
-            // where the label would cover its own building.
-            std::vector<glm::vec4> candidates;
-            for (const glm::vec4& o : taken) {
-                candidates.push_back({wish.x, o.y + o.w + LabelSpacing, wish.z, wish.w});
-                candidates.push_back({o.x - wish.z - LabelSpacing, wish.y, wish.z, wish.w});
-                candidates.push_back({o.x + o.z + LabelSpacing, wish.y, wish.z, wish.w});
-                candidates.push_back({o.x - wish.z - LabelSpacing, o.y + o.w + LabelSpacing, wish.z, wish.w});
-                candidates.push_back({o.x + o.z + LabelSpacing, o.y + o.w + LabelSpacing, wish.z, wish.w});
-            }
-            float best = 0.0f;
-            for (glm::vec4 c : candidates) {
-                c = inside(c);
-                if (c.y < wish.y - 0.5f || !good(c, i)) continue;
-                const float distance = glm::distance(glm::vec2(c), glm::vec2(wish));
-                if (!chosen || distance < best) {
-                    chosen = c;
-                    best = distance;
-                }
-            }
-        }
-        if (chosen) taken.push_back(*chosen);
-        placed.push_back(chosen);
-    }
-    return placed;
+    return Mall::Speech::MallOverlayPlacement::Arrange(spots, {}, units, covered).labels;
 }
 
 std::optional<float> MallRoofLabels::ScreenTopOf(GameObject* building, engine::Camera& camera, float aspect) {
@@ -329,14 +281,26 @@ void MallTabDriver::setMallTabActive(bool active) {
     }
 }
 
-void MallTabDriver::followDrawerTop() {
+void MallTabDriver::SetTopInterface(const std::vector<GameObject*>& parts) {
+    _topInterface.clear();
+    for (GameObject* part : parts)
+        if (part) _topInterface.push_back(part->handle());
+}
+
+void MallTabDriver::followInterfaceEdges() {
+    auto* camera = _camera.lock();
+    const glm::vec2 screen = UISystem::screenSize();
+    if (!camera || screen.y <= 0.0f) return;
+    UISystem::ensureLayout();
+    float top = 0.0f;
+    for (const auto& handle : _topInterface)
+        if (GameObject* part = handle.lock(); part && part->activeInHierarchy())
+            if (auto* rect = part->get<RectTransform>()) top = std::max(top, rect->screenRect().bottom());
+    camera->SetTopUiFraction(top / screen.y);
     // The drawer lies over the tab's panel, which ends above the tab bar: the strip the camera
     // leaves alone is measured from the screen's bottom edge to the drawer's top edge.
-    auto* camera = _camera.lock();
     GameObject* drawer = _drawer.lock();
-    const glm::vec2 screen = UISystem::screenSize();
-    if (!camera || !drawer || !drawer->activeInHierarchy() || screen.y <= 0.0f) return;
-    UISystem::ensureLayout();
+    if (!drawer || !drawer->activeInHierarchy()) return;
     const engine::RectF rect = drawer->get<RectTransform>()->screenRect();
     camera->SetBottomUiFraction(1.0f - rect.y / screen.y);
 }
@@ -345,7 +309,7 @@ void MallTabDriver::update() {
     const glm::vec2 screen = UISystem::screenSize();
     _tracker.SetScreenSize(screen.x, screen.y);
     _lastFrame = _tracker.EndFrame();
-    followDrawerTop();
+    followInterfaceEdges();
     // The camera first: it reads the release and knows whether the gesture was a drag.
     if (auto* camera = _camera.lock()) camera->Tick(_lastFrame, engine::Time::deltaTime());
     // A pinch is no drag to the camera, yet the finger lifted at its end is no tap either.
@@ -406,16 +370,18 @@ MallTab::Built MallTab::Build(engine::Camera& camera, GameObject& mallPanel, Nav
     labels.Bind(&camera, plots);
     // What the mall tab draws over the world: the bar, its strip and the title above, the tab
     // bar (or rail) and the drawer with its button below.
-    std::vector<GameObject*> covers{mallPanel.find("TitlePlate"), built.drawer.drawer,
+    std::vector<GameObject*> top{mallPanel.find("TitlePlate")};
+    std::vector<GameObject*> covers{built.drawer.drawer,
                                     built.drawer.toggleButton ? &built.drawer.toggleButton->gameObject() : nullptr};
     if (GameObject* mainView = mallPanel.parent()) {
         if (GameObject* strip = mainView->find(ShellInterface::BoardStripName))
-            for (const auto& part : strip->children()) covers.push_back(part.get());
+            for (const auto& part : strip->children()) top.push_back(part.get());
         if (GameObject* safeArea = mainView->parent()) {
-            covers.push_back(safeArea->find(ShellInterface::HudName));
+            top.push_back(safeArea->find(ShellInterface::HudName));
             covers.push_back(safeArea->find(ShellScene::TabBarName));
         }
     }
+    covers.insert(covers.end(), top.begin(), top.end());
     labels.SetCovers(covers);
 
     auto& driverObject = GameObject::create(DriverName);
@@ -430,6 +396,7 @@ MallTab::Built MallTab::Build(engine::Camera& camera, GameObject& mallPanel, Nav
     built.driver = &driverObject.add<MallTabDriver>();
     built.driver->Bind({built.camera, built.input, built.drawer, &labels, &tabs});
     built.driver->SetGround(engine::SceneManager::findObject(ShellScene::WorldName));
+    built.driver->SetTopInterface(top);
     driverObject.setActive(true);
     return built;
 }

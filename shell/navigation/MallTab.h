@@ -22,6 +22,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "mall/bubbles/MallOverlayPlacement.h"
 #include "mall/camera/MallPointerTracker.h"
 #include "mall/drawer/MallBuildingsDrawerUI.h"
 #include "mall/input/MallWorldTargets.h"
@@ -69,7 +70,9 @@ private:
 // building's label stands where it wants; a farther one moves up or aside, clear of the
 // placed ones and whole inside the window, to the nearest spot still nearer its own roof than
 // any other; one with no such spot is hidden for the frame. Labels also keep clear of the
-// interface drawn over the world (the top bar, the title, the tab bar, the open drawer).
+// interface drawn over the world (the top bar, the title, the tab bar, the open drawer), and
+// the walkers' speech bubbles are placed with them, clear of the labels, each other and the
+// interface.
 class MallRoofLabels final : public engine::Component {
 public:
     static constexpr float DefaultRoofHeight = 3.5f;  // above a plot whose model has no view
@@ -80,11 +83,8 @@ public:
 
     // Where a label wants to stand, in canvas units with y up: its box (x, y of the lower left
     // corner, width, height) and its building's roof (the roof's x, the building's highest point).
-    struct LabelSpot {
-        glm::vec4 box{0.0f};
-        glm::vec2 roof{0.0f};
-    };
-    static constexpr float LabelSpacing = 6.0f;  // canvas units between two labels moved apart
+    using LabelSpot = Mall::Speech::MallOverlayPlacement::Spot;
+    static constexpr float LabelSpacing = Mall::Speech::MallOverlayPlacement::LabelSpacing;
     // Where each label stands inside a canvas of that size, in the order given (the nearest
     // building first), clear of the covered boxes; none for a label that finds no spot.
     static std::vector<std::optional<glm::vec4>> Arrange(const std::vector<LabelSpot>& spots, glm::vec2 units,
@@ -144,6 +144,9 @@ public:
     // The scene's avatar and shops unless set otherwise (null: none).
     void SetAvatar(Mall::WorldInput::IMallAvatarMover* avatar);
     void SetShopDirectory(const Mall::WorldInput::IMallShopDirectory* shops);
+    // The interface along the window's top (the bar, its strip, the title): the camera frames a
+    // tapped building below its lowest edge.
+    void SetTopInterface(const std::vector<engine::GameObject*>& parts);
     // A frame's pointer input as the camera and the taps got it (tests, diagnostics).
     const Mall::CameraControl::MallPointerFrame& LastFrame() const { return _lastFrame; }
 
@@ -156,13 +159,14 @@ protected:
 
 private:
     void setMallTabActive(bool active);
-    void followDrawerTop();
+    void followInterfaceEdges();
 
     engine::Handle<Mall::CameraControl::MallCameraController> _camera;
     engine::Handle<Mall::WorldInput::MallWorldInputController> _input;
     engine::Handle<engine::GameObject> _drawer;
     engine::Handle<MallRoofLabels> _labels;
     engine::Handle<NavigationTabManager> _tabs;
+    std::vector<engine::Handle<engine::GameObject>> _topInterface;
     Mall::CameraControl::MallPointerTracker _tracker;
     Mall::CameraControl::MallPointerFrame _lastFrame;
     MallPhysicsRayCaster _rayCaster;

@@ -447,4 +447,33 @@ TEST_F(MallCamera, ABuildingFramedAboveTheDrawerShowsInTheMiddleOfTheFreePart) {
     EXPECT_NEAR(cam.TargetFocus().z, building.z, 1e-4);
 }
 
+// With interface along the top as well, the building shows in the middle of the part between
+// the two: in the screen's middle when they are as tall, below it when the top is the taller.
+TEST_F(MallCamera, ABuildingFramedBetweenTheTopInterfaceAndTheDrawerShowsInTheMiddleBetweenThem) {
+    auto& cam = make();
+    const glm::vec3 building(2.0f, 0.0f, 3.0f);
+    struct Case {
+        const char* name;
+        float top, bottom;
+    } cases[] = {{"top and drawer alike", 0.3f, 0.3f}, {"a tall top, no drawer", 0.2f, 0.0f}, {"a short top, the drawer", 0.2f, 0.52f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cam.SetTopUiFraction(c.top);
+        cam.SetBottomUiFraction(c.bottom);
+        cam.FrameAboveBottomUi(building, 45.0f);
+        // The ray through the middle of the free part, (bottom - top) half-heights above the
+        // screen's middle, meets the ground at the building.
+        const float h = cam.TargetHeight();
+        const float pitch = cam.GetPitchForHeight(h) * MallCameraController::DegToRad;
+        const glm::vec3 eye = cam.PositionForPose(cam.TargetFocus().x, cam.TargetFocus().z, h);
+        const float above = std::atan(std::tan(22.5f * MallCameraController::DegToRad) * (c.bottom - c.top));
+        EXPECT_NEAR(eye.z + eye.y / std::tan(pitch - above), building.z, 1e-3);
+        EXPECT_NEAR(cam.TargetFocus().x, building.x, 1e-4);
+    }
+    cam.SetTopUiFraction(std::nanf(""));
+    EXPECT_EQ(cam.TopUiFraction(), 0.0f);
+    cam.SetTopUiFraction(3.0f);
+    EXPECT_EQ(cam.TopUiFraction(), 1.0f);
+}
+
 }  // namespace

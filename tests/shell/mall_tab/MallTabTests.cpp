@@ -5,6 +5,8 @@
 // go to $PELLUCINE_TEST_ARTIFACTS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,15 +18,19 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render3d/Camera.h"
+#include "engine/render3d/MeshRenderer.h"
 #include "engine/ui/widgets/ScrollRect.h"
+#include "mall/bubbles/MallSpeechBubbleController.h"
 #include "mall/buildings/MallBuildingService.h"
 #include "mall/camera/MallCameraController.h"
 #include "mall/drawer/MallBuildingsDrawerToggle.h"
 #include "mall/drawer/MallBuildingsPanelUI.h"
 #include "mall/input/MallWorldTargets.h"
 #include "mall/plots/MallBuildingPlot.h"
+#include "mall/navigation/MallWandererAgent.h"
 #include "mall/plots/MallBuildingView.h"
 #include "mall/population/MallPlayerAvatarController.h"
+#include "mall/population/MallPopulationController.h"
 #include "mall/zones/MallZoneService.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "shell/navigation/MallTab.h"
@@ -456,6 +462,156 @@ TEST_P(MallTabSizes, RoofLabelsOfAWholeMallStandApartEachNearestItsBuilding) {
         shoot(std::string("mall_roof_labels_whole_mall_") + view.name + "_" + GetParam().name);
     }
     EXPECT_GE(mostShown, 2u) << "the views never had two roof labels to keep apart";
+}
+
+// A tap on a building at every window size: the drawer opens and, once the camera has eased,
+// the building stands whole in the part of the window the drawer leaves free, its roof label
+// above it and clear of the drawer.
+TEST_P(MallTabSizes, ATappedBuildingStandsAboveTheDrawerItOpened) {
+    startGame(GetParam().width, GetParam().height);
+    ASSERT_TRUE(openMall()) << "the mall tab did not settle";
+    const std::string id = MallBuildingService::RestaurantId;
+    MallBuildingPlot* restaurant = plot(id);
+    ASSERT_NE(restaurant, nullptr);
+    ASSERT_NE(restaurant->CurrentBuilding(), nullptr);
+    auto* drawer = find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/Toggle")
+                       ->get<Drevikon::Mall::UI::MallBuildingsDrawerToggle>();
+    ASSERT_FALSE(drawer->IsOpen());
+    const glm::vec2 house = screenPointOf(restaurant->transform().position() + glm::vec3(0, 1.2f, 0));
+    ASSERT_FALSE(engine::ui::UISystem::isPointerOverUI(house)) << "the restaurant is under the interface";
+    tapAt(house);
+    ASSERT_TRUE(stepUntil([&] { return drawer->IsOpen(); }, kStateTimeout)) << "the tap opened no drawer";
+    ASSERT_TRUE(stepUntil([&] {
+        auto* c = controller();
+        return glm::distance(c->FocusPoint(), c->TargetFocus()) < 0.01f && std::abs(c->CurrentHeight() - c->TargetHeight()) < 0.01f;
+    }, kStateTimeout)) << "the camera did not settle";
+    step(5);
+    shoot(std::string("mall_drawer_at_tapped_building_") + GetParam().name);
+    engine::ui::UISystem::ensureLayout();
+    const engine::RectF drawerRect =
+        find("SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/MallBuildingsDrawer/Drawer")->get<engine::ui::RectTransform>()->screenRect();
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    engine::GameObject& building = restaurant->CurrentBuilding()->gameObject();
+    // The building's drawn parts: their highest and lowest points on the screen.
+    float lowest = 0.0f;
+    for (auto* renderer : building.getAllInChildren<engine::MeshRenderer>(false)) {
+        const engine::Bounds b = renderer->worldBounds();
+        if (b.empty()) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
+            lowest = std::max(lowest, screenPointOf(p).y);
+        }
+    }
+    const auto top = Drevikon::UI::MallRoofLabels::ScreenTopOf(&building, *camera(), aspect);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_GE(*top * static_cast<float>(size.y), 0.0f) << "the building's top is off the window";
+    EXPECT_LE(lowest, drawerRect.y + 0.5f) << "the building hides behind the drawer, whose top is at " << drawerRect.y;
+    engine::GameObject* labelsCanvas = engine::SceneManager::findObject(MallTab::LabelsCanvasName);
+    ASSERT_NE(labelsCanvas, nullptr);
+    engine::GameObject* label = labelsCanvas->find("RoofLabel_" + id);
+    ASSERT_TRUE(label && label->activeInHierarchy()) << "the tapped building has no roof label";
+    const engine::RectF r = label->get<engine::ui::RectTransform>()->screenRect();
+    EXPECT_LE(r.bottom(), drawerRect.y + 0.5f) << "the label " << describe(r) << " lies on the drawer";
+    EXPECT_GE(r.y, -0.5f);
+}
+
+// The walkers' speech bubbles over a whole mall: speakers stand on the roofs (where a bubble
+// would lie on the roof label), two on one spot, one at the window's top edge and one at its
+// side. Every bubble shown keeps off the roof labels, the other bubbles and the interface over
+// the world, whole inside the window, at the window's size and again after a live resize to
+// the next size.
+TEST_P(MallTabSizes, SpeechBubblesKeepOffTheRoofLabelsEachOtherAndTheInterface) {
+    using Drevikon::Mall::Speech::MallSpeechBubbleController;
+    startGame(GetParam().width, GetParam().height);
+    ASSERT_TRUE(openMall()) << "the mall tab did not settle";
+    auto* service = MallBuildingService::Instance();
+    for (auto* p : MallTab::ScenePlots()) service->SetBuildingLevel(p->BuildingId(), 2);
+    step(5);
+    // The walkers stand still and keep quiet but for the lines the test gives them.
+    for (auto* population : engine::SceneManager::findObjectsOfType<Drevikon::Mall::Population::MallPopulationController>())
+        population->setEnabled(false);
+    for (auto* walker : engine::SceneManager::findObjectsOfType<Drevikon::Mall::Navigation::MallWandererAgent>()) walker->setEnabled(false);
+    const auto bubbles = engine::SceneManager::findObjectsOfType<MallSpeechBubbleController>();
+    ASSERT_GE(bubbles.size(), 4u) << "the mall has too few walkers to speak";
+    // The roofs in view, nearest first, where the speakers go.
+    std::vector<glm::vec3> roofs;
+    for (auto* p : MallTab::ScenePlots()) {
+        if (!p->CurrentBuilding()) continue;
+        const glm::vec3 roof = p->CurrentBuilding()->RoofUIPivot().transform().position();
+        const glm::vec2 at = screenPointOf(roof);
+        if (at.x > 0 && at.y > 0 && at.x < static_cast<float>(size.x) && at.y < static_cast<float>(size.y)) roofs.push_back(roof);
+    }
+    ASSERT_GE(roofs.size(), 2u) << "too few roofs in view";
+    std::vector<engine::GameObject*> speakers;
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+        auto& speaker = engine::GameObject::create("TestSpeaker_" + std::to_string(i));
+        const glm::vec3 offset = bubbles[i]->WorldOffset();
+        glm::vec3 at = roofs[i == 0 ? 0 : (i - 1) % roofs.size()] - offset;  // the first two share a roof
+        if (i + 2 == bubbles.size()) at = roofs.front() + glm::vec3(0, 40, 0);  // high above: at the window's top
+        if (i + 1 == bubbles.size()) at = roofs.front() + glm::vec3(-60, 0, 0);  // far aside: at the window's edge
+        speaker.transform().setLocalPosition(at);
+        bubbles[i]->SetupAnchor(&speaker, nullptr);
+        bubbles[i]->ShowBubble("", "Have you seen the new tailor's shop?", 600.0f);
+        speakers.push_back(&speaker);
+    }
+    ASSERT_TRUE(stepUntil([&] {
+        return std::all_of(bubbles.begin(), bubbles.end(), [](auto* b) { return b->CurrentScale() == MallSpeechBubbleController::TargetScale; });
+    }, kStateTimeout));
+
+    const auto check = [&](const std::string& name) {
+        SCOPED_TRACE(name);
+        step(3);
+        engine::ui::UISystem::ensureLayout();
+        const auto overlaps = [](const engine::RectF& a, const engine::RectF& b) {
+            return a.x < b.right() - 0.5f && b.x < a.right() - 0.5f && a.y < b.bottom() - 0.5f && b.y < a.bottom() - 0.5f;
+        };
+        std::vector<engine::RectF> labels;
+        engine::GameObject* labelsCanvas = engine::SceneManager::findObject(MallTab::LabelsCanvasName);
+        ASSERT_NE(labelsCanvas, nullptr);
+        for (const auto& child : labelsCanvas->children())
+            if (child->activeInHierarchy()) labels.push_back(child->get<engine::ui::RectTransform>()->screenRect());
+        EXPECT_FALSE(labels.empty()) << "no roof label shown";
+        engine::GameObject* overlay = engine::SceneManager::findObject(MallSpeechBubbleController::OverlayName);
+        ASSERT_NE(overlay, nullptr);
+        std::vector<engine::RectF> faces;
+        for (const auto& child : overlay->children())
+            if (child->activeInHierarchy()) faces.push_back(child->get<engine::ui::RectTransform>()->screenRect());
+        EXPECT_GE(faces.size(), bubbles.size() / 2) << "most bubbles find a place";
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const engine::RectF& r = faces[i];
+            SCOPED_TRACE("bubble " + describe(r));
+            EXPECT_GE(r.x, -0.5f);
+            EXPECT_GE(r.y, -0.5f);
+            EXPECT_LE(r.right(), static_cast<float>(size.x) + 0.5f);
+            EXPECT_LE(r.bottom(), static_cast<float>(size.y) + 0.5f);
+            for (const engine::RectF& label : labels) EXPECT_FALSE(overlaps(r, label)) << "covers the roof label " << describe(label);
+            for (size_t j = i + 1; j < faces.size(); ++j) EXPECT_FALSE(overlaps(r, faces[j])) << "covers the bubble " << describe(faces[j]);
+            for (const char* part : {"SafeAreaRoot/DrevikonHud", "SafeAreaRoot/BottomNavPanel",
+                                     "SafeAreaRoot/MainViewContainer/Mall3DFloatingPanel/TitlePlate",
+                                     "SafeAreaRoot/MainViewContainer/BoardHudStrip/EnergyPanel"}) {
+                const engine::RectF o = find(part)->get<engine::ui::RectTransform>()->screenRect();
+                EXPECT_FALSE(overlaps(r, o)) << "lies under " << part << " " << describe(o);
+            }
+        }
+        // Their lines are readable: at least 11 px tall.
+        for (engine::GameObject* canvas : {labelsCanvas, overlay})
+            for (auto* label : canvas->getAllInChildren<engine::ui::Label>(false)) {
+                if (!label->gameObject().activeInHierarchy() || label->text().empty()) continue;
+                const float pixels = label->fontSizeUsed() * canvas->get<engine::ui::Canvas>()->scaleFactor() *
+                                     label->gameObject().transform().lossyScale().y;
+                EXPECT_GE(pixels, 11.0f) << label->gameObject().parent()->name() << " \"" << label->text() << "\"";
+            }
+        shoot("mall_bubbles_and_labels_" + name);
+    };
+    check(GetParam().name);
+    // A live resize to the next size: the bubbles and labels find their places again.
+    size_t index = 0;
+    while (index < std::size(kEverySize) && kEverySize[index].width != GetParam().width) ++index;
+    const ScreenSize& next = kEverySize[(index + 1) % std::size(kEverySize)];
+    resize(next.width, next.height);
+    step(10);
+    check(std::string(GetParam().name) + "_resized_to_" + next.name);
+    for (auto* speaker : speakers) speaker->destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MallTabSizes, ::testing::ValuesIn(kEverySize),
