@@ -74,7 +74,7 @@ struct Board {
         }
         bus->Fire<Msg::LoadedGameMessage>();
     }
-    ~Board() { DiContainer::Clear(); }
+    ~Board() { engine::GlobalResets::resetAll(); }
 
     std::optional<GridPoint> freeCell() const {
         for (GridPoint p : model->UnlockedCells)
@@ -160,7 +160,6 @@ void BM_GeneratorFrame(benchmark::State& state) {
         DiContainer::Update();
     }
     state.counters["generators"] = static_cast<double>(board.model->AllGenerators.size());
-    engine::Time::setClock(nullptr);
 }
 BENCHMARK(BM_GeneratorFrame);
 

@@ -11,7 +11,6 @@
 #include "bench/Render3DBench.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/UI.h"
 #include "mall/plots/MallBuildingPlot.h"
@@ -19,6 +18,7 @@
 #include "mixer/factory/MorbleFactory.h"
 #include "mixer/factory/OutlinePostProcessRendererFeature.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Globals.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -57,7 +57,7 @@ void BM_MallFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["morbles"] = Halvane::MorbleMixer3D::MorbleFactory::Default() ? 1 : 0;
-    engine::SceneManager::reset();
+    testing_support::resetGlobals();  // the mall goes while the context is still there
     view.reset();
 }
 // The CPU column is the whole process's: the software renderer's own threads do most of the

@@ -13,6 +13,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/render3d/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
@@ -165,18 +166,14 @@ struct InstalledCatalogue {
     bool ok = false;
     InstalledCatalogue() {
         engine::Log::setConsoleEnabled(false);
+        engine::GlobalResets::resetAll();
         UseShippedResources();
         engine::Time::setClock(clock);
-        engine::SceneManager::reset();
         MorbleFactory::SetDefault(MorbleFactory::Load());
         ok = MorbleFactory::Default() != nullptr && MorbleCharacter3D::FromDescriptor(Showcase()) != nullptr;
         engine::SceneManager::flushDestroyed();  // the warm-up build
     }
-    ~InstalledCatalogue() {
-        engine::SceneManager::reset();
-        MorbleFactory::SetDefault(nullptr);
-        engine::Time::setClock(nullptr);
-    }
+    ~InstalledCatalogue() { engine::GlobalResets::resetAll(); }
     void frame() {
         clock->advance(1.0 / 60);
         engine::FrameLoop::tick();
@@ -238,7 +235,7 @@ void BM_RenderTwelveCharacters(benchmark::State& state) {
     state.counters["drawCalls"] = view->renderer3d->lastStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(view->renderer3d->lastStats().triangles);
     characters.clear();
-    engine::SceneManager::reset();  // the camera lets go of its target while the context lives
+    engine::GlobalResets::resetAll();  // the camera lets go of its target while the context lives
 }
 BENCHMARK(BM_RenderTwelveCharacters)->ArgName("merged")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -20,8 +20,8 @@
 #include "engine/nav/PathFollower.h"
 #include "engine/nav/PathSearch.h"
 #include "engine/nav/Pathfinder.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ BENCHMARK(BM_AvoidanceStep32)->Unit(benchmark::kMicrosecond)->Apply(bench::withM
 void BM_WalkingTick32(benchmark::State& state) {
     // The whole frame of the walking system on a 20 x 20 revealed area (48 x 48 cells): 32
     // walkers with avoidance crossing it, each sent on when it arrives.
-    engine::SceneManager::reset();
+    engine::GlobalResets::resetAll();
     auto& system = engine::GameObject::create("Pathfinder").add<engine::Pathfinder>();
     engine::GridGraph& graph = system.addGridGraph();
     graph.setDimensions(48, 48, 0.5f);
@@ -224,7 +224,7 @@ void BM_WalkingTick32(benchmark::State& state) {
         for (engine::PathFollower* f : walkers)
             if (f->reachedDestination() || f->pathFailed()) f->setDestination(-f->destination());
     }
-    engine::SceneManager::reset();
+    engine::GlobalResets::resetAll();
 }
 BENCHMARK(BM_WalkingTick32)->Unit(benchmark::kMicrosecond)->Apply(bench::withMin);
 

@@ -20,6 +20,7 @@
 #include "orders/pool/CustomerPoolManager.h"
 #include "orders/service/CustomerOrderService.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Globals.h"
 #include "tests/support/LoopbackBackend.h"
 #include "bench/BenchStats.h"
 
@@ -34,7 +35,6 @@ struct OrdersBench {
     OrdersBench() {
         engine::Log::setConsoleEnabled(false);
         testing_support::resetEngine(clock);
-        DiContainer::Clear();
         Blendora::Game::Messages::RegisterBoardMessages();
         DiContainer::Register<Blendora::Core::Messages::IMessageBus, Blendora::Core::Messages::MessageBus>().AsSingleton();
         DiContainer::Register<Blendora::Game::Field::FieldLogicModel>().AsSingleton();
@@ -53,7 +53,6 @@ struct OrdersBench {
         options.url = backend.url();
         options.anonKey = backend.anonKey();
         client = std::make_unique<engine::backend::BackendClient>(options);
-        CustomerPoolManager::Instance().ResetForTests();
         CustomerPoolManager::SetClientSource([this] { return client.get(); });
         auto& object = engine::GameObject::create("Orders");
         service = &object.add<CustomerOrderService>();
@@ -62,11 +61,7 @@ struct OrdersBench {
         testing_support::stepFramesUntil([this] { return service->IsInitialized(); }, [this] { testing_support::stepFrame(*clock); });
         CustomerPoolManager::SetClientSource({});  // every draw from here on is local
     }
-    ~OrdersBench() {
-        testing_support::resetEngine(clock);
-        DiContainer::Clear();
-        CustomerPoolManager::Instance().ResetForTests();
-    }
+    ~OrdersBench() { testing_support::resetGlobals(); }
     void fillBoard() {
         for (int row = 0; row < 9; ++row)
             for (int column = 0; column < 7; ++column) {

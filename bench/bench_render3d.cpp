@@ -11,7 +11,7 @@
 #include "bench/Render3DBench.h"
 #include "engine/log/Log.h"
 #include "engine/render3d/SkinnedMeshRenderer.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/globals/GlobalResets.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ Tubes buildTubes(int count, int extraBones) {
 }
 
 void renderTubes(benchmark::State& state, int count, bool cpu) {
-    engine::SceneManager::reset();
+    engine::GlobalResets::resetAll();
     std::string why;
     auto view = bench_render3d::makeOffscreenView(512, 512, &why);
     if (!view) {
@@ -108,7 +108,7 @@ void renderTubes(benchmark::State& state, int count, bool cpu) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["cpu_skinned"] = stats.cpuSkinned;
-    engine::SceneManager::reset();  // the camera's target goes while the context is still there
+    engine::GlobalResets::resetAll();  // the camera's target and the textures go while the context is still there
     view.reset();
 }
 

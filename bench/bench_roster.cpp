@@ -13,8 +13,8 @@
 #include "bench/BenchStats.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "roster/graphql/GraphQLReplies.h"
 #include "roster/model/MorbleCollectionSO.h"
 #include "roster/services/MorbleInventoryService.h"
@@ -208,6 +208,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The roster's scene goes before the statics it reaches.
-    engine::SceneManager::reset();
+    engine::GlobalResets::resetAll();
     return 0;
 }

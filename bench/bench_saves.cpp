@@ -23,6 +23,7 @@
 #include "BenchStats.h"
 #include "board/services/saves/GameSaveRecords.h"
 #include "board/services/saves/strategies/AesEncryptedJsonStrategy.h"
+#include "engine/globals/GlobalResets.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/SerialWorker.h"
@@ -83,7 +84,7 @@ struct SaveRig {
         strategy.Initialize();
         fillBoard(f.field);
     }
-    ~SaveRig() { engine::io::setDataDirectory({}); }
+    ~SaveRig() { engine::GlobalResets::resetAll(); }
 
     ScratchFolder folder;
     AesEncryptedJsonStrategy strategy;

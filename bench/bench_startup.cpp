@@ -84,6 +84,9 @@ bool startBoard() {
     return loaded > 0;
 }
 
+// Ends the board but keeps what the next start in this run needs: the registered board scene,
+// the shipped resources and the data folder. BM_BoardLoadedInProcess starts the board again
+// inside its measured loop, which the registry's full reset (it forgets all three) would break.
 void endBoard() {
     engine::FrameLoop::quit();  // writes the five records
     engine::TaskScheduler::reset();

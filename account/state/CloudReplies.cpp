@@ -2,64 +2,47 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+
+#include "core/utils/JsonMembers.h"
 
 namespace Drevikon::Core::Saves {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+using Blendora::Core::Utils::CloudReplyMembers;
+using Blendora::Core::Utils::JsonInteger;
+using Blendora::Core::Utils::JsonMember;
+using Blendora::Core::Utils::JsonRecordReader;
 
-std::optional<std::int64_t> integerOf(const Json& value) {
-    if (value.is_number_integer() && value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-        return static_cast<std::int64_t>(u);
-    }
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    return std::nullopt;
-}
-
+// The first of the two names the reply carries is the one read (null included); a value that
+// is no integer reads as no time, since a reply without one is still good.
 std::optional<std::int64_t> serverTimeOf(const Json& object) {
     for (const char* key : {"server_time", "server_timestamp"}) {
         const auto it = object.find(key);
-        if (it != object.end()) return integerOf(*it);
+        if (it != object.end()) return JsonInteger<std::int64_t>(*it, CloudReplyMembers.int64);
     }
     return std::nullopt;
 }
 
-// false: refused.
-bool readWallet(const Json& object, std::optional<CloudWallet>& out, std::string& why) {
-    const auto it = object.find("wallet");
-    if (it == object.end() || it->is_null()) return true;
-    if (!it->is_object()) {
-        why = "\"wallet\" is not an object";
-        return false;
+// The wallet and the shared inventory; false (with the reason) when either is damaged.
+bool readWalletAndInventory(const Json& object, std::optional<CloudWallet>& wallet, std::optional<Json>& inventory,
+                            std::string& why) {
+    std::string damaged;
+    JsonRecordReader reply(object, "", damaged, CloudReplyMembers);
+    if (const Json* member = reply.record("wallet")) {
+        CloudWallet read;
+        JsonRecordReader balances(*member, reply.path("wallet"), damaged, CloudReplyMembers);
+        balances.int64("gold_balance", read.gold);
+        balances.int64("virtual_tarnel_balance", read.virtualTarnel);
+        balances.int64("tarnel_balance", read.tarnel);
+        if (balances.ok()) wallet = read;
     }
-    CloudWallet wallet;
-    const std::pair<const char*, std::optional<std::int64_t>*> members[] = {
-        {"gold_balance", &wallet.gold}, {"virtual_tarnel_balance", &wallet.virtualTarnel}, {"tarnel_balance", &wallet.tarnel}};
-    for (const auto& [key, field] : members) {
-        const auto m = it->find(key);
-        if (m == it->end() || m->is_null()) continue;
-        *field = integerOf(*m);
-        if (!*field) {
-            why = std::string("\"") + key + "\" is not a 64-bit integer";
-            return false;
-        }
-    }
-    out = wallet;
-    return true;
-}
-
-bool readSharedInventory(const Json& object, std::optional<Json>& out, std::string& why) {
-    const auto it = object.find("shared_inventory");
-    if (it == object.end() || it->is_null()) return true;
-    if (!it->is_object()) {
-        why = "\"shared_inventory\" is not an object";
-        return false;
-    }
-    out = *it;
-    return true;
+    if (const Json* member = reply.record("shared_inventory")) inventory = *member;
+    if (damaged.empty()) return true;
+    why = std::move(damaged);
+    return false;
 }
 
 std::optional<Json> objectOf(std::string_view content, std::string& why) {
@@ -82,8 +65,7 @@ std::optional<SyncReply> ParseSyncReply(std::string_view content, std::string& w
     if (!object) return std::nullopt;
     SyncReply reply;
     reply.serverTime = serverTimeOf(*object);
-    if (!readWallet(*object, reply.wallet, why) || !readSharedInventory(*object, reply.sharedInventory, why))
-        return std::nullopt;
+    if (!readWalletAndInventory(*object, reply.wallet, reply.sharedInventory, why)) return std::nullopt;
     return reply;
 }
 
@@ -91,19 +73,19 @@ std::optional<LoadReply> ParseLoadReply(std::string_view content, std::string& w
     const auto object = objectOf(content, why);
     if (!object) return std::nullopt;
     LoadReply reply;
-    if (const auto it = object->find("exists"); it != object->end() && it->is_boolean())
-        reply.exists = it->get<bool>() ? LoadReply::Exists::Yes : LoadReply::Exists::No;
+    // Only a JSON bool says; any other value leaves it unstated.
+    if (const Json* exists = JsonMember(*object, "exists"); exists && exists->is_boolean())
+        reply.exists = exists->get<bool>() ? LoadReply::Exists::Yes : LoadReply::Exists::No;
     reply.serverTime = serverTimeOf(*object);
-    if (!readWallet(*object, reply.wallet, why) || !readSharedInventory(*object, reply.sharedInventory, why))
-        return std::nullopt;
-    if (const auto it = object->find("snapshot"); it != object->end() && !it->is_null()) {
-        if (it->is_string()) {
-            const auto& text = it->get_ref<const std::string&>();
+    if (!readWalletAndInventory(*object, reply.wallet, reply.sharedInventory, why)) return std::nullopt;
+    if (const Json* snapshot = JsonMember(*object, "snapshot")) {
+        if (snapshot->is_string()) {
+            const auto& text = snapshot->get_ref<const std::string&>();
             Json inner = Json::parse(text, nullptr, false);
             if (inner.is_discarded()) reply.snapshotUnreadable = !text.empty();
             else reply.snapshot = std::move(inner);
         } else {
-            reply.snapshot = *it;
+            reply.snapshot = *snapshot;
         }
     }
     return reply;

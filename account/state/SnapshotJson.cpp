@@ -183,7 +183,8 @@ void writeItem(Writer& w, const MorbleEquipmentItem& item) {
 class Reader : public Blendora::Core::Utils::JsonRecordReader {
 public:
     Reader(const Json& object, std::string path, std::string& why)
-        : JsonRecordReader(object, std::move(path), why, Blendora::Core::Utils::SnapshotMembers) {}
+        : Blendora::Core::Utils::JsonRecordReader(object, std::move(path), why,
+                                                  Blendora::Core::Utils::SnapshotMembers) {}
 };
 
 void readHeader(const Json& o, const std::string& path, std::string& why, SnapshotHeaderData& h) {

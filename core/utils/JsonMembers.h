@@ -4,10 +4,13 @@
 //
 // - A member that is absent, or null, has no value: the target keeps what it held.
 // - A member of the wrong kind is a failure, never a guess: a record with a damaged member reads
-//   as none (or as its fallback), not as wrong numbers.
+//   as none (or as its fallback), not as wrong numbers. A record that rebuilds what it reads
+//   (stored loadouts, customers) names the option that such a member reads as absent instead.
 // - An integer is a JSON integer within the target's range. Two more forms are each a named
 //   option of the record: a float without a fraction (42.0), and a decimal text ("42", as
 //   replies and shared-inventory objects carry counts).
+// - A text is a JSON text; the creature API's replies name the option that any plain value
+//   reads as its text (a number as its JSON digits, true as "True", null as the empty text).
 //
 //   JsonRecordReader r(object, "board.", why, SnapshotMembers);
 //   r.int32("level", element.level);
@@ -68,6 +71,29 @@ std::optional<Int> JsonInteger(const BasicJson& v, JsonIntegerForms forms = Inte
     return std::nullopt;
 }
 
+// The forms a record accepts where a text belongs.
+enum class JsonTextForms {
+    TextsOnly,
+    PlainValues,  // a number as its JSON digits, true/false as "True"/"False", null as the empty text
+};
+
+// The value as a text; nothing when it is of another kind.
+template <class BasicJson>
+std::optional<std::string> JsonText(const BasicJson& v, JsonTextForms forms = JsonTextForms::TextsOnly) {
+    if (v.is_string()) return v.template get<std::string>();
+    if (forms != JsonTextForms::PlainValues) return std::nullopt;
+    if (v.is_null()) return std::string();
+    if (v.is_boolean()) return std::string(v.template get<bool>() ? "True" : "False");
+    if (v.is_number()) return v.dump();
+    return std::nullopt;
+}
+
+// What a member of the wrong kind does to its record.
+enum class JsonWrongKind {
+    Fails,          // the record stops, with the member's path and the reason
+    ReadsAsAbsent,  // the target keeps what it held, as for a missing member
+};
+
 // The member under key; nothing when the object is no object, or the member is absent or null.
 template <class BasicJson>
 const BasicJson* JsonMember(const BasicJson& object, std::string_view key) {
@@ -80,44 +106,64 @@ const BasicJson* JsonMember(const BasicJson& object, std::string_view key) {
 struct JsonMemberRules {
     JsonIntegerForms int32 = IntegersOnly;
     JsonIntegerForms int64 = IntegersOnly;
+    JsonTextForms texts = JsonTextForms::TextsOnly;
+    JsonWrongKind wrongKind = JsonWrongKind::Fails;
 };
 
 // The board's record files: exactly what their writer writes.
-inline constexpr JsonMemberRules SavedRecordMembers{IntegersOnly, IntegersOnly};
+inline constexpr JsonMemberRules SavedRecordMembers{IntegersOnly, IntegersOnly, JsonTextForms::TextsOnly,
+                                                    JsonWrongKind::Fails};
 // The whole-game snapshot: other devices' writers may give a whole number as a float.
-inline constexpr JsonMemberRules SnapshotMembers{IntegersOrWholeFloats, IntegersOrWholeFloats};
+inline constexpr JsonMemberRules SnapshotMembers{IntegersOrWholeFloats, IntegersOrWholeFloats, JsonTextForms::TextsOnly,
+                                                 JsonWrongKind::Fails};
 // The stored labour shifts: counts as the replies carry them, times as their writer writes them.
-inline constexpr JsonMemberRules LaborShiftMembers{IntegersFloatsOrTexts, IntegersOnly};
+inline constexpr JsonMemberRules LaborShiftMembers{IntegersFloatsOrTexts, IntegersOnly, JsonTextForms::TextsOnly,
+                                                   JsonWrongKind::Fails};
+// The cloud-state replies: balances and times exactly as the server writes them; money is never
+// guessed, so a damaged balance refuses the reply.
+inline constexpr JsonMemberRules CloudReplyMembers{IntegersOnly, IntegersOnly, JsonTextForms::TextsOnly,
+                                                   JsonWrongKind::Fails};
+// A creature in the creature API's replies: numbers as replies carry them, texts in their plain
+// form; a damaged member leaves the creature out.
+inline constexpr JsonMemberRules CreatureReplyMembers{IntegersFloatsOrTexts, IntegersOnly, JsonTextForms::PlainValues,
+                                                      JsonWrongKind::Fails};
+// A stored loadout: every item is rebuilt by the rule after reading, so a damaged member only
+// loses itself.
+inline constexpr JsonMemberRules LoadoutMembers{IntegersFloatsOrTexts, IntegersOnly, JsonTextForms::TextsOnly,
+                                                JsonWrongKind::ReadsAsAbsent};
+// A customer from the backend: the call's default stands in for a damaged member.
+inline constexpr JsonMemberRules CustomerMembers{IntegersOnly, IntegersOnly, JsonTextForms::TextsOnly,
+                                                 JsonWrongKind::ReadsAsAbsent};
 
 // Reads the members of one object into a record's fields; the first unreadable member stops it,
 // with its path and the reason in `why` (shared by the readers of one document, so the
-// nested records stop too).
-class JsonRecordReader {
+// nested records stop too). Either JSON tree reads the same way.
+template <class BasicJson>
+class BasicJsonRecordReader {
 public:
-    using Json = nlohmann::ordered_json;
+    using Json = BasicJson;
 
-    JsonRecordReader(const Json& object, std::string path, std::string& why, JsonMemberRules rules)
+    BasicJsonRecordReader(const Json& object, std::string path, std::string& why, JsonMemberRules rules)
         : _object(object), _path(std::move(path)), _why(why), _rules(rules) {}
 
     bool ok() const { return _why.empty(); }
 
     void text(const char* key, std::string& out) {
-        if (const Json* v = member(key)) {
-            if (v->is_string()) out = v->get<std::string>();
-            else fail(key, "is not a text");
-        }
+        const Json* v = memberOrNull(key);
+        // Null is the empty text only where any plain value is a text.
+        if (!v || (v->is_null() && _rules.texts != JsonTextForms::PlainValues)) return;
+        if (auto s = JsonText(*v, _rules.texts)) out = std::move(*s);
+        else wrongKind(key, "is not a text");
     }
     void int32(const char* key, std::int32_t& out) {
-        if (const Json* v = member(key)) {
-            if (auto n = JsonInteger<std::int32_t>(*v, _rules.int32)) out = *n;
-            else fail(key, "is not a 32-bit integer");
-        }
+        if (auto n = integer<std::int32_t>(key, _rules.int32, "is not a 32-bit integer")) out = *n;
     }
     void int64(const char* key, std::int64_t& out) {
-        if (const Json* v = member(key)) {
-            if (auto n = JsonInteger<std::int64_t>(*v, _rules.int64)) out = *n;
-            else fail(key, "is not a 64-bit integer");
-        }
+        if (auto n = integer<std::int64_t>(key, _rules.int64, "is not a 64-bit integer")) out = *n;
+    }
+    // Set only when the member holds a value.
+    void int64(const char* key, std::optional<std::int64_t>& out) {
+        if (auto n = integer<std::int64_t>(key, _rules.int64, "is not a 64-bit integer")) out = *n;
     }
     // An enumeration stored as its 32-bit number.
     template <class Enum>
@@ -129,36 +175,39 @@ public:
     // Any finite number that a float holds.
     void real(const char* key, float& out) {
         if (const Json* v = member(key)) {
-            const double d = v->is_number() ? v->get<double>() : 0.0;
+            const double d = v->is_number() ? v->template get<double>() : 0.0;
             if (v->is_number() && std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
                 out = static_cast<float>(d);
-            else fail(key, "is not a finite number");
+            else wrongKind(key, "is not a finite number");
         }
     }
     void boolean(const char* key, bool& out) {
         if (const Json* v = member(key)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else fail(key, "is not true or false");
+            if (v->is_boolean()) out = v->template get<bool>();
+            else wrongKind(key, "is not true or false");
         }
     }
+    // A list with an entry of the wrong kind is a member of the wrong kind.
     void textList(const char* key, std::vector<std::string>& out) {
         const Json* v = list(key);
         if (!v) return;
-        out.clear();
+        std::vector<std::string> read;
         for (const auto& entry : *v) {
-            if (!entry.is_string()) return fail(key, "holds an entry that is not a text");
-            out.push_back(entry.get<std::string>());
+            if (!entry.is_string()) return wrongKind(key, "holds an entry that is not a text");
+            read.push_back(entry.template get<std::string>());
         }
+        out = std::move(read);
     }
     void intList(const char* key, std::vector<std::int32_t>& out) {
         const Json* v = list(key);
         if (!v) return;
-        out.clear();
+        std::vector<std::int32_t> read;
         for (const auto& entry : *v) {
             const auto n = JsonInteger<std::int32_t>(entry, _rules.int32);
-            if (!n) return fail(key, "holds an entry that is not a 32-bit integer");
-            out.push_back(*n);
+            if (!n) return wrongKind(key, "holds an entry that is not a 32-bit integer");
+            read.push_back(*n);
         }
+        out = std::move(read);
     }
     // The member as it is; null when absent or null, and once the reader has stopped.
     const Json* member(const char* key) const { return ok() ? JsonMember(_object, key) : nullptr; }
@@ -166,7 +215,7 @@ public:
     const Json* record(const char* key) {
         const Json* v = member(key);
         if (v && !v->is_object()) {
-            fail(key, "is not an object");
+            wrongKind(key, "is not an object");
             return nullptr;
         }
         return v;
@@ -175,15 +224,19 @@ public:
     const Json* list(const char* key) {
         const Json* v = member(key);
         if (v && !v->is_array()) {
-            fail(key, "is not a list");
+            wrongKind(key, "is not a list");
             return nullptr;
         }
         return v;
     }
-    // Each object entry of a list, with its path; a non-object entry is a failure.
+    // Each object entry of a list, with its path; a non-object entry is a failure (where a
+    // member of the wrong kind reads as absent, such a list is not visited at all).
     template <class F>
     void each(const char* key, F&& visit) {
         const Json* v = list(key);
+        if (v && _rules.wrongKind == JsonWrongKind::ReadsAsAbsent)
+            for (const auto& entry : *v)
+                if (!entry.is_object()) return;
         for (size_t i = 0; v && ok() && i < v->size(); ++i) {
             const std::string where = _path + key + "[" + std::to_string(i) + "]";
             if (!(*v)[i].is_object()) {
@@ -199,10 +252,31 @@ public:
     }
 
 private:
+    template <class Int>
+    std::optional<Int> integer(const char* key, JsonIntegerForms forms, const char* what) {
+        const Json* v = member(key);
+        if (!v) return std::nullopt;
+        auto n = JsonInteger<Int>(*v, forms);
+        if (!n) wrongKind(key, what);
+        return n;
+    }
+    // The member even when it is null; null when absent, and once the reader has stopped.
+    const Json* memberOrNull(const char* key) const {
+        if (!ok() || !_object.is_object()) return nullptr;
+        const auto it = _object.find(key);
+        return it == _object.end() ? nullptr : &*it;
+    }
+    void wrongKind(const std::string& key, const std::string& what) {
+        if (_rules.wrongKind == JsonWrongKind::Fails) fail(key, what);
+    }
+
     const Json& _object;
     std::string _path;
     std::string& _why;
     JsonMemberRules _rules;
 };
+
+// The records whose key order is part of their format (saved records, the snapshot).
+using JsonRecordReader = BasicJsonRecordReader<nlohmann::ordered_json>;
 
 }  // namespace Blendora::Core::Utils

@@ -2,36 +2,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/JsonMembers.h"
+
 namespace Drevikon::Orders {
 
 namespace {
 
 using nlohmann::json;
+using Blendora::Core::Utils::BasicJsonRecordReader;
+using Blendora::Core::Utils::CustomerMembers;
 
-std::optional<std::int64_t> integerOf(const json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end()) return std::nullopt;
-    if (it->is_number_integer()) {
-        if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
-            return std::nullopt;
-        return it->get<std::int64_t>();
-    }
-    return std::nullopt;
-}
+using Reader = BasicJsonRecordReader<json>;
 
-std::optional<std::string> textOf(const json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
+// The text members over what c holds: a member that is missing or of the wrong kind keeps it.
+void readTexts(Reader& r, CustomerModel& c) {
+    r.text("name", c.Name);
+    r.text("genes", c.Genes);
+    r.text("class", c.Class);
+    r.text("releaser_wallet", c.ReleaserWallet);
 }
 
 CustomerModel customerFrom(const json& o) {
     CustomerModel c;
-    c.MorbleId = integerOf(o, "id").value_or(0);
-    c.Name = textOf(o, "name").value_or("");
-    c.Genes = textOf(o, "genes").value_or("");
-    c.Class = textOf(o, "class").value_or("");
-    c.ReleaserWallet = textOf(o, "releaser_wallet").value_or("");
+    std::string unused;  // a damaged member reads as absent, so nothing stops the customer
+    Reader r(o, "", unused, CustomerMembers);
+    r.int64("id", c.MorbleId);
+    readTexts(r, c);
     return c;
 }
 
@@ -66,11 +62,14 @@ std::optional<CustomerModel> ReadReleasedCustomer(std::string_view text, const s
     }
     if (!parsed.is_object()) return std::nullopt;
     CustomerModel c;
-    c.MorbleId = integerOf(parsed, "id").value_or(0);
-    c.Name = textOf(parsed, "name").value_or("Morble #" + std::to_string(c.MorbleId));
-    c.Genes = textOf(parsed, "genes").value_or("0x0");
-    c.Class = textOf(parsed, "class").value_or("Beast");
-    c.ReleaserWallet = textOf(parsed, "releaser_wallet").value_or(fallbackWallet);
+    std::string unused;
+    Reader r(parsed, "", unused, CustomerMembers);
+    r.int64("id", c.MorbleId);
+    c.Name = "Morble #" + std::to_string(c.MorbleId);
+    c.Genes = "0x0";
+    c.Class = "Beast";
+    c.ReleaserWallet = fallbackWallet;
+    readTexts(r, c);
     return c;
 }
 

@@ -5,12 +5,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/utils/JsonMembers.h"
 #include "roster/equipment/MorbleEquipmentBonuses.h"
 #include "roster/model/JsonInt32.h"
 
 namespace Drevikon::Vozerud::Equipment {
 
 using Json = nlohmann::ordered_json;
+using Blendora::Core::Utils::JsonRecordReader;
+using Blendora::Core::Utils::LoadoutMembers;
 
 namespace {
 
@@ -20,26 +23,18 @@ constexpr std::array<const char*, MorbleEquipmentSlotCount> SlotKeys = {
 // A float written with the digits that read back as the same float ("1.5", not 1.5000000xx).
 Json floatJson(float value) { return Model::ShortestFloatAsDouble(value); }
 
-std::string textOr(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return (it != object.end() && it->is_string()) ? it->get<std::string>() : std::string();
-}
-
-int32_t intOr(const Json& object, const char* key, int32_t fallback) {
-    const auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    return Model::JsonToInt32(*it).value_or(fallback);
-}
-
 MorbleEquipmentItemPtr itemFromJson(const Json& value) {
     if (!value.is_object()) return nullptr;
     auto item = std::make_shared<MorbleEquipmentItem>();
-    item->id = textOr(value, "id");
-    item->name = textOr(value, "name");
-    item->description = textOr(value, "description");
-    item->slotType = static_cast<MorbleEquipmentSlotType>(intOr(value, "slotType", 0));
-    item->itemLevel = intOr(value, "itemLevel", item->itemLevel);
-    // Bonuses and the single-use flag are not read: SanitizeLoadout sets them by the rule.
+    std::string unused;  // a damaged member reads as absent, so nothing stops the item
+    JsonRecordReader r(value, "", unused, LoadoutMembers);
+    r.text("id", item->id);
+    r.text("name", item->name);
+    r.text("description", item->description);
+    r.enumeration("slotType", item->slotType);
+    r.int32("itemLevel", item->itemLevel);
+    // Bonuses and the single-use flag are not read: SanitizeLoadout sets them by the rule, as
+    // it sets the slot from where the item sits.
     return item;
 }
 
@@ -91,13 +86,13 @@ void SanitizeLoadout(MorbleEquippedLoadout& loadout, const ItemTierSource& tiers
 MorbleEquippedLoadoutPtr LoadoutFromJson(const Json& value, const ItemTierSource& tiers) {
     if (!value.is_object()) return nullptr;
     auto loadout = std::make_shared<MorbleEquippedLoadout>();
-    if (const auto it = value.find("morbleId"); it != value.end()) {
-        if (it->is_string()) loadout->morbleId = it->get<std::string>();
-        else if (it->is_number_integer()) loadout->morbleId = it->dump();
-    }
+    std::string unused;
+    JsonRecordReader r(value, "", unused, LoadoutMembers);
+    r.text("morbleId", loadout->morbleId);
+    // An id stored as a whole number reads as its digits.
+    if (const Json* id = r.member("morbleId"); id && id->is_number_integer()) loadout->morbleId = id->dump();
     for (const auto slot : AllEquipmentSlots)
-        if (const auto it = value.find(SlotKeys[static_cast<size_t>(slot)]); it != value.end())
-            loadout->SetSlot(slot, itemFromJson(*it));
+        if (const Json* item = r.member(SlotKeys[static_cast<size_t>(slot)])) loadout->SetSlot(slot, itemFromJson(*item));
     SanitizeLoadout(*loadout, tiers);
     return loadout;
 }

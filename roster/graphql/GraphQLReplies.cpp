@@ -1,10 +1,9 @@
 #include "roster/graphql/GraphQLReplies.h"
 
 #include <memory>
-#include <stdexcept>
 
+#include "core/utils/JsonMembers.h"
 #include "engine/log/Log.h"
-#include "roster/model/JsonInt32.h"
 
 namespace Drevikon::Vozerud::Services {
 
@@ -12,36 +11,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-struct Unreadable : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// A text member read through its plain form: a number as its digits, null as the empty text.
-template <class J>
-std::string textOf(const J& object, const char* key, std::string fallback) {
-    const auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    const J& v = *it;
-    if (v.is_null()) return {};
-    if (v.is_string()) return v.template get<std::string>();
-    if (v.is_boolean()) return v.template get<bool>() ? "True" : "False";
-    if (v.is_number()) return v.dump();
-    throw Unreadable(std::string("member '") + key + "' is not a text");
-}
-
-template <class J>
-int32_t int32Of(const J& v, const char* key) {
-    if (const auto n = Model::JsonToInt32(v)) return *n;
-    throw Unreadable(std::string("member '") + key + "' is not a 32-bit integer");
-}
-
-// A missing or null integer member gives the fallback.
-template <class J>
-int32_t intOf(const J& object, const char* key, int32_t fallback) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return fallback;
-    return int32Of(*it, key);
-}
+using Blendora::Core::Utils::BasicJsonRecordReader;
+using Blendora::Core::Utils::CreatureReplyMembers;
 
 // The reply as a JSON object; nothing, with the reason in the reply, when it is not one.
 template <class J, class Reply>
@@ -53,41 +24,56 @@ std::optional<J> parseObject(std::string_view text, Reply& reply) {
     return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
 template <class J>
-Model::MorbleModelPtr parseMorble(const J& value, std::string* whyNot) {
-    try {
-        if (!value.is_object()) throw Unreadable("not a JSON object");
-        auto morble = std::make_shared<Model::MorbleModel>();
-        morble->id = textOf(value, "id", "0");
-        morble->name = textOf(value, "name", "Morble");
-        morble->genes = value.contains("newGenes") ? textOf(value, "newGenes", "") : textOf(value, "genes", "");
-        morble->title = textOf(value, "title", "");
-        morble->stage = intOf(value, "stage", 1);
-        morble->morbleClass = Model::ParseMorbleClassType(textOf(value, "class", ""));
-        morble->isStarter = false;
-        if (const auto parts = value.find("parts"); parts != value.end() && parts->is_array()) {
-            morble->parts.reserve(parts->size());
-            for (const J& p : *parts) {
-                if (!p.is_object()) throw Unreadable("a part is not a JSON object");
-                Model::MorblePartModel part;
-                part.id = textOf(p, "id", "");
-                part.name = textOf(p, "name", "");
-                part.type = Model::ParseMorblePartType(textOf(p, "type", ""));
-                part.classType = Model::ParseMorbleClassType(textOf(p, "class", ""));
-                part.stage = intOf(p, "stage", 0);
-                part.specialType = textOf(p, "specialGenes", "");
-                morble->parts.push_back(std::move(part));
-            }
-        }
-        return morble;
-    } catch (const Unreadable& e) {
-        if (whyNot) *whyNot = e.what();
-        return nullptr;
+void readPart(const J& object, const std::string& path, std::string& why, Model::MorblePartModel& part) {
+    BasicJsonRecordReader<J> r(object, path, why, CreatureReplyMembers);
+    std::string type, classType;
+    r.text("id", part.id);
+    r.text("name", part.name);
+    r.text("type", type);
+    r.text("class", classType);
+    r.int32("stage", part.stage);
+    r.text("specialGenes", part.specialType);
+    part.type = Model::ParseMorblePartType(type);
+    part.classType = Model::ParseMorbleClassType(classType);
+}
+
+template <class J>
+void readMorble(const J& object, std::string& why, Model::MorbleModel& morble) {
+    BasicJsonRecordReader<J> r(object, "", why, CreatureReplyMembers);
+    std::string classType;
+    morble.id = "0";
+    morble.name = "Morble";
+    r.text("id", morble.id);
+    r.text("name", morble.name);
+    // The new genes replace the old whenever the reply names them, null included.
+    r.text(object.contains("newGenes") ? "newGenes" : "genes", morble.genes);
+    r.text("title", morble.title);
+    r.int32("stage", morble.stage);
+    r.text("class", classType);
+    morble.morbleClass = Model::ParseMorbleClassType(classType);
+    morble.isStarter = false;
+    // A parts member that is no list is left out; a part that is no object spoils the Morble.
+    if (const J* parts = r.member("parts"); parts && parts->is_array()) {
+        morble.parts.reserve(parts->size());
+        r.each("parts", [&](const J& value, const std::string& path) {
+            Model::MorblePartModel part;
+            readPart(value, path, why, part);
+            morble.parts.push_back(std::move(part));
+        });
     }
 }
+
+template <class J>
+Model::MorbleModelPtr parseMorble(const J& value, std::string* whyNot) {
+    std::string why = value.is_object() ? "" : "not a JSON object";
+    auto morble = std::make_shared<Model::MorbleModel>();
+    if (why.empty()) readMorble(value, why, *morble);
+    if (why.empty()) return morble;
+    if (whyNot) *whyNot = why;
+    return nullptr;
+}
+
 }  // namespace
 
 Model::MorbleModelPtr ParseMorbleJson(const Json& value, std::string* whyNot) { return parseMorble(value, whyNot); }
@@ -124,11 +110,10 @@ VozerudPageReply ParsePageReply(std::string_view replyText) {
         reply.failure = "'vozerud' is not an object";
         return reply;
     }
-    try {
-        if (const auto total = vozerud->find("total"); total != vozerud->end() && !total->is_null())
-            reply.total = int32Of(*total, "total");
-    } catch (const Unreadable& e) {
-        reply.failure = e.what();
+    std::string why;
+    BasicJsonRecordReader<nlohmann::json>(*vozerud, "", why, CreatureReplyMembers).int32("total", reply.total);
+    if (!why.empty()) {
+        reply.failure = why;
         return reply;
     }
     const auto results = vozerud->find("results");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,62 @@ TEST(JsonMembers, RecordsNameHowTheyDiffer) {
         EXPECT_EQ(ticks, c.ticks);
         EXPECT_EQ(ticksWhy, "ticks is not a 64-bit integer");
     }
+}
+
+TEST(JsonMembers, TextsByForm) {
+    struct Case {
+        const char* json;
+        const char* strict;  // what a record of texts only reads ("kept" for the value it held)
+        const char* plain;   // what a record of plain values reads
+        bool strictFails;
+    };
+    const Case cases[] = {
+        {R"({"t":"a"})", "a", "a", false},      {R"({})", "kept", "kept", false},
+        {R"({"t":null})", "kept", "", false},   {R"({"t":7})", "kept", "7", true},
+        {R"({"t":-1.5})", "kept", "-1.5", true}, {R"({"t":true})", "kept", "True", true},
+        {R"({"t":false})", "kept", "False", true}, {R"({"t":[]})", "kept", "kept", true},
+        {R"({"t":{}})", "kept", "kept", true},
+    };
+    const JsonMemberRules plainRules{IntegersOnly, IntegersOnly, JsonTextForms::PlainValues, JsonWrongKind::Fails};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Json object = Json::parse(c.json);
+        std::string strictWhy, plainWhy, strict = "kept", plain = "kept";
+        JsonRecordReader(object, "", strictWhy, SavedRecordMembers).text("t", strict);
+        JsonRecordReader(object, "", plainWhy, plainRules).text("t", plain);
+        EXPECT_EQ(strict, c.strict);
+        EXPECT_EQ(plain, c.plain);
+        EXPECT_EQ(strictWhy, c.strictFails ? "t is not a text" : "");
+        EXPECT_EQ(plainWhy, std::string(c.plain) == "kept" && c.strictFails ? "t is not a text" : "");
+    }
+}
+
+TEST(JsonMembers, WhereAWrongKindReadsAsAbsentTheTargetKeepsItsValueAndTheReaderGoesOn) {
+    const Json object = Json::parse(R"({"n":"x","t":5,"b":1,"r":"1","l":[1,"a"],"o":[],"m":3,"after":9})");
+    std::string why;
+    JsonRecordReader r(object, "", why, CustomerMembers);
+    std::int32_t n = 1, after = 0;
+    std::optional<std::int64_t> m;
+    std::string t = "kept";
+    bool b = true;
+    float real = 2.f;
+    std::vector<std::int32_t> l{4};
+    r.int32("n", n);
+    r.text("t", t);
+    r.boolean("b", b);
+    r.real("r", real);
+    r.intList("l", l);
+    EXPECT_EQ(r.record("o"), nullptr);
+    r.int64("m", m);
+    r.int32("after", after);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(t, "kept");
+    EXPECT_TRUE(b);
+    EXPECT_EQ(real, 2.f);
+    EXPECT_EQ(l, std::vector<std::int32_t>{4});
+    EXPECT_EQ(m, 3);
+    EXPECT_EQ(after, 9);
 }
 
 TEST(JsonMembers, RealsAreFiniteAndFitAFloat) {

@@ -67,6 +67,99 @@ INSTANTIATE_TEST_SUITE_P(KnownAnswers, GraphQLPageReplyShape,
                                            FailureCase{R"({"data":{"vozerud":{"total":1e12}}})", true}),
                          testing_support::PrintedParamName());
 
+// A Morble in one line: id|name|genes|title|stage|class, then each part as
+// id,name,type,class,stage,special; "skipped" when it cannot be read.
+std::string morbleText(const char* json) {
+    const auto m = ParseMorbleJson(nlohmann::ordered_json::parse(json));
+    if (!m) return "skipped";
+    std::string out = m->id + "|" + m->name + "|" + m->genes + "|" + m->title + "|" + std::to_string(m->stage) + "|" +
+                      std::to_string(static_cast<int>(m->morbleClass));
+    for (const auto& p : m->parts)
+        out += " [" + p.id + "," + p.name + "," + std::to_string(static_cast<int>(p.type)) + "," +
+               std::to_string(static_cast<int>(p.classType)) + "," + std::to_string(p.stage) + "," + p.specialType + "]";
+    return out;
+}
+
+// Texts take any plain value (a number as its JSON digits, a bool as True or False, null as
+// the empty text); numbers take an integer, a whole float or a decimal text; a parts member
+// that is no list is left out; a part that is no object skips the Morble.
+TEST(GraphQLMorbleJson, TheFormsOfEachMember) {
+    struct Case {
+        const char* json;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"{}", "0|Morble|||1|0"},
+        {"7", "skipped"},
+        {"[]", "skipped"},
+        {"null", "skipped"},
+        {R"({"id":"x7"})", "x7|Morble|||1|0"},
+        {R"({"id":-3})", "-3|Morble|||1|0"},
+        {R"({"id":1.5})", "1.5|Morble|||1|0"},
+        {R"({"id":1e20})", "1e+20|Morble|||1|0"},
+        {R"({"id":true,"name":false})", "True|False|||1|0"},
+        {R"({"id":null,"name":null})", "||||1|0"},
+        {R"({"id":{}})", "skipped"},
+        {R"({"name":[]})", "skipped"},
+        {R"({"title":{"a":1}})", "skipped"},
+        {R"({"genes":7})", "0|Morble|7||1|0"},
+        {R"({"genes":"0x1","newGenes":null})", "0|Morble|||1|0"},
+        {R"({"genes":{},"newGenes":"0x2"})", "0|Morble|0x2||1|0"},
+        {R"({"newGenes":[1]})", "skipped"},
+        {R"({"stage":7})", "0|Morble|||7|0"},
+        {R"({"stage":"7"})", "0|Morble|||7|0"},
+        {R"({"stage":7.0})", "0|Morble|||7|0"},
+        {R"({"stage":null})", "0|Morble|||1|0"},
+        {R"({"stage":-2147483648})", "0|Morble|||-2147483648|0"},
+        {R"({"stage":2147483648})", "skipped"},
+        {R"({"stage":7.5})", "skipped"},
+        {R"({"stage":"7x"})", "skipped"},
+        {R"({"stage":""})", "skipped"},
+        {R"({"stage":true})", "skipped"},
+        {R"({"stage":[7]})", "skipped"},
+        {R"({"class":"reptile"})", "0|Morble|||1|5"},
+        {R"({"class":null})", "0|Morble|||1|0"},
+        {R"({"class":{}})", "skipped"},
+        {R"({"parts":"x"})", "0|Morble|||1|0"},
+        {R"({"parts":{"id":"p"}})", "0|Morble|||1|0"},
+        {R"({"parts":null})", "0|Morble|||1|0"},
+        {R"({"parts":[]})", "0|Morble|||1|0"},
+        {R"({"parts":[{}]})", "0|Morble|||1|0 [,,0,0,0,]"},
+        {R"({"parts":[{"id":5,"name":true,"stage":"2","specialGenes":null,"type":"tail","class":"Mech"}]})",
+         "0|Morble|||1|0 [5,True,5,6,2,]"},
+        {R"({"parts":[{"stage":null}]})", "0|Morble|||1|0 [,,0,0,0,]"},
+        {R"({"parts":[{},1]})", "skipped"},
+        {R"({"parts":[null]})", "skipped"},
+        {R"({"parts":[{"stage":2.5}]})", "skipped"},
+        {R"({"parts":[{"type":[]}]})", "skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(morbleText(c.json), c.read);
+    }
+}
+
+// The page's total takes the number forms of a Morble's numbers; null or absent is 0.
+TEST(GraphQLPageReply, TheFormsOfTheTotal) {
+    struct Case {
+        const char* total;
+        int32_t read;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"12", 12, false},   {R"("12")", 12, false},  {"12.0", 12, false}, {"null", 0, false},
+        {"-1", -1, false},   {"12.5", 0, true},       {"true", 0, true},   {"[12]", 0, true},
+        {"{}", 0, true},     {"2147483648", 0, true}, {R"("")", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        const auto reply = ParsePageReply(page(std::string(R"({"results":[{"id":"1"}],"total":)") + c.total + "}"));
+        EXPECT_EQ(reply.total, c.read);
+        EXPECT_EQ(reply.failure.has_value(), c.failed);
+        EXPECT_EQ(reply.vozerud.size(), c.failed ? 0u : 1u);
+    }
+}
+
 TEST(GraphQLBatchReply, NullAliasesAreLeftOutInMemberOrder) {
     const auto reply = ParseBatchReply(R"({"data":{"a0":{"id":"30"},"a1":null,"a2":{"id":"10"},"a3":{"name":"no id"}}})");
     EXPECT_FALSE(reply.failure);
