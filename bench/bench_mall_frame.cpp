@@ -1,7 +1,8 @@
 // A frame of the living mall on the software renderer at a phone's 540 x 960: ten built plots,
 // the fog over the closed zones, twelve shoppers and the player's avatar walking, the
 // world's logic stepped and the camera drawn with the outline pass the game installs (the
-// argument 0 draws without it, to tell its share). Goal: 33 ms a frame.
+// argument 0 draws without it, to tell its share). Goal: 33 ms a frame. BM_MallFrameFloor is
+// the same picture with nothing in it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,8 +24,17 @@
 
 namespace {
 
-void BM_MallFrame(benchmark::State& state) {
-    auto clock = std::make_shared<engine::ManualClock>();
+// One timed frame: the world's logic stepped, then the camera drawn and waited for. Kept out of
+// line so a profiler can count a frame's work by this name.
+[[gnu::noinline]] void stepAndDrawFrame(engine::ManualClock& clock, bench_render3d::OffscreenView& view) {
+    testing_support::stepFrame(clock);
+    view.renderFrame();
+}
+
+// The phone-sized view, with the outline pass when the argument asks; null (the bench skipped)
+// without offscreen OpenGL.
+std::unique_ptr<bench_render3d::OffscreenView> startView(benchmark::State& state,
+                                                         const std::shared_ptr<engine::ManualClock>& clock) {
     testing_support::resetEngine(clock);
     engine::Resources::setRoot(testing_support::resourcesDir());
     engine::Screen::setSize(540, 960);
@@ -33,9 +43,22 @@ void BM_MallFrame(benchmark::State& state) {
     auto view = bench_render3d::makeOffscreenView(540, 960, &why);
     if (!view) {
         state.SkipWithError(("offscreen OpenGL is not available: " + why).c_str());
-        return;
+        return nullptr;
     }
     if (state.range(0) != 0) Halvane::MorbleMixer3D::OutlinePostProcessRendererFeature::Install(*view->renderer3d);
+    return view;
+}
+
+// The first draws upload the meshes and link the programs; the frames after them are timed.
+void timeFrames(benchmark::State& state, engine::ManualClock& clock, bench_render3d::OffscreenView& view) {
+    for (int i = 0; i < 2; ++i) view.renderFrame();
+    for (auto _ : state) stepAndDrawFrame(clock, view);
+}
+
+void BM_MallFrame(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    auto view = startView(state, clock);
+    if (!view) return;
     view->camera->transform().setLocalPosition({0, 34, 34});
     view->camera->lookAt({0, 0, 1});
     view->camera->fieldOfView = 45.f;
@@ -49,28 +72,42 @@ void BM_MallFrame(benchmark::State& state) {
             plotObject->get<Drevikon::Mall::MallBuildingPlot>()->UpgradeToLevel(1 + (i * 3) % 10);
     // Past start-up: the walkers are out on their first walks.
     for (int i = 0; i < 240; ++i) testing_support::stepFrame(*clock);
-    for (auto _ : state) {
-        testing_support::stepFrame(*clock);
-        view->renderFrame();
-    }
+    timeFrames(state, *clock, *view);
     const auto& stats = view->renderer3d->lastStats();
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["culled"] = stats.culledDraws;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["morbles"] = Halvane::MorbleMixer3D::MorbleFactory::Default() ? 1 : 0;
     testing_support::resetGlobals();  // the mall goes while the context is still there
     view.reset();
 }
-// The CPU column is the whole process's: the software renderer's own threads do most of the
-// work, and their time tells the pass's cost more steadily than the wall clock on a busy machine.
-BENCHMARK(BM_MallFrame)
-    ->ArgName("outline")
-    ->Arg(1)
-    ->Arg(0)
-    ->Apply(bench::withMin)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+
+// The floor: the same view and camera over an empty world, so each frame only clears the
+// picture (and runs the outline pass over it) and waits; beside the mall in the same run, it
+// tells what the machine's load makes of a frame that draws nothing.
+void BM_MallFrameFloor(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    auto view = startView(state, clock);
+    if (!view) return;
+    timeFrames(state, *clock, *view);
+    engine::SceneManager::reset();
+    view.reset();
+}
+
+// With and without the outline pass, timed on the wall clock. The CPU column is the whole
+// process's: the software renderer's own threads do most of the work, and their time tells the
+// pass's cost more steadily than the wall clock on a busy machine.
+void asFrames(benchmark::internal::Benchmark* b) {
+    b->ArgName("outline")
+        ->Arg(1)
+        ->Arg(0)
+        ->Apply(bench::withMin)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_MallFrameFloor)->Apply(asFrames)->MinTime(1.0);
+BENCHMARK(BM_MallFrame)->Apply(asFrames)->MinTime(3.0);
 
 }  // namespace
 

@@ -85,6 +85,7 @@ private:
         uint32_t vao = 0, vbo = 0, extraVbo = 0, skinVbo = 0, ebo = 0;
         uint32_t indexType = 0;
         std::vector<std::pair<size_t, size_t>> ranges;  // byte offset and index count per sub-mesh
+        glm::vec3 lowest{0.f}, highest{0.f};            // the box round the uploaded positions
     };
 
     struct GpuTexture {
@@ -140,6 +141,8 @@ private:
     // maskDepthTested says how a mask is depth-tested (null: the shader's own state).
     void drawItem(const DrawItem& item, const Material* override, const View& view, Renderer3D::Stats& stats,
                   const bool* maskDepthTested = nullptr);
+    // Whether a rigid mesh, placed by `model`, lies wholly outside the camera's view.
+    static bool outsideView(const GpuMesh& gpu, const glm::mat4& model, const View& view);
     // Whether the item's own draw can write the normals texture as well (cached per shader version).
     bool writesNormalsInMainPass(const DrawItem& item);
     void drawNormals(const std::vector<DrawItem>& items, View& view, Renderer3D::Stats& stats);

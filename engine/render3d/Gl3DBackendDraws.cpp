@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <iterator>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/log/Log.h"
@@ -84,6 +85,12 @@ void Gl3DBackend::drawItem(const DrawItem& item, const Material* override, const
     GpuMesh* gpu = gpuMesh(mesh, stats);
     if (!gpu || item.subMesh >= gpu->ranges.size() || gpu->ranges[item.subMesh].second == 0) return;
     gpuSkin = gpuSkin && gpu->hasSkin;
+    // The standard vertex stage puts a rigid mesh inside the box round its positions; one
+    // wholly outside the view would cost its vertices and triangles and show nothing.
+    if (!gpuSkin && source.vertex.empty() && outsideView(*gpu, model, view)) {
+        ++stats.culledDraws;
+        return;
+    }
     Program* p = program(shaderName, version, source, gpuSkin);
     if (!p) return;
 
@@ -115,6 +122,25 @@ void Gl3DBackend::drawItem(const DrawItem& item, const Material* override, const
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), gpu->indexType, reinterpret_cast<void*>(offset));
     ++stats.drawCalls;
     stats.triangles += count / 3;
+}
+
+bool Gl3DBackend::outsideView(const GpuMesh& gpu, const glm::mat4& model, const View& view) {
+    // The box's corners in clip space: the box is outside when every corner lies beyond the
+    // same one of the six planes (-w <= x, y, z <= w), wherever the camera stands.
+    const glm::mat4 toClip = view.surfaceProjection * view.view * model;
+    int beyond[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p{corner & 1 ? gpu.highest.x : gpu.lowest.x, corner & 2 ? gpu.highest.y : gpu.lowest.y,
+                          corner & 4 ? gpu.highest.z : gpu.lowest.z};
+        const glm::vec4 c = toClip * glm::vec4(p, 1.f);
+        beyond[0] += c.x < -c.w ? 1 : 0;
+        beyond[1] += c.x > c.w ? 1 : 0;
+        beyond[2] += c.y < -c.w ? 1 : 0;
+        beyond[3] += c.y > c.w ? 1 : 0;
+        beyond[4] += c.z < -c.w ? 1 : 0;
+        beyond[5] += c.z > c.w ? 1 : 0;
+    }
+    return std::any_of(std::begin(beyond), std::end(beyond), [](int count) { return count == 8; });
 }
 
 void Gl3DBackend::drawNormals(const std::vector<DrawItem>& items, View& view, Renderer3D::Stats& stats) {

@@ -59,6 +59,12 @@ bool Gl3DBackend::upload(GpuMesh& gpu, const Mesh& mesh) {
     }
     const size_t n = mesh.positions.size();
     std::vector<BaseVertex> base(n);
+    gpu.lowest = n ? mesh.positions[0] : glm::vec3(0.f);
+    gpu.highest = gpu.lowest;
+    for (const glm::vec3& p : mesh.positions) {
+        gpu.lowest = glm::min(gpu.lowest, p);
+        gpu.highest = glm::max(gpu.highest, p);
+    }
     for (size_t i = 0; i < n; ++i) {
         BaseVertex& v = base[i];
         std::memcpy(v.position, glm::value_ptr(mesh.positions[i]), sizeof v.position);

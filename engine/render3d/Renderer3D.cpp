@@ -76,13 +76,34 @@ void appendDrawItems(const Renderer& renderer, const glm::mat4& view, std::vecto
 
 namespace {
 
-// Opaque queues keep the renderers' order; transparent ones draw the farthest first.
+// Whether the item's draw hides what lies behind it and is hidden by what lies in front, so it
+// may move among its like without changing the picture.
+bool testsAndWritesDepth(const DrawItem& item) {
+    const ShaderSource& source = ShaderLibrary::resolve(item.material->shaderName());
+    return source.depthTest && source.depthWrite;
+}
+
+// Transparent queues draw the farthest first. Opaque ones draw the nearest first, so the
+// depth test turns away what is hidden before it is shaded (the software renderer shades
+// every fragment that passes); a surface that does not both test and write depth keeps its
+// place among the others, which draw as before around it.
 void sortForDrawing(std::vector<DrawItem>& items) {
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.queue > ShaderLibrary::LastOpaqueQueue) return a.viewDepth > b.viewDepth;
         return false;
     });
+    const auto nearestFirst = [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; };
+    for (auto run = items.begin(); run != items.end();) {
+        if (run->queue > ShaderLibrary::LastOpaqueQueue || !testsAndWritesDepth(*run)) {
+            ++run;
+            continue;
+        }
+        auto end = std::next(run);
+        while (end != items.end() && end->queue == run->queue && testsAndWritesDepth(*end)) ++end;
+        std::stable_sort(run, end, nearestFirst);
+        run = end;
+    }
 }
 
 // What the logic-only backend counts for the items it would draw.

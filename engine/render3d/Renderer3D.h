@@ -1,8 +1,9 @@
 #pragma once
 // The forward 3D pass. render(camera) draws every enabled renderer on an active object whose
 // layer the camera sees into the camera's target, or into the frame the 2D renderer is drawing
-// when the camera has none: cleared as the camera says, depth-tested, opaque queues first and
-// then the transparent ones back to front, and then the post passes that apply to the camera.
+// when the camera has none: cleared as the camera says, depth-tested, opaque queues first
+// (nearest first where a surface tests and writes depth) and then the transparent ones back
+// to front, and then the post passes that apply to the camera.
 //
 // Built over a GL renderer it draws with that renderer's context (which must be current);
 // over any other renderer it still decides what would be drawn (collect, stats) so logic
@@ -77,6 +78,7 @@ public:
         int cpuSkinned = 0;      // skinned renderers with more bones than the GPU path takes
         int maskDraws = 0;       // renderers drawn into post-pass masks
         int fullScreenDraws = 0;
+        int culledDraws = 0;     // rigid sub-meshes left out, wholly outside the camera's view
     };
     // Of the last render call.
     const Stats& lastStats() const { return _stats; }

@@ -17,6 +17,7 @@
 #include "engine/render3d/MeshRenderer.h"
 #include "engine/render3d/ModelCache.h"
 #include "engine/render3d/ModelInstantiator.h"
+#include "engine/render3d/ShaderLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -84,14 +85,26 @@ void registerLevel(const std::string& buildingId, int level) {
     });
 }
 
+// The ground lies under everything that stands on it, and the grass under the paving: drawn
+// after what covers them, the depth test turns the covered ground away before it is shaded.
+constexpr int PavingQueue = engine::ShaderLibrary::OpaqueQueue + 400;
+constexpr int GrassQueue = PavingQueue + 50;
+
+std::shared_ptr<engine::Material> groundMaterial(const std::string& name, glm::vec4 colour, int queue) {
+    auto material = flat(name, colour);
+    material->setRenderQueue(queue);
+    return material;
+}
+
 void buildGround(engine::GameObject& mall) {
     auto& ground = engine::GameObject::create("Ground", &mall);
     // Grass under the whole grid, a paved square per zone and the boulevard between them.
-    auto& grass = MallShapes::Block(ground, "Grass", {10, -0.1f, 0}, {140, 0.2f, 100}, flat("MallGrass", {0.36f, 0.6f, 0.34f, 1}));
+    auto& grass = MallShapes::Block(ground, "Grass", {10, -0.1f, 0}, {140, 0.2f, 100},
+                                    groundMaterial("MallGrass", {0.36f, 0.6f, 0.34f, 1}, GrassQueue));
     // Taps land on the ground and on the plots (the tap input casts its rays at these).
     grass.add<engine::BoxCollider>();
-    const auto paving = flat("MallPaving", {0.86f, 0.8f, 0.68f, 1});
-    const auto boulevard = flat("MallBoulevard", {0.74f, 0.68f, 0.6f, 1});
+    const auto paving = groundMaterial("MallPaving", {0.86f, 0.8f, 0.68f, 1}, PavingQueue);
+    const auto boulevard = groundMaterial("MallBoulevard", {0.74f, 0.68f, 0.6f, 1}, PavingQueue);
     for (int i = 0; i < MallWorld::BuildingCount; ++i) {
         const glm::vec3 c{Cells[static_cast<size_t>(i)].x * ZoneSize, 0, Cells[static_cast<size_t>(i)].y * ZoneSize};
         slab(ground, std::string("Zone_") + Buildings[static_cast<size_t>(i)], {c.x, 0.0f, c.z}, {19.2f, 0.04f, 19.2f}, paving);

@@ -83,6 +83,27 @@ TEST_F(Render3DLogic, CollectKeepsWhatTheCameraSeesOpaqueFirstAndTransparentFart
     EXPECT_NEAR(items[2].viewDepth, 7.f, 1e-4f);
 }
 
+// Opaque surfaces draw the nearest first, so what they hide fails the depth test before it is
+// shaded; one that does not write depth keeps its place, and those around it sort on either side.
+TEST_F(Render3DLogic, OpaqueSurfacesDrawNearestFirstAndOnesThatDoNotWriteDepthKeepTheirPlace) {
+    ShaderLibrary::registerShader("Test/NoDepthWrite",
+                                  {.fragment = "void main() { fragColor = vec4(1.0); }", .depthWrite = false});
+    Camera& camera = addCamera();
+    addCube("Far", {0, 0, -4}, material("Lit/Standard"));
+    addCube("Near", {0, 0, 2}, material("Lit/Standard"));
+    addCube("Overlay", {0, 0, -8}, material("Test/NoDepthWrite"));
+    addCube("Middle", {0, 0, 0}, material("Unlit/Color"));
+    addCube("Farthest", {0, 0, -10}, material("Lit/Standard"));
+    addCube("Closest", {0, 0, 3}, material("Lit/Standard"));
+    auto early = material("Lit/Standard");
+    early->setRenderQueue(1000);
+    addCube("EarlyFar", {0, 0, -6}, early);
+
+    const auto items = Renderer3D(null).collect(camera);
+    EXPECT_EQ(names(items),
+              (std::vector<std::string>{"EarlyFar", "Near", "Far", "Overlay", "Closest", "Middle", "Farthest"}));
+}
+
 TEST_F(Render3DLogic, ASubMeshWithoutAMaterialDrawsWithTheDefaultOne) {
     Camera& camera = addCamera();
     auto mesh = cube();

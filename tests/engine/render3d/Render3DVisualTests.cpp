@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render3d/ShaderLibrary.h"
 #include "engine/render3d/SkinnedMeshRenderer.h"
 #include "tests/engine/render3d/Render3DFixture.h"
 
@@ -135,6 +136,38 @@ TEST_F(Render3DGl, TransparentSurfacesBlendOverOpaqueOnesFarthestFirst) {
     EXPECT_EQ(order[0].renderer->gameObject().name(), "Back");
     EXPECT_EQ(order[1].renderer->gameObject().name(), "Far");
     EXPECT_EQ(order[2].renderer->gameObject().name(), "Near");
+}
+
+// A rigid mesh wholly outside the view is left out before its vertices cost anything; one
+// partly inside is drawn, and so is one that a vertex stage of its own places elsewhere.
+TEST_F(Render3DGl, RigidMeshesWhollyOutsideTheViewAreLeftOut) {
+    ShaderLibrary::registerShader("Test/OwnPlace", {.vertex = R"(
+void main() {
+    vWorldPosition = aPosition;
+    vWorldNormal = aNormal;
+    vColor = aColor;
+    vUv0 = aUv0;
+    vUv1 = aUv1;
+    gl_Position = uProjection * uView * vec4(aPosition * 0.5, 1.0);  // wherever the object stands
+}
+)",
+                                                    .fragment = "uniform vec4 _BaseColor = vec4(1.0);\n"
+                                                                "void main() { fragColor = vec4(_BaseColor.rgb, 1.0); }"});
+    Camera& camera = addCamera();
+    addCube("Seen", {-1.6f, 0, 0}, solid(kCubeColor, "Unlit/Color"));
+    addCube("HalfOut", {2.9f, 0, 0}, solid(kCubeColor, "Unlit/Color"));
+    addCube("Aside", {9, 0, 0}, solid(kCubeColor, "Unlit/Color"));
+    addCube("Behind", {0, 0, 8}, solid(kCubeColor, "Unlit/Color"));
+    addCube("BeyondFar", {0, 0, -2000}, solid(kCubeColor, "Unlit/Color"));
+    addCube("OwnPlace", {0, 9, 0}, solid({0, 1, 0, 1}, "Test/OwnPlace"));
+
+    const Image image = renderShown(camera, "render3d_left_out");
+    EXPECT_EQ(renderer3d->lastStats().culledDraws, 3);
+    EXPECT_EQ(renderer3d->lastStats().drawCalls, 3);
+    EXPECT_TRUE(pixelIs(image, 12, 32, kCubeColour)) << "seen";
+    EXPECT_TRUE(pixelIs(image, 63, 32, kCubeColour)) << "half out, drawn";
+    EXPECT_TRUE(pixelIs(image, 32, 32, Rgba8{0, 255, 0, 255})) << "placed by its own vertex stage";
+    EXPECT_TRUE(pixelIs(image, 32, 4, kBackground));
 }
 
 TEST_F(Render3DGl, MeshesUploadOnceAndAgainOnlyWhenTheyChange) {
