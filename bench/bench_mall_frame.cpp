@@ -90,7 +90,7 @@ void BM_MallFrameFloor(benchmark::State& state) {
     auto view = startView(state, clock);
     if (!view) return;
     timeFrames(state, *clock, *view);
-    engine::SceneManager::reset();
+    testing_support::resetGlobals();  // the scene goes while the context is still there
     view.reset();
 }
 
