@@ -123,6 +123,22 @@ TEST_F(IdleFrames, AFingerAndAnotherTabEachDrawAndTheDrawnFrameIsWhole) {
     expectShownIsAFullRedraw("idle_after_tab_switch_540x960");
 }
 
+TEST_F(IdleFrames, OnTheBoardTabOnlyWhatMovesIsDrawnAgainAndEachSuchFrameIsAFullRedraw) {
+    startGame(540, 960);
+    if (HasFatalFailure()) return;
+    tabs->SwitchTab(NavigationTabType::Board);
+    // The customers idle in the queue's picture over a world that stands still: those frames
+    // are drawn only where they changed.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const long before = game->partialFrames();
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while (game->partialFrames() < before + 5 && Clock::now() < until) frame();
+        ASSERT_GE(game->partialFrames(), before + 5) << "no frame was drawn in part within a minute";
+        expectShownIsAFullRedraw("idle_board_partial_540x960");
+    }
+}
+
 TEST(WorldRectAboveSheet, TheWorldEndsJustUnderTheSheetsTopEdgeAndInsideTheScreen) {
     using Drevikon::UI::ScreenLayoutManager;
     struct Case {

@@ -1,0 +1,105 @@
+#include "engine/render/RetainedFrame.h"
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+RetainedFrame::RetainedFrame(IRenderer& renderer) : _renderer(renderer) {}
+
+RetainedFrame::~RetainedFrame() = default;
+
+void RetainedFrame::forget() {
+    _damage.forget();
+    _pictureWorld.reset();
+}
+
+void RetainedFrame::draw(int width, int height, Rgba8 clear, const World& world, const DrawList& interface,
+                         bool whole) {
+    if (width <= 0 || height <= 0) {
+        Log::error("[RetainedFrame] Frame size must be positive.");
+        return;
+    }
+    const std::shared_ptr<RenderTarget> shown = _renderer.renderTarget();
+    if (!_picture || _picture->width() != width || _picture->height() != height) {
+        _picture = _renderer.createColourTarget(width, height);
+        _world.reset();
+        _worldFingerprint.reset();
+        forget();
+        if (!_picture) {
+            // Without a kept picture every frame is drawn whole where it is shown.
+            _renderer.beginFrame(width, height, clear);
+            if (world.drawTargets) world.drawTargets();
+            if (world.drawFrame) world.drawFrame();
+            _renderer.submit(interface);
+            _renderer.endFrame();
+            ++_stats.wholeFrames;
+            return;
+        }
+    }
+
+    _nextTargets.clear();
+    const auto targetChanged = [&](const Texture& texture) {
+        const std::optional<uint64_t> now =
+            world.targetFingerprint ? world.targetFingerprint(texture) : std::optional<uint64_t>{};
+        _nextTargets[texture.id()] = now;
+        const auto before = _targets.find(texture.id());
+        return !now || before == _targets.end() || before->second != now;
+    };
+    const RectI screen{0, 0, width, height};
+    FrameDamage::Result damage = _damage.update(interface, screen, targetChanged);
+    _targets.swap(_nextTargets);
+
+    // The world moved: where it drew before and where it draws now changed.
+    bool worldKnown = _pictureWorld.has_value();
+    if (worldKnown && *_pictureWorld != world.frameFingerprint) {
+        worldKnown = world.frameReach && _pictureReach;
+        if (worldKnown) {
+            damage.add(world.frameReach->intersect(screen));
+            damage.add(_pictureReach->intersect(screen));
+        }
+    }
+    const bool partial = !whole && !damage.whole && worldKnown &&
+                         static_cast<double>(damage.area()) <= kMostOfTheScreen * static_cast<double>(width) * height;
+    if (world.drawTargets) world.drawTargets();
+    if (partial && !damage.rects.empty() && (!_world || _worldFingerprint != world.frameFingerprint)) {
+        // The world stood still since the picture was drawn: keep a copy of it alone to
+        // draw the changed places over.
+        if (!_world || _world->width() != width || _world->height() != height)
+            _world = _renderer.createColourTarget(width, height);
+        if (_world) {
+            _renderer.setRenderTarget(_world);
+            _renderer.beginFrame(width, height, clear);
+            if (world.drawFrame) world.drawFrame();
+            _renderer.endFrame();
+            _worldFingerprint = world.frameFingerprint;
+        }
+    }
+    _renderer.setRenderTarget(_picture);
+    if (partial && (damage.rects.empty() || _world)) {
+        if (!damage.rects.empty()) {
+            _renderer.continueFrame(width, height, damage.rects);
+            _renderer.copyFrom(*_world);
+            _renderer.submit(interface);
+            _renderer.endFrame();
+        }
+        ++_stats.partialFrames;
+        _stats.lastDrawnPixels = damage.area();
+        _pictureWorld = world.frameFingerprint;
+        _pictureReach = world.frameReach;
+    } else {
+        _renderer.beginFrame(width, height, clear);
+        if (world.drawFrame) world.drawFrame();
+        _renderer.submit(interface);
+        _renderer.endFrame();
+        _pictureWorld = world.frameFingerprint;
+        _pictureReach = world.frameReach;
+        ++_stats.wholeFrames;
+        _stats.lastDrawnPixels = static_cast<long>(width) * height;
+    }
+    _renderer.setRenderTarget(shown);
+    _renderer.continueFrame(width, height, {});
+    _renderer.copyFrom(*_picture);
+    _renderer.endFrame();
+}
+
+}  // namespace engine
