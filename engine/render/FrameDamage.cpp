@@ -72,6 +72,7 @@ void FrameDamage::forget() {
 FrameDamage::Result FrameDamage::update(const DrawList& list, const RectI& screen, const TargetChanged& targetChanged) {
     _next.clear();
     _next.reserve(list.indices().size() / 3);
+    _live.clear();
     std::unordered_map<const Texture*, bool> changedTargets;
     const auto changed = [&](const Texture* texture) {
         if (!texture || !texture->gpuOnly()) return false;
@@ -97,11 +98,19 @@ FrameDamage::Result FrameDamage::update(const DrawList& list, const RectI& scree
             hash.addValue(a);
             hash.addValue(b);
             hash.addValue(c);
-            _next.push_back({hash.value(), boxOf(a, b, c).intersect(reach), live});
+            const RectI box = boxOf(a, b, c).intersect(reach);
+            if (live) _live.push_back(box);
+            _next.push_back({hash.value(), static_cast<int16_t>(box.x), static_cast<int16_t>(box.y),
+                             static_cast<int16_t>(box.width), static_cast<int16_t>(box.height)});
         }
     }
 
     Result result;
+    // Boxes lie inside the screen, so they fit the pieces' small fields.
+    if (screen.width > INT16_MAX || screen.height > INT16_MAX || screen.x != 0 || screen.y != 0) {
+        forget();
+        return result;
+    }
     if (_any && screen == _screen) {
         result.whole = false;
         // The same triangles at both ends; what lies between differs.
@@ -115,15 +124,14 @@ FrameDamage::Result FrameDamage::update(const DrawList& list, const RectI& scree
         if (oldCount == newCount) {
             for (size_t i = head; i < newCount - tail; ++i) {
                 if (_last[i].key == _next[i].key) continue;
-                result.add(_last[i].box);
-                result.add(_next[i].box);
+                result.add(_last[i].box());
+                result.add(_next[i].box());
             }
         } else {
-            for (size_t i = head; i < oldCount - tail; ++i) result.add(_last[i].box);
-            for (size_t i = head; i < newCount - tail; ++i) result.add(_next[i].box);
+            for (size_t i = head; i < oldCount - tail; ++i) result.add(_last[i].box());
+            for (size_t i = head; i < newCount - tail; ++i) result.add(_next[i].box());
         }
-        for (const Piece& piece : _next)
-            if (piece.live) result.add(piece.box);
+        for (const RectI& box : _live) result.add(box);
     }
     _last.swap(_next);
     _screen = screen;

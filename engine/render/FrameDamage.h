@@ -35,13 +35,15 @@ public:
     static constexpr size_t kMaxRects = 6;
 
 private:
+    // Kept small: a screen holds tens of thousands of triangles, two frames of them.
     struct Piece {
         uint64_t key = 0;  // what the triangle draws, all of it
-        RectI box;         // the pixels it can touch
-        bool live = false; // samples a render target whose pixels changed
+        int16_t x = 0, y = 0, width = 0, height = 0;  // the pixels it can touch
+        RectI box() const { return {x, y, width, height}; }
     };
     std::vector<Piece> _last;
     std::vector<Piece> _next;
+    std::vector<RectI> _live;  // of triangles sampling a render target whose pixels changed
     RectI _screen;
     bool _any = false;
 };

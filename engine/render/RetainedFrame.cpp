@@ -10,7 +10,19 @@ RetainedFrame::~RetainedFrame() = default;
 
 void RetainedFrame::forget() {
     _damage.forget();
+    _pictureKept = false;
     _pictureWorld.reset();
+}
+
+void RetainedFrame::drawWhole(int width, int height, Rgba8 clear, const World& world, const DrawList& interface) {
+    _renderer.beginFrame(width, height, clear);
+    if (world.drawFrame) world.drawFrame();
+    _renderer.submit(interface);
+    _renderer.endFrame();
+    _pictureWorld = world.frameFingerprint;
+    _pictureReach = world.frameReach;
+    ++_stats.wholeFrames;
+    _stats.lastDrawnPixels = static_cast<long>(width) * height;
 }
 
 void RetainedFrame::draw(int width, int height, Rgba8 clear, const World& world, const DrawList& interface,
@@ -27,12 +39,8 @@ void RetainedFrame::draw(int width, int height, Rgba8 clear, const World& world,
         forget();
         if (!_picture) {
             // Without a kept picture every frame is drawn whole where it is shown.
-            _renderer.beginFrame(width, height, clear);
             if (world.drawTargets) world.drawTargets();
-            if (world.drawFrame) world.drawFrame();
-            _renderer.submit(interface);
-            _renderer.endFrame();
-            ++_stats.wholeFrames;
+            drawWhole(width, height, clear, world, interface);
             return;
         }
     }
@@ -58,8 +66,11 @@ void RetainedFrame::draw(int width, int height, Rgba8 clear, const World& world,
             damage.add(_pictureReach->intersect(screen));
         }
     }
-    const bool partial = !whole && !damage.whole && worldKnown &&
+    const bool partial = !whole && _pictureKept && !damage.whole && worldKnown &&
                          static_cast<double>(damage.area()) <= kMostOfTheScreen * static_cast<double>(width) * height;
+    // A world moving where it cannot be bounded is drawn straight where it is shown: the
+    // next frame is whole too, most likely, and needs no kept picture.
+    const bool direct = !partial && !whole && _pictureWorld && *_pictureWorld != world.frameFingerprint;
     if (world.drawTargets) world.drawTargets();
     if (partial && !damage.rects.empty() && (!_world || _worldFingerprint != world.frameFingerprint)) {
         // The world stood still since the picture was drawn: keep a copy of it alone to
@@ -74,6 +85,12 @@ void RetainedFrame::draw(int width, int height, Rgba8 clear, const World& world,
             _worldFingerprint = world.frameFingerprint;
         }
     }
+    if (direct) {
+        _renderer.setRenderTarget(shown);
+        drawWhole(width, height, clear, world, interface);
+        _pictureKept = false;
+        return;
+    }
     _renderer.setRenderTarget(_picture);
     if (partial && (damage.rects.empty() || _world)) {
         if (!damage.rects.empty()) {
@@ -87,14 +104,8 @@ void RetainedFrame::draw(int width, int height, Rgba8 clear, const World& world,
         _pictureWorld = world.frameFingerprint;
         _pictureReach = world.frameReach;
     } else {
-        _renderer.beginFrame(width, height, clear);
-        if (world.drawFrame) world.drawFrame();
-        _renderer.submit(interface);
-        _renderer.endFrame();
-        _pictureWorld = world.frameFingerprint;
-        _pictureReach = world.frameReach;
-        ++_stats.wholeFrames;
-        _stats.lastDrawnPixels = static_cast<long>(width) * height;
+        drawWhole(width, height, clear, world, interface);
+        _pictureKept = true;
     }
     _renderer.setRenderTarget(shown);
     _renderer.continueFrame(width, height, {});

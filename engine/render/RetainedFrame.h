@@ -6,8 +6,9 @@
 // the world moved only inside a part of the frame (a camera seen above a sheet), that part is
 // drawn again too. A pixel drawn so goes through the same steps as in a whole redraw, so it
 // comes out the same.
-// Whatever cannot say what changed (the first frame, a new size, the world moving, a change
-// covering most of the screen, a caller asking) is drawn whole.
+// Whatever cannot say what changed (the first frame, a new size, a change covering most of
+// the screen, a caller asking) is drawn whole; a world moving all over the frame (the mall) is
+// drawn whole straight where it is shown, with no copy.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,11 +56,15 @@ public:
     const Stats& stats() const { return _stats; }
 
 private:
+    // Into the current target, clear, world and interface.
+    void drawWhole(int width, int height, Rgba8 clear, const World& world, const DrawList& interface);
+
     IRenderer& _renderer;
     std::shared_ptr<RenderTarget> _picture;  // the last frame, world and interface
     std::shared_ptr<RenderTarget> _world;    // the world alone, as of _worldFingerprint
     std::optional<uint64_t> _worldFingerprint;
-    std::optional<uint64_t> _pictureWorld;   // the world the picture was drawn over
+    bool _pictureKept = false;               // the picture holds the frame last shown
+    std::optional<uint64_t> _pictureWorld;   // the world of the frame last shown
     std::optional<RectI> _pictureReach;      // and where that world drew
     std::unordered_map<uint64_t, std::optional<uint64_t>> _targets, _nextTargets;
     FrameDamage _damage;

@@ -144,9 +144,10 @@ TEST_F(RetainedFrames, APartialRedrawIsPixelForPixelTheWholeRedraw) {
         {"the picture's target draws anew", [](Scene& s) { s.pictureShade = 200; }, true},
         {"glow, badge and picture at once", [](Scene& s) { s.glow = 0.9f, s.badgeX = 60, s.pictureShade = 30; }, true},
         {"the world moves", [](Scene& s) { s.worldShift = 7; }, false},
-        {"the glow over the moved world", [](Scene& s) { s.glow = 0.3f; }, true},
+        {"the glow over the moved world, drawn whole into the picture again", [](Scene& s) { s.glow = 0.3f; }, false},
         {"and again", [](Scene& s) { s.glow = 0.7f; }, true},
         {"the world seen only above a sheet", [](Scene& s) { s.reach = engine::RectI{0, 0, kWidth, 150}; }, false},
+        {"still", [](Scene&) {}, false},
         {"the world moves above the sheet", [](Scene& s) { s.worldShift = 13; }, true},
         {"and the glow with it", [](Scene& s) { s.worldShift = 21, s.glow = 0.2f; }, true},
         {"the sheet rises", [](Scene& s) { s.worldShift = 22, s.reach = engine::RectI{0, 0, kWidth, 100}; }, true},
@@ -158,7 +159,7 @@ TEST_F(RetainedFrames, APartialRedrawIsPixelForPixelTheWholeRedraw) {
         const long partialBefore = frame->stats().partialFrames;
         const Image shown = retained();
         EXPECT_EQ(frame->stats().partialFrames - partialBefore, step.partial ? 1 : 0);
-        if (step.partial && step.name != std::string("still")) {
+        if (step.partial && frame->stats().lastDrawnPixels > 0) {
             EXPECT_LT(frame->stats().lastDrawnPixels, kWidth * kHeight / 2);
         }
         const Image whole = drawnWhole();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "engine/render3d/Camera.h"
 #include "engine/ui/widgets/Image.h"
@@ -127,15 +128,20 @@ TEST_F(IdleFrames, OnTheBoardTabOnlyWhatMovesIsDrawnAgainAndEachSuchFrameIsAFull
     startGame(540, 960);
     if (HasFatalFailure()) return;
     tabs->SwitchTab(NavigationTabType::Board);
-    // The customers idle in the queue's picture over a world that stands still: those frames
-    // are drawn only where they changed.
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        const long before = game->partialFrames();
-        const auto until = Clock::now() + std::chrono::seconds(60);
-        while (game->partialFrames() < before + 5 && Clock::now() < until) frame();
-        ASSERT_GE(game->partialFrames(), before + 5) << "no frame was drawn in part within a minute";
-        expectShownIsAFullRedraw("idle_board_partial_540x960");
+    // The customers idle in the queue's picture and the world moves only above the sheet:
+    // those frames are drawn only where they changed.
+    for (const auto& [state, name] : {std::pair{LayoutState::SplitView55_45, "idle_board_partial_split_540x960"},
+                                      std::pair{LayoutState::FullBoard90, "idle_board_partial_full_540x960"}}) {
+        SCOPED_TRACE(name);
+        sheet->SetLayoutState(state, false);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            const long before = game->partialFrames();
+            const auto until = Clock::now() + std::chrono::seconds(60);
+            while (game->partialFrames() < before + 5 && Clock::now() < until) frame();
+            ASSERT_GE(game->partialFrames(), before + 5) << "no frame was drawn in part within a minute";
+            expectShownIsAFullRedraw(name);
+        }
     }
 }
 
