@@ -89,8 +89,16 @@ void RetainedFrame::draw(int width, int height, Rgba8 clear, const World& world,
         _renderer.setRenderTarget(shown);
         drawWhole(width, height, clear, world, interface);
         _pictureKept = false;
+        // A world that keeps moving all over (the mall) needs neither picture: they go, and
+        // come back with the first frame that can be drawn in part.
+        if (++_directInRow >= kDirectFramesBeforeRelease) {
+            _picture.reset();
+            _world.reset();
+            _worldFingerprint.reset();
+        }
         return;
     }
+    _directInRow = 0;
     _renderer.setRenderTarget(_picture);
     if (partial && (damage.rects.empty() || _world)) {
         if (!damage.rects.empty()) {

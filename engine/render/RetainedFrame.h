@@ -47,6 +47,8 @@ public:
 
     // A redraw of more than this share of the screen is drawn whole.
     static constexpr double kMostOfTheScreen = 0.75;
+    // Frames drawn straight where they are shown in a row after which the pictures are let go.
+    static constexpr int kDirectFramesBeforeRelease = 60;
 
     struct Stats {
         long wholeFrames = 0;
@@ -54,6 +56,7 @@ public:
         long lastDrawnPixels = 0;  // of the interface in the last frame
     };
     const Stats& stats() const { return _stats; }
+    bool holdsPictures() const { return _picture || _world; }
 
 private:
     // Into the current target, clear, world and interface.
@@ -67,6 +70,7 @@ private:
     std::optional<uint64_t> _pictureWorld;   // the world of the frame last shown
     std::optional<RectI> _pictureReach;      // and where that world drew
     std::unordered_map<uint64_t, std::optional<uint64_t>> _targets, _nextTargets;
+    int _directInRow = 0;
     FrameDamage _damage;
     Stats _stats;
 };

@@ -168,6 +168,24 @@ TEST_F(RetainedFrames, APartialRedrawIsPixelForPixelTheWholeRedraw) {
     }
 }
 
+TEST_F(RetainedFrames, AWorldMovingAllOverLetsThePicturesGoAndTheyComeBackWhenTheWorldStops) {
+    retained();
+    scene.glow = 0.5f;
+    retained();
+    EXPECT_TRUE(frame->holdsPictures());
+    for (int i = 0; i < RetainedFrame::kDirectFramesBeforeRelease; ++i) {
+        scene.worldShift = static_cast<float>(i + 1);
+        EXPECT_EQ(differing(retained(), drawnWhole()), 0) << i;
+    }
+    EXPECT_FALSE(frame->holdsPictures());
+    const long partial = frame->stats().partialFrames;
+    retained();
+    scene.glow = 0.25f;
+    EXPECT_EQ(differing(retained(), drawnWhole()), 0);
+    EXPECT_EQ(frame->stats().partialFrames, partial + 1) << "drawn in part again once the world stood still";
+    EXPECT_TRUE(frame->holdsPictures());
+}
+
 TEST_F(RetainedFrames, AskedForAWholeFrameOrANewSizeItDrawsEverything) {
     retained();
     const long whole = frame->stats().wholeFrames;
