@@ -66,11 +66,12 @@ void RetainedFrame::draw(int width, int height, Rgba8 clear, const World& world,
             damage.add(_pictureReach->intersect(screen));
         }
     }
-    const bool partial = !whole && _pictureKept && !damage.whole && worldKnown &&
+    const bool bounded = !damage.whole && worldKnown &&
                          static_cast<double>(damage.area()) <= kMostOfTheScreen * static_cast<double>(width) * height;
+    const bool partial = !whole && _pictureKept && bounded;
     // A world moving where it cannot be bounded is drawn straight where it is shown: the
     // next frame is whole too, most likely, and needs no kept picture.
-    const bool direct = !partial && !whole && _pictureWorld && *_pictureWorld != world.frameFingerprint;
+    const bool direct = !whole && !bounded && _pictureWorld && *_pictureWorld != world.frameFingerprint;
     if (world.drawTargets) world.drawTargets();
     if (partial && !damage.rects.empty() && (!_world || _worldFingerprint != world.frameFingerprint)) {
         // The world stood still since the picture was drawn: keep a copy of it alone to
