@@ -41,6 +41,7 @@
 #include "engine/render/FrameHash.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/RetainedFrame.h"
 #include "engine/render3d/Renderer3D.h"
 #include "engine/render3d/SceneFingerprint.h"
 #include "engine/resources/Resources.h"
@@ -389,7 +390,7 @@ void PellucineGame::draw() {
     if (!_renderer) return;
     buildFrame();
     _redraw.drawn(frameFingerprint());
-    render();
+    render(true);
 }
 
 bool PellucineGame::drawIfChanged() {
@@ -405,12 +406,23 @@ bool PellucineGame::drawIfChanged() {
     return true;
 }
 
-void PellucineGame::render() {
+long PellucineGame::partialFrames() const { return _frame ? _frame->stats().partialFrames : 0; }
+
+void PellucineGame::render(bool whole) {
     const glm::vec2 size = engine::ui::UISystem::screenSize();
-    _renderer->beginFrame(static_cast<int>(size.x), static_cast<int>(size.y), kBackground);
-    if (_world) _world->renderAll();
-    _renderer->submit(_screen);
-    _renderer->endFrame();
+    if (!_frame) _frame = std::make_unique<engine::RetainedFrame>(*_renderer);
+    // Only the places of the interface that changed are drawn again while the world stands still.
+    engine::RetainedFrame::World world;
+    if (_world) {
+        world.frameFingerprint = engine::drawnFrameFingerprint(*_world);
+        world.frameReach = engine::drawnFrameReach(static_cast<int>(size.x), static_cast<int>(size.y));
+        world.targetFingerprint = [this](const engine::Texture& target) {
+            return engine::drawnTargetFingerprint(*_world, target);
+        };
+        world.drawTargets = [this] { _world->renderTargets(); };
+        world.drawFrame = [this] { _world->renderFrame(); };
+    }
+    _frame->draw(static_cast<int>(size.x), static_cast<int>(size.y), kBackground, world, _screen, whole);
 }
 
 void PellucineGame::present() {
@@ -455,6 +467,8 @@ void PellucineGame::leaveNoGlobalBehind() {
     // Every subsystem's statics, in the stages GlobalResets states (tasks and scenes first).
     engine::GlobalResets::resetAll();
     _world.reset();
+    // The kept picture's targets go before the renderer that made them.
+    _frame.reset();
     _renderer.reset();
     engine::Font::clearCache();
     _window.reset();

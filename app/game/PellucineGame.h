@@ -21,6 +21,7 @@
 namespace engine {
 class IRenderer;
 class Renderer3D;
+class RetainedFrame;
 class Window;
 }  // namespace engine
 
@@ -54,6 +55,8 @@ public:
     bool drawIfChanged();
     long drawnFrames() const { return _redraw.drawnFrames(); }
     long skippedFrames() const { return _redraw.skippedFrames(); }
+    // Drawn frames in which only the changed places of the interface were drawn again.
+    long partialFrames() const;
     // Shows the drawn frame in the window (nothing offscreen).
     void present();
     // The last drawn frame as pixels (top row first).
@@ -99,7 +102,8 @@ private:
     void buildFrame();
     // Of the frame built last and the world as it stands.
     uint64_t frameFingerprint() const;
-    void render();
+    // Whole: every pixel drawn again, not only the places that changed.
+    void render(bool whole = false);
     void leaveNoGlobalBehind();
 
     // Do not save: everything here lives with this object.
@@ -107,6 +111,7 @@ private:
     std::unique_ptr<engine::Window> _window;
     std::unique_ptr<engine::IRenderer> _renderer;
     std::unique_ptr<engine::Renderer3D> _world;
+    std::unique_ptr<engine::RetainedFrame> _frame;
     engine::DrawList _screen;
     engine::RedrawGate _redraw;
     bool _started = false;

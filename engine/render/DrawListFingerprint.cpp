@@ -48,11 +48,17 @@ uint64_t drawListFingerprint(const DrawList& list) {
     for (const DrawCommand& command : list.commands()) {
         hash.add(command.firstIndex);
         hash.add(command.indexCount);
-        hash.add(command.clipped ? 1 : 0);
-        if (command.clipped) hash.addValue(command.clip);
-        addTexture(hash, command.texture.get());
-        addMaterial(hash, command.material.get());
+        hash.add(drawStateFingerprint(command));
     }
+    return hash.value();
+}
+
+uint64_t drawStateFingerprint(const DrawCommand& command) {
+    FrameHash hash;
+    hash.add(command.clipped ? 1 : 0);
+    if (command.clipped) hash.addValue(command.clip);
+    addTexture(hash, command.texture.get());
+    addMaterial(hash, command.material.get());
     return hash.value();
 }
 

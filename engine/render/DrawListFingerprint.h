@@ -11,5 +11,7 @@
 namespace engine {
 
 uint64_t drawListFingerprint(const DrawList& list);
+// What one command draws with, its geometry aside: clip, texture and material.
+uint64_t drawStateFingerprint(const DrawCommand& command);
 
 }  // namespace engine

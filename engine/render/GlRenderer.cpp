@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,7 +47,8 @@ bool contextIsCurrent() {
 // A framebuffer object with a colour texture and a depth buffer (the 3D pass draws here too).
 class GlRenderTarget final : public RenderTarget {
 public:
-    GlRenderTarget(int width, int height) : RenderTarget(Texture::createGpuOnly(width, height, "render-target")) {
+    GlRenderTarget(int width, int height, bool withDepth = true)
+        : RenderTarget(Texture::createGpuOnly(width, height, "render-target")) {
         glGenTextures(1, &colour);
         glBindTexture(GL_TEXTURE_2D, colour);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -54,19 +56,21 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        if (withDepth) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        }
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (withDepth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     ~GlRenderTarget() override {
         glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &depth);
+        if (depth) glDeleteRenderbuffers(1, &depth);
         glDeleteTextures(1, &colour);
     }
     GLuint framebuffer = 0;
@@ -138,11 +142,11 @@ void GlRenderer::bindTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
 }
 
-void GlRenderer::beginFrame(int width, int height, Rgba8 clearColor) {
-    if (_inFrame) Log::warning("[GlRenderer] beginFrame before the last frame ended.");
+bool GlRenderer::openFrame(int width, int height) {
+    if (_inFrame) Log::warning("[GlRenderer] A frame began before the last frame ended.");
     if (width <= 0 || height <= 0) {
         Log::error("[GlRenderer] Frame size must be positive.");
-        return;
+        return false;
     }
     if (_target) {
         // A target draws at its own size whatever the caller passed.
@@ -154,7 +158,7 @@ void GlRenderer::beginFrame(int width, int height, Rgba8 clearColor) {
         if (!_offscreenDefault->complete) {
             Log::error("[GlRenderer] Offscreen framebuffer is incomplete.");
             _offscreenDefault.reset();
-            return;
+            return false;
         }
     }
     _width = width;
@@ -164,8 +168,59 @@ void GlRenderer::beginFrame(int width, int height, Rgba8 clearColor) {
     bindTarget();
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
+    return true;
+}
+
+void GlRenderer::beginFrame(int width, int height, Rgba8 clearColor) {
+    _regions.clear();
+    if (!openFrame(width, height)) return;
     glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlRenderer::continueFrame(int width, int height, std::vector<RectI> regions) {
+    _regions.clear();
+    if (!openFrame(width, height)) return;
+    for (const RectI& region : regions) {
+        const RectI inside = region.intersect({0, 0, _width, _height});
+        if (!inside.empty()) _regions.push_back(inside);
+    }
+    // Regions that all fall outside leave nothing to draw, not everything.
+    if (!regions.empty() && _regions.empty()) _regions.push_back({0, 0, 0, 0});
+}
+
+void GlRenderer::scissorTo(const RectI& rect, bool flipped) const {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, flipped ? _height - rect.bottom() : rect.y, rect.width, rect.height);
+}
+
+void GlRenderer::copyFrom(const RenderTarget& source) {
+    if (!_inFrame) {
+        Log::warning("[GlRenderer] copyFrom outside a frame is ignored.");
+        return;
+    }
+    const auto* from = dynamic_cast<const GlRenderTarget*>(&source);
+    if (!from) {
+        Log::error("[GlRenderer] Cannot copy from a target of another renderer.");
+        return;
+    }
+    if (from == activeTarget()) return;
+    const bool flipped = targetIsFlipped();
+    const RectI whole{0, 0, std::min(_width, from->width()), std::min(_height, from->height())};
+    const std::vector<RectI> everywhere{whole};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->framebuffer);
+    GlRenderTarget* to = activeTarget();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to ? to->framebuffer : 0);
+    glDisable(GL_SCISSOR_TEST);
+    for (const RectI& region : _regions.empty() ? everywhere : _regions) {
+        const RectI r = region.intersect(whole);
+        if (r.empty()) continue;
+        // The source keeps its rows top first; the window's are the GL way up.
+        const int y0 = flipped ? _height - r.y : r.y;
+        const int y1 = flipped ? _height - r.bottom() : r.bottom();
+        glBlitFramebuffer(r.x, r.y, r.right(), r.bottom(), r.x, y0, r.right(), y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    bindTarget();
 }
 
 void GlRenderer::submit(const DrawList& list) {
@@ -195,26 +250,32 @@ void GlRenderer::submit(const DrawList& list) {
                  list.indices().data(), GL_STREAM_DRAW);
 
     bool materialBound = false;
+    const RectI frame{0, 0, _width, _height};
+    const std::vector<RectI> everywhere{frame};
+    const std::vector<RectI>& regions = _regions.empty() ? everywhere : _regions;
     for (const DrawCommand& command : list.commands()) {
         if (command.indexCount == 0) continue;
-        if (command.clipped) {
-            const RectI clip = command.clip.intersect({0, 0, _width, _height});
-            if (clip.empty()) continue;
-            glEnable(GL_SCISSOR_TEST);
-            const int y = flipped ? _height - clip.bottom() : clip.y;
-            glScissor(clip.x, y, clip.width, clip.height);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+        const RectI clip = command.clipped ? command.clip.intersect(frame) : frame;
+        if (clip.empty()) continue;
+        bool stateSet = false;
+        for (const RectI& region : regions) {
+            const RectI cut = clip.intersect(region);
+            if (cut.empty()) continue;
+            if (cut == frame) glDisable(GL_SCISSOR_TEST);
+            else scissorTo(cut, flipped);
+            if (!stateSet) {
+                stateSet = true;
+                if (command.material || materialBound) {
+                    useMaterial(command.material.get(), flipped);
+                    materialBound = command.material != nullptr;
+                }
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, textureFor(command.texture ? command.texture : Texture::white()));
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
+            ++_stats.drawCalls;
         }
-        if (command.material || materialBound) {
-            useMaterial(command.material.get(), flipped);
-            materialBound = command.material != nullptr;
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textureFor(command.texture ? command.texture : Texture::white()));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
-        ++_stats.drawCalls;
     }
     _stats.vertices += list.vertices().size();
     if (materialBound) useMaterial(nullptr, flipped);
@@ -284,6 +345,7 @@ void GlRenderer::endFrame() {
         return;
     }
     _inFrame = false;
+    _regions.clear();
     glFlush();
     _lastStats = _stats;
     dropUnusedTextures();
@@ -310,12 +372,12 @@ Image GlRenderer::readPixels() {
     return image;
 }
 
-std::shared_ptr<RenderTarget> GlRenderer::createRenderTarget(int width, int height) {
+std::shared_ptr<RenderTarget> GlRenderer::makeTarget(int width, int height, bool withDepth) {
     if (width <= 0 || height <= 0) {
         Log::error("[GlRenderer] Render target size must be positive.");
         return nullptr;
     }
-    auto target = std::make_shared<GlRenderTarget>(width, height);
+    auto target = std::make_shared<GlRenderTarget>(width, height, withDepth);
     bindTarget();
     if (!target->complete) {
         Log::error("[GlRenderer] Render target framebuffer is incomplete.");
@@ -331,6 +393,14 @@ std::shared_ptr<RenderTarget> GlRenderer::createRenderTarget(int width, int heig
     cached.target = target;
     _textures[target->texture()->id()] = cached;
     return target;
+}
+
+std::shared_ptr<RenderTarget> GlRenderer::createRenderTarget(int width, int height) {
+    return makeTarget(width, height, true);
+}
+
+std::shared_ptr<RenderTarget> GlRenderer::createColourTarget(int width, int height) {
+    return makeTarget(width, height, false);
 }
 
 void GlRenderer::setRenderTarget(std::shared_ptr<RenderTarget> target) {

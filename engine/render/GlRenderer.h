@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/IRenderer.h"
 
@@ -25,10 +26,13 @@ public:
 
     const char* backendName() const override { return "gl"; }
     void beginFrame(int width, int height, Rgba8 clearColor) override;
+    void continueFrame(int width, int height, std::vector<RectI> regions) override;
+    void copyFrom(const RenderTarget& source) override;
     void submit(const DrawList& list) override;
     void endFrame() override;
     Image readPixels() override;
     std::shared_ptr<RenderTarget> createRenderTarget(int width, int height) override;
+    std::shared_ptr<RenderTarget> createColourTarget(int width, int height) override;
     void setRenderTarget(std::shared_ptr<RenderTarget> target) override;
     const std::shared_ptr<RenderTarget>& renderTarget() const override { return _target; }
 
@@ -80,6 +84,11 @@ private:
     const MaterialProgram& programFor(const std::string& shader);
     void useMaterial(const DrawMaterial* material, bool flipped);
     void bindTarget();
+    std::shared_ptr<RenderTarget> makeTarget(int width, int height, bool withDepth);
+    // Binds and sizes the frame's target; false (logged) when there is none to draw into.
+    bool openFrame(int width, int height);
+    // Sets the scissor to a rect (top-left origin) of the frame.
+    void scissorTo(const RectI& rect, bool flipped) const;
     void dropUnusedTextures();
     bool targetIsFlipped() const;
     GlRenderTarget* activeTarget() const;
@@ -94,6 +103,7 @@ private:
     bool _inFrame = false;
     int _width = 0;
     int _height = 0;
+    std::vector<RectI> _regions;  // a continued frame draws only here (none = everywhere)
     std::shared_ptr<RenderTarget> _target;
     std::shared_ptr<GlRenderTarget> _offscreenDefault;
     std::unordered_map<uint64_t, CachedTexture> _textures;

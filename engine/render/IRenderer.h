@@ -5,6 +5,7 @@
 // the GL one draws with the OpenGL context current on the calling thread.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
@@ -22,6 +23,12 @@ public:
     // clearColor; width and height are the framebuffer's size in pixels (a render target
     // draws at its own size).
     virtual void beginFrame(int width, int height, Rgba8 clearColor) = 0;
+    // Draws into the current target keeping its pixels: until endFrame, every submit and
+    // copy lands only inside these rectangles (pixels, top-left origin); none = everywhere.
+    virtual void continueFrame(int width, int height, std::vector<RectI> regions) = 0;
+    // Copies the pixels of another target of this renderer into the frame at the same place,
+    // within the frame's regions.
+    virtual void copyFrom(const RenderTarget& source) = 0;
     virtual void submit(const DrawList& list) = 0;
     virtual void endFrame() = 0;
     // The current target's pixels; empty (logged) when there is nothing to read.
@@ -29,6 +36,8 @@ public:
 
     // Offscreen targets; null restores the default framebuffer.
     virtual std::shared_ptr<RenderTarget> createRenderTarget(int width, int height) = 0;
+    // The same with colour only, no depth or stencil (for 2D drawing and copies).
+    virtual std::shared_ptr<RenderTarget> createColourTarget(int width, int height) = 0;
     virtual void setRenderTarget(std::shared_ptr<RenderTarget> target) = 0;
     virtual const std::shared_ptr<RenderTarget>& renderTarget() const = 0;
 };

@@ -13,8 +13,22 @@ public:
 
 void NullRenderer::beginFrame(int width, int height, Rgba8 clearColor) {
     if (_inFrame) Log::warning("[NullRenderer] beginFrame before the last frame ended.");
-    _current = Frame{width, height, clearColor, _target, {}};
+    _current = Frame{width, height, clearColor, _target, {}, false, {}, 0};
     _inFrame = true;
+}
+
+void NullRenderer::continueFrame(int width, int height, std::vector<RectI> regions) {
+    if (_inFrame) Log::warning("[NullRenderer] continueFrame before the last frame ended.");
+    _current = Frame{width, height, {}, _target, {}, true, std::move(regions), 0};
+    _inFrame = true;
+}
+
+void NullRenderer::copyFrom(const RenderTarget&) {
+    if (!_inFrame) {
+        Log::warning("[NullRenderer] copyFrom outside a frame is ignored.");
+        return;
+    }
+    ++_current.copies;
 }
 
 void NullRenderer::submit(const DrawList& list) {
@@ -51,6 +65,10 @@ std::shared_ptr<RenderTarget> NullRenderer::createRenderTarget(int width, int he
         return nullptr;
     }
     return std::make_shared<NullRenderTarget>(width, height);
+}
+
+std::shared_ptr<RenderTarget> NullRenderer::createColourTarget(int width, int height) {
+    return createRenderTarget(width, height);
 }
 
 void NullRenderer::setRenderTarget(std::shared_ptr<RenderTarget> target) { _target = std::move(target); }

@@ -15,14 +15,20 @@ public:
         Rgba8 clearColor;
         std::shared_ptr<RenderTarget> target;  // null = default framebuffer
         std::vector<DrawList> submissions;
+        bool kept = false;              // continued: nothing cleared
+        std::vector<RectI> regions;     // where a continued frame draws (none = everywhere)
+        int copies = 0;                 // copyFrom calls
     };
 
     const char* backendName() const override { return "null"; }
     void beginFrame(int width, int height, Rgba8 clearColor) override;
+    void continueFrame(int width, int height, std::vector<RectI> regions) override;
+    void copyFrom(const RenderTarget& source) override;
     void submit(const DrawList& list) override;
     void endFrame() override;
     Image readPixels() override;
     std::shared_ptr<RenderTarget> createRenderTarget(int width, int height) override;
+    std::shared_ptr<RenderTarget> createColourTarget(int width, int height) override;
     void setRenderTarget(std::shared_ptr<RenderTarget> target) override;
     const std::shared_ptr<RenderTarget>& renderTarget() const override { return _target; }
 

@@ -179,6 +179,20 @@ int Renderer3D::renderAll() {
     return drawn;
 }
 
+int Renderer3D::renderTargets() {
+    int drawn = 0;
+    for (const Camera* camera : Camera::allByDepth())
+        if (camera->targetTexture && render(*camera)) ++drawn;
+    return drawn;
+}
+
+int Renderer3D::renderFrame() {
+    int drawn = 0;
+    for (const Camera* camera : Camera::allByDepth())
+        if (!camera->targetTexture && render(*camera)) ++drawn;
+    return drawn;
+}
+
 void Renderer3D::addPostPass(std::shared_ptr<PostPass> pass) {
     if (pass) _postPasses.push_back(std::move(pass));
 }

@@ -52,6 +52,9 @@ public:
     bool render(const Camera& camera);
     // Every enabled camera, lowest depth first; the number that drew.
     int renderAll();
+    // Only the enabled cameras with a render target, or only those drawing into the frame.
+    int renderTargets();
+    int renderFrame();
     // Only these renderers, active or not and whatever their layer, as the camera sees them,
     // without post passes: a picture of one object (an avatar). The camera need not be enabled.
     bool renderOnly(const Camera& camera, const std::vector<const Renderer*>& renderers);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "engine/render3d/Camera.h"
 #include "engine/ui/widgets/Image.h"
@@ -121,6 +122,27 @@ TEST_F(IdleFrames, AFingerAndAnotherTabEachDrawAndTheDrawnFrameIsWhole) {
     EXPECT_GT(game->drawnFrames(), drawnBefore) << "the tab switch was not drawn";
     for (int i = 0; i < 10; ++i) frame();
     expectShownIsAFullRedraw("idle_after_tab_switch_540x960");
+}
+
+TEST_F(IdleFrames, OnTheBoardTabOnlyWhatMovesIsDrawnAgainAndEachSuchFrameIsAFullRedraw) {
+    startGame(540, 960);
+    if (HasFatalFailure()) return;
+    tabs->SwitchTab(NavigationTabType::Board);
+    // The customers idle in the queue's picture and the world moves only above the sheet:
+    // those frames are drawn only where they changed.
+    for (const auto& [state, name] : {std::pair{LayoutState::SplitView55_45, "idle_board_partial_split_540x960"},
+                                      std::pair{LayoutState::FullBoard90, "idle_board_partial_full_540x960"}}) {
+        SCOPED_TRACE(name);
+        sheet->SetLayoutState(state, false);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            const long before = game->partialFrames();
+            const auto until = Clock::now() + std::chrono::seconds(60);
+            while (game->partialFrames() < before + 5 && Clock::now() < until) frame();
+            ASSERT_GE(game->partialFrames(), before + 5) << "no frame was drawn in part within a minute";
+            expectShownIsAFullRedraw(name);
+        }
+    }
 }
 
 TEST(WorldRectAboveSheet, TheWorldEndsJustUnderTheSheetsTopEdgeAndInsideTheScreen) {
