@@ -213,11 +213,11 @@ drag_cells() {  # window data seq from-line to-line
     await_report "$2" "$3" || true
 }
 
-# Runs the check until it holds, for at most 2 s: what a tap does shows once its animation
-# ends, later on a loaded machine.
+# Runs the check until it holds, for at most 4 s: what a tap does shows once its animation
+# ends, much later on a loaded machine whose frames come slowly.
 eventually() {  # command...
     local attempt
-    for attempt in $(seq 20); do
+    for attempt in $(seq 40); do
         "$@" && return 0
         sleep 0.1
     done

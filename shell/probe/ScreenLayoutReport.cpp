@@ -18,6 +18,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/widgets/Button.h"
@@ -143,13 +144,14 @@ std::string ScreenLayoutReport::Describe() {
 }
 
 void ScreenLayoutReport::update() {
-    if (--_framesToCheck > 0) return;
-    _framesToCheck = FramesBetweenChecks;
-    std::string now = Describe();
-    if (now == _lastWritten) return;
-    const std::string text = "seq " + std::to_string(++_seq) + '\n' + now;
+    const double now = engine::Time::realTime();
+    if (now - _lastCheck < SecondsBetweenChecks) return;
+    _lastCheck = now;
+    std::string described = Describe();
+    if (described == _lastWritten) return;
+    const std::string text = "seq " + std::to_string(++_seq) + '\n' + described;
     if (engine::io::writeFileAtomic(engine::io::dataDirectory() / FileName, text, engine::io::FolderSync::Later))
-        _lastWritten = std::move(now);
+        _lastWritten = std::move(described);
 }
 
 }  // namespace Drevikon::UI

@@ -27,7 +27,9 @@ class ScreenLayoutReport final : public engine::Component {
 public:
     static constexpr const char* EnvironmentSwitch = "PELLUCINE_LAYOUT_REPORT";
     static constexpr const char* FileName = "layout-report.txt";
-    static constexpr int FramesBetweenChecks = 10;
+    // Measured in real time, not frames: on a loaded machine frames come slowly and a driver
+    // reading the report must not wait many seconds for what a tap did.
+    static constexpr double SecondsBetweenChecks = 0.15;
 
     // Adds the report to every load of the scene when the environment asks for it; false
     // otherwise (and for an unknown scene).
@@ -42,7 +44,7 @@ private:
     // Own state (not saved):
     std::string _lastWritten;
     long _seq = 0;
-    int _framesToCheck = 0;
+    double _lastCheck = -1.0e9;
 };
 
 }  // namespace Drevikon::UI

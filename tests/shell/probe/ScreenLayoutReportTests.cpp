@@ -54,7 +54,7 @@ protected:
     std::filesystem::path file() const { return data.path() / ScreenLayoutReport::FileName; }
     // The report once the game has looked at its screen again.
     std::vector<Record> currentReport() {
-        step(ScreenLayoutReport::FramesBetweenChecks + 1);
+        step(static_cast<int>(ScreenLayoutReport::SecondsBetweenChecks * 60) + 2);
         return readReport(file());
     }
     // Whether the report comes to hold a line starting with these words.
