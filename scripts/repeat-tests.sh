@@ -7,7 +7,10 @@
 #       meanwhile, as another build on a shared CI machine would.
 #   scripts/repeat-tests.sh --ci N
 #       .ci/run N times in a row, each on a fresh clone of this checkout's HEAD; prints how long
-#       each took and stops at the first red run.
+#       each took and stops at the first red run. With ccache installed the clones share one
+#       compiler cache (PELLUCINE_REPEAT_CCACHE=0 turns it off), so the runs after the first spend
+#       their time on the tests, which are what the repetition is for. PELLUCINE_REPEAT_LOGS names
+#       a folder that keeps every run's log (by default only a red run's log is kept).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,12 +36,21 @@ done
 if [[ "$ci_runs" -gt 0 ]]; then
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
+  if [[ "${PELLUCINE_REPEAT_CCACHE:-1}" != 0 ]] && command -v ccache > /dev/null; then
+    # Every clone lies at the same path, and the cache ignores the directory it builds in.
+    export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=true
+    export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/pellucine-repeat-ccache}" CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-30G}"
+    echo "[repeat] the clones share a compiler cache in $CCACHE_DIR"
+  fi
   for ((run = 1; run <= ci_runs; run++)); do
     rm -rf "$work/clone"
     git clone --quiet --no-hardlinks "$PWD" "$work/clone"
     start=$SECONDS
-    if ! (cd "$work/clone" && bash .ci/run > "$work/run-$run.log" 2>&1); then
-      echo "[repeat] CI run $run of $ci_runs failed after $((SECONDS - start)) s; its log: $work/run-$run.log" >&2
+    log="${PELLUCINE_REPEAT_LOGS:-$work}/run-$run.log"
+    mkdir -p "$(dirname "$log")"
+    if ! (cd "$work/clone" && bash .ci/run > "$log" 2>&1); then
+      echo "[repeat] CI run $run of $ci_runs failed after $((SECONDS - start)) s; its log: $log" >&2
       trap - EXIT
       exit 1
     fi
