@@ -482,6 +482,24 @@ std::optional<GlRenderer::GlSurface> GlRenderer::frameSurface() const {
     return GlSurface{0, 0, _width, _height, false};
 }
 
+namespace {
+// The software renderer builds the code of a framebuffer copy on its first use and keeps it
+// with the context; the 3D passes copy their colour every frame. Built here, beside the start,
+// the first frame with the world does not wait for it.
+void warmUpColourCopy() {
+    // Sides that are not powers of two, as the screen's are: the copy's code depends on it.
+    constexpr int kWidth = 6, kHeight = 10;
+    const GlRenderTarget from(kWidth, kHeight, false), to(kWidth, kHeight, false);
+    if (!from.complete || !to.complete) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
+    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+}  // namespace
+
 std::unique_ptr<IRenderer> createGlRenderer(const GlRendererOptions& options) {
     auto renderer = std::make_unique<GlRenderer>(options);
     if (!renderer->initialise()) return nullptr;
@@ -492,6 +510,7 @@ std::unique_ptr<IRenderer> createGlRenderer(const GlRendererOptions& options) {
         renderer->submit(list);
         renderer->endFrame();
         renderer->finish();
+        warmUpColourCopy();
     }
     return renderer;
 }
