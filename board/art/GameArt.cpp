@@ -31,21 +31,24 @@ constexpr int kSlots = kPage / GameArt::IconPixels;  // per row and per column
 // row of slots tall and grows a row at a time as rows fill, up to 2048: it holds what was
 // drawn, not room for every icon (a row is 1 MiB here and as much again in the driver). Slots
 // keep their pixel rects as it grows; sprites read their uvs from the page's size when they
-// are drawn.
+// are drawn. Icons added together (comingAfter: how many follow this one) grow the page once
+// to the rows they fill, not a row at a time, each growth copying the page.
 class IconAtlas {
 public:
-    engine::Sprite add(const engine::Image& image, const std::string& name) {
+    engine::Sprite add(const engine::Image& image, const std::string& name, int comingAfter = 0) {
         const int slot = _count++;
         const int perPage = kSlots * kSlots;
         const size_t page = static_cast<size_t>(slot / perPage);
-        if (page == _pages.size())
-            _pages.push_back(engine::Texture::create(engine::Image(kPage, GameArt::IconPixels),
-                                                     "element-icons-" + std::to_string(page)));
         const int inPage = slot % perPage;
         const int x = (inPage % kSlots) * GameArt::IconPixels, y = (inPage / kSlots) * GameArt::IconPixels;
+        const int lastInPage = std::min(perPage - 1, inPage + std::max(0, comingAfter));
+        const int height = (lastInPage / kSlots + 1) * GameArt::IconPixels;
+        if (page == _pages.size())
+            _pages.push_back(engine::Texture::create(engine::Image(kPage, height),
+                                                     "element-icons-" + std::to_string(page)));
         engine::Texture& texture = *_pages[page];
         if (y + GameArt::IconPixels > texture.height()) {
-            engine::Image taller(kPage, y + GameArt::IconPixels);
+            engine::Image taller(kPage, height);
             taller.blit(texture.image(), 0, 0);
             texture.setImage(std::move(taller));
         }
@@ -261,6 +264,7 @@ void GameArt::DrawAhead(const std::vector<std::string>& iconPaths) {
     } else {
         for (Icon* icon : toDraw) ok[static_cast<size_t>(icon - icons.data())] = false;
     }
+    int toAdd = static_cast<int>(std::count(ok.begin(), ok.end(), true));
     for (size_t i = 0; i < icons.size(); ++i) {
         if (!ok[i]) continue;  // drawn here when it is first asked for
         Icon& icon = icons[i];
@@ -273,7 +277,7 @@ void GameArt::DrawAhead(const std::vector<std::string>& iconPaths) {
             ArtCache::Store(iconCacheKey(icon.Name, IconPixels, true), image);
         }
         const std::string key(icon.Path);
-        lib.normal.emplace(key, lib.icons.add(image, key));
+        lib.normal.emplace(key, lib.icons.add(image, key, --toAdd));
     }
 }
 

@@ -458,6 +458,25 @@ TEST_F(GeneratedArt, IconsDrawnAheadAreTheIconsDrawnOnDemandEachOnce) {
     EXPECT_EQ(GameArt::ElementIcon("Prefabs/Icons/Elements/shed_01").rect.x, 5 * GameArt::IconPixels);
 }
 
+TEST_F(GeneratedArt, IconsDrawnAheadTogetherFillThePageTheyGrowAndNoMore) {
+    const auto paths = shippedIconPaths();
+    ASSERT_GT(paths.size(), 49u);
+    const std::vector<std::string> board(paths.begin(), paths.begin() + 40);
+    GameArt::DrawAhead(board);
+    const engine::Sprite first = GameArt::ElementIcon(paths[0]);
+    // 40 kinds: 3 rows of 16.
+    EXPECT_EQ(first.texture->height(), 3 * GameArt::IconPixels);
+    for (size_t i = 40; i < 48; ++i) GameArt::ElementIcon(paths[i]);
+    EXPECT_EQ(first.texture->height(), 3 * GameArt::IconPixels) << "the third row had room for eight more";
+    GameArt::ElementIcon(paths[48]);
+    EXPECT_EQ(first.texture->height(), 4 * GameArt::IconPixels);
+    for (size_t i : {size_t{0}, size_t{17}, size_t{39}, size_t{48}}) {
+        SCOPED_TRACE(paths[i]);
+        EXPECT_EQ(pixelsOf(GameArt::ElementIcon(paths[i])).pixels(),
+                  ElementIconArt::Draw(IconName::Parse(paths[i]), GameArt::IconPixels).pixels());
+    }
+}
+
 TEST_F(GeneratedArt, TheIconPageGrowsWithWhatItHoldsAndIconsKeepTheirPixels) {
     const auto paths = shippedIconPaths();
     ASSERT_GT(paths.size(), 40u);
