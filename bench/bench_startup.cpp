@@ -388,9 +388,9 @@ void BM_ArtAtLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ArtAtLoad)->Apply(bench::withMin)->ArgName("every_kind")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same full board's art by a returning player: the icons come from the disk cache an
-// earlier run filled.
-void BM_ArtAtLoadFromCache(benchmark::State& state) {
+// The full board's art by a returning player: the icons come from the disk cache an earlier
+// run filled, each drawn as the draw function asks for it.
+void timeArtFromCache(benchmark::State& state, void (*draw)(const std::vector<std::string>&)) {
     const auto icons = iconPaths(false);
     if (icons.empty()) {
         state.SkipWithError("no icons");
@@ -400,13 +400,13 @@ void BM_ArtAtLoadFromCache(benchmark::State& state) {
     engine::io::setDataDirectory(cache);
     Blendora::Game::Art::ArtCache::SetEnabled(true);
     Blendora::Game::Art::GameArt::Clear();
-    drawArt(icons);
+    draw(icons);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the entries are written on workers
     for (auto _ : state) {
         state.PauseTiming();
         Blendora::Game::Art::GameArt::Clear();
         state.ResumeTiming();
-        drawArt(icons);
+        draw(icons);
     }
     Blendora::Game::Art::ArtCache::SetEnabled(false);
     engine::io::setDataDirectory({});
@@ -414,7 +414,16 @@ void BM_ArtAtLoadFromCache(benchmark::State& state) {
     fs::remove_all(cache, ec);
     state.counters["icons"] = static_cast<double>(icons.size());
 }
+
+// One icon at a time, as each is first shown.
+void BM_ArtAtLoadFromCache(benchmark::State& state) { timeArtFromCache(state, drawArt); }
 BENCHMARK(BM_ArtAtLoadFromCache)->Apply(bench::withMin)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Drawn ahead together, as the board asks for them when it is built.
+void BM_ArtDrawnAheadFromCache(benchmark::State& state) {
+    timeArtFromCache(state, [](const std::vector<std::string>& icons) { Blendora::Game::Art::GameArt::DrawAhead(icons); });
+}
+BENCHMARK(BM_ArtDrawnAheadFromCache)->Apply(bench::withMin)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The sizes the board's interface and its art ask for, each with the printable ASCII letters
 // measured and drawn; the two 64 px fonts are only measured, as the text layout does.
