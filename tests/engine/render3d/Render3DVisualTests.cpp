@@ -288,6 +288,41 @@ TEST_F(Render3DGl, AFrameCameraDrawsOverWhatTheFrameAlreadyHolds) {
     EXPECT_TRUE(pixelIs(frame, 5, 55, kBackground));
 }
 
+// A frame camera seen only in the top half of the frame leaves out a mesh wholly in the bottom
+// half before its vertices cost anything; the half that shows is the same pixel for pixel.
+TEST_F(Render3DGl, AFrameCameraSeenInPartLeavesOutMeshesWhollyBesideThatPart) {
+    auto& object = GameObject::create("Camera");
+    object.transform().setLocalPosition({0, 0, 5});
+    auto& camera = object.add<Camera>();
+    camera.backgroundColor = kBackgroundColor;
+    addCube("Top", {-2, 1.2f, 0}, solid(kCubeColor, "Unlit/Color"));
+    addCube("Across", {2, 0, 0}, solid(kCubeColor, "Unlit/Color"));
+    addCube("Bottom", {0, -1.5f, 0}, solid(kCubeColor, "Unlit/Color"));
+    const auto drawFrame = [&](const std::string& artifact) {
+        renderer->beginFrame(80, 60, Rgba8::black());
+        EXPECT_TRUE(renderer3d->render(camera));
+        renderer->endFrame();
+        Image frame = renderer->readPixels();
+        saveArtifact(frame, artifact);
+        return frame;
+    };
+    const Image whole = drawFrame("render3d_frame_camera_whole");
+    EXPECT_EQ(renderer3d->lastStats().culledDraws, 0);
+    EXPECT_EQ(renderer3d->lastStats().drawCalls, 3);
+    ASSERT_TRUE(pixelIs(whole, 40, 48, kCubeColour)) << "the bottom cube shows in a whole picture";
+
+    camera.visibleRect = RectI{0, 0, 80, 30};
+    const Image top = drawFrame("render3d_frame_camera_top_half");
+    EXPECT_EQ(renderer3d->lastStats().culledDraws, 1);
+    EXPECT_EQ(renderer3d->lastStats().drawCalls, 2);
+    int differing = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80; ++x) differing += whole.pixel(x, y) == top.pixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(pixelIs(top, 61, 29, kCubeColour)) << "the cube across the edge is drawn";
+    EXPECT_TRUE(pixelIs(top, 40, 48, Rgba8::black())) << "nothing is drawn below the part that shows";
+}
+
 TEST_F(Render3DGl, OrthographicCamerasShowTheSameSizeAtAnyDistance) {
     Camera& camera = addCamera({0, 0, 5});
     camera.projection = CameraProjection::Orthographic;
