@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/BenchStats.h"
+#include "bench/MallBenchScene.h"
 #include "bench/Render3DBench.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
@@ -35,12 +36,8 @@ namespace {
 // without offscreen OpenGL.
 std::unique_ptr<bench_render3d::OffscreenView> startView(benchmark::State& state,
                                                          const std::shared_ptr<engine::ManualClock>& clock) {
-    testing_support::resetEngine(clock);
-    engine::Resources::setRoot(testing_support::resourcesDir());
-    engine::Screen::setSize(540, 960);
-    engine::ui::UISystem::setScreenSize({540, 960});
     std::string why;
-    auto view = bench_render3d::makeOffscreenView(540, 960, &why);
+    auto view = bench_mall::startPhoneView(clock, &why);
     if (!view) {
         state.SkipWithError(("offscreen OpenGL is not available: " + why).c_str());
         return nullptr;
@@ -59,19 +56,7 @@ void BM_MallFrame(benchmark::State& state) {
     auto clock = std::make_shared<engine::ManualClock>();
     auto view = startView(state, clock);
     if (!view) return;
-    view->camera->transform().setLocalPosition({0, 34, 34});
-    view->camera->lookAt({0, 0, 1});
-    view->camera->fieldOfView = 45.f;
-    auto& world = engine::GameObject::create("World3D");
-    Drevikon::Mall::MallWorld::Options options;
-    options.ambientShoppers = 12;
-    engine::GameObject& mall = Drevikon::Mall::MallWorld::Build(world, view->camera, options);
-    for (int i = 1; i <= Drevikon::Mall::MallWorld::BuildingCount; ++i)
-        if (auto* plotObject = mall.find(std::string(Drevikon::Mall::MallWorld::PlotsName) + "/" +
-                                         Drevikon::Mall::MallWorld::BuildingId(i)))
-            plotObject->get<Drevikon::Mall::MallBuildingPlot>()->UpgradeToLevel(1 + (i * 3) % 10);
-    // Past start-up: the walkers are out on their first walks.
-    for (int i = 0; i < 240; ++i) testing_support::stepFrame(*clock);
+    bench_mall::buildLivingMall(*view, *clock);
     timeFrames(state, *clock, *view);
     const auto& stats = view->renderer3d->lastStats();
     state.counters["draw_calls"] = stats.drawCalls;

@@ -171,12 +171,15 @@ bool Gl3DBackend::render(const Camera& camera, const std::vector<DrawItem>& item
     glBindFramebuffer(GL_FRAMEBUFFER, normalsInMainPass ? surface->mainNormalsFbo : surface->mainFbo);
     glViewport(0, 0, surface->width, surface->height);
     // A frame camera seen only in part of the frame draws only there; the surfaces are stored
-    // top row first, so the rectangle's rows are the framebuffer's.
+    // top row first, so the rectangle's rows are the framebuffer's, and the clip space's y.
     const bool scissored = frame && camera.visibleRect;
     const RectI seen = scissored ? camera.visibleRect->intersect({0, 0, surface->width, surface->height}) : RectI{};
     if (scissored) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(seen.x, seen.y, seen.width, seen.height);
+        const auto clipAt = [](int pixel, int size) { return 2.f * static_cast<float>(pixel) / static_cast<float>(size) - 1.f; };
+        view.shownClip = {clipAt(seen.x, surface->width), clipAt(seen.right(), surface->width),
+                          clipAt(seen.y, surface->height), clipAt(seen.bottom(), surface->height)};
     } else {
         glDisable(GL_SCISSOR_TEST);
     }

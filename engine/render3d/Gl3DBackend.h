@@ -117,6 +117,10 @@ private:
         glm::mat4 surfaceProjection{1.f};  // flipped for top-row-first storage
         SceneLighting lighting;
         Surface* surface = nullptr;
+        // The part of the picture that can show, in the surface projection's clip space
+        // (x from, x to, y from, y to; -1 to 1 for the whole picture): a camera seen only in
+        // part of the frame leaves out what lies wholly beside that part.
+        glm::vec4 shownClip{-1.f, 1.f, -1.f, 1.f};
     };
 
     explicit Gl3DBackend(GlRenderer& renderer);

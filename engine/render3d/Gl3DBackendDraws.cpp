@@ -126,17 +126,19 @@ void Gl3DBackend::drawItem(const DrawItem& item, const Material* override, const
 
 bool Gl3DBackend::outsideView(const GpuMesh& gpu, const glm::mat4& model, const View& view) {
     // The box's corners in clip space: the box is outside when every corner lies beyond the
-    // same one of the six planes (-w <= x, y, z <= w), wherever the camera stands.
+    // same one of the six planes (-w <= x, y, z <= w, narrowed to the part of the picture
+    // that shows), wherever the camera stands.
     const glm::mat4 toClip = view.surfaceProjection * view.view * model;
+    const glm::vec4& shown = view.shownClip;
     int beyond[6] = {0, 0, 0, 0, 0, 0};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec3 p{corner & 1 ? gpu.highest.x : gpu.lowest.x, corner & 2 ? gpu.highest.y : gpu.lowest.y,
                           corner & 4 ? gpu.highest.z : gpu.lowest.z};
         const glm::vec4 c = toClip * glm::vec4(p, 1.f);
-        beyond[0] += c.x < -c.w ? 1 : 0;
-        beyond[1] += c.x > c.w ? 1 : 0;
-        beyond[2] += c.y < -c.w ? 1 : 0;
-        beyond[3] += c.y > c.w ? 1 : 0;
+        beyond[0] += c.x < shown.x * c.w ? 1 : 0;
+        beyond[1] += c.x > shown.y * c.w ? 1 : 0;
+        beyond[2] += c.y < shown.z * c.w ? 1 : 0;
+        beyond[3] += c.y > shown.w * c.w ? 1 : 0;
         beyond[4] += c.z < -c.w ? 1 : 0;
         beyond[5] += c.z > c.w ? 1 : 0;
     }

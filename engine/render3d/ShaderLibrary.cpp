@@ -156,6 +156,17 @@ void main() {
 }
 )";
 
+// Lit/Standard without its rim: for surfaces that want none, a rim of strength 0 still costs
+// every fragment a normalised view direction and a power.
+const char* kMatte = R"(
+uniform vec4 _BaseColor = vec4(1.0);
+uniform sampler2D _BaseMap;
+void main() {
+    vec4 base = _BaseColor * vColor * texture(_BaseMap, vUv0);
+    fragColor = vec4(base.rgb * lambert(surfaceNormal()), 1.0);
+}
+)";
+
 const char* kMask = R"(
 uniform vec4 _MaskColor = vec4(1.0);
 void main() { fragColor = _MaskColor; }
@@ -188,6 +199,7 @@ ShaderTable builtIns() {
     add("Lit/Standard", {.fragment = kLit});
     add("Lit/Skinned", {.fragment = kLit});
     add("Standard", {.fragment = kLit});
+    add("Lit/Matte", {.fragment = kMatte});
     add("Outline/Mask", {.fragment = kMask});
     add("Hidden/ViewNormals", {.fragment = kViewNormals});
     return t;

@@ -7,6 +7,7 @@
 //   "Lit/Standard"       Lambert from the light plus ambient, and a rim (_RimColor,
 //                        _RimPower, _RimStrength); "Lit/Skinned" and "Standard" (what a glTF
 //                        material without a shader of its own names) are the same shader
+//   "Lit/Matte"          Lit/Standard without the rim, the same picture as a rim of strength 0
 //   "Outline/Mask"       a flat _MaskColor, for drawing selected renderers into a mask
 //   "Hidden/ViewNormals" view-space normals, for the normals texture of post passes
 // The opaque ones write alpha 1, so a render target shown in the interface is solid where they

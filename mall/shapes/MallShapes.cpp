@@ -11,9 +11,9 @@
 namespace Drevikon::Mall {
 
 std::shared_ptr<engine::Material> MallShapes::FlatMaterial(const std::string& name, glm::vec4 colour) {
-    auto material = std::make_shared<engine::Material>(name, "Lit/Standard");
+    // Lit without a rim; the matte shader draws it without paying for one.
+    auto material = std::make_shared<engine::Material>(name, "Lit/Matte");
     material->setColor("_BaseColor", colour);
-    material->setFloat("_RimStrength", 0.0f);
     return material;
 }
 

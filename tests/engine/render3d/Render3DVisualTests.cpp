@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/render3d/ShaderLibrary.h"
 #include "engine/render3d/SkinnedMeshRenderer.h"
@@ -34,6 +37,47 @@ TEST_F(Render3DGl, LitCubeShowsItsColourAtTheCentreAndTheClearColourAtTheCorners
     SceneManager::findObject("Light")->transform().setLocalEulerDegrees({0, 90, 0});
     renderer3d->ambientColor = glm::vec3(0.5f);
     EXPECT_TRUE(pixelIs(renderShown(camera), 32, 32, Rgba8{102, 26, 13, 255}));
+}
+
+// The matte shader is the lit one without its rim: cubes turned every way under a slanted light
+// and ambient come out pixel for pixel as with a rim of strength 0, and unlike a rim that shows.
+TEST_F(Render3DGl, MatteSurfacesDrawExactlyAsLitOnesWithoutARim) {
+    Camera& camera = addCamera({0, 0, 5}, 96);
+    addLight().transform().setLocalEulerDegrees({-35, 50, 0});
+    renderer3d->ambientColor = glm::vec3(0.3f, 0.25f, 0.35f);
+    struct Case {
+        glm::vec3 place;
+        glm::vec3 turn;
+    };
+    const Case cases[] = {{{-1.1f, 1.1f, 0}, {20, 30, 0}}, {{1.1f, 1.1f, 0}, {-40, 75, 10}},
+                          {{-1.1f, -1.1f, 0}, {65, -20, 5}}, {{1.1f, -1.1f, 0}, {0, 45, 45}}};
+    std::vector<MeshRenderer*> cubes;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        GameObject& cube = addCube("Cube" + std::to_string(i), cases[i].place, solid(kCubeColor), 1.1f);
+        cube.transform().setLocalEulerDegrees(cases[i].turn);
+        cubes.push_back(cube.get<MeshRenderer>());
+    }
+    const auto drawnWith = [&](const std::shared_ptr<Material>& material, const std::string& artifact) {
+        for (MeshRenderer* cube : cubes) cube->setSharedMaterial(material);
+        return renderShown(camera, artifact);
+    };
+    const Image lit = drawnWith(solid(kCubeColor), "render3d_lit_without_rim");
+    const Image matte = drawnWith(solid(kCubeColor, "Lit/Matte"), "render3d_matte");
+    auto rimmed = solid(kCubeColor);
+    rimmed->setFloat("_RimStrength", 0.5f);
+    const Image withRim = drawnWith(rimmed, "render3d_lit_with_rim");
+    ASSERT_EQ(lit.width(), 96);
+    ASSERT_EQ(matte.width(), 96);
+    int differing = 0, differingFromRim = 0, onCubes = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+            differing += lit.pixel(x, y) == matte.pixel(x, y) ? 0 : 1;
+            differingFromRim += withRim.pixel(x, y) == matte.pixel(x, y) ? 0 : 1;
+            onCubes += lit.pixel(x, y) == kBackground ? 0 : 1;
+        }
+    EXPECT_GT(onCubes, 96 * 96 / 6) << "the cubes show";
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(differingFromRim, 0) << "a rim that shows is not matte";
 }
 
 TEST_F(Render3DGl, CullingMaskHidesRenderersOnLayersTheCameraDoesNotSee) {
@@ -242,6 +286,41 @@ TEST_F(Render3DGl, AFrameCameraDrawsOverWhatTheFrameAlreadyHolds) {
     EXPECT_TRUE(pixelIs(frame, 40, 32, kCubeColour));
     EXPECT_TRUE(pixelIs(frame, 5, 5, Rgba8{0, 0, 255, 255})) << "what the interface drew stays";
     EXPECT_TRUE(pixelIs(frame, 5, 55, kBackground));
+}
+
+// A frame camera seen only in the top half of the frame leaves out a mesh wholly in the bottom
+// half before its vertices cost anything; the half that shows is the same pixel for pixel.
+TEST_F(Render3DGl, AFrameCameraSeenInPartLeavesOutMeshesWhollyBesideThatPart) {
+    auto& object = GameObject::create("Camera");
+    object.transform().setLocalPosition({0, 0, 5});
+    auto& camera = object.add<Camera>();
+    camera.backgroundColor = kBackgroundColor;
+    addCube("Top", {-2, 1.2f, 0}, solid(kCubeColor, "Unlit/Color"));
+    addCube("Across", {2, 0, 0}, solid(kCubeColor, "Unlit/Color"));
+    addCube("Bottom", {0, -1.5f, 0}, solid(kCubeColor, "Unlit/Color"));
+    const auto drawFrame = [&](const std::string& artifact) {
+        renderer->beginFrame(80, 60, Rgba8::black());
+        EXPECT_TRUE(renderer3d->render(camera));
+        renderer->endFrame();
+        Image frame = renderer->readPixels();
+        saveArtifact(frame, artifact);
+        return frame;
+    };
+    const Image whole = drawFrame("render3d_frame_camera_whole");
+    EXPECT_EQ(renderer3d->lastStats().culledDraws, 0);
+    EXPECT_EQ(renderer3d->lastStats().drawCalls, 3);
+    ASSERT_TRUE(pixelIs(whole, 40, 48, kCubeColour)) << "the bottom cube shows in a whole picture";
+
+    camera.visibleRect = RectI{0, 0, 80, 30};
+    const Image top = drawFrame("render3d_frame_camera_top_half");
+    EXPECT_EQ(renderer3d->lastStats().culledDraws, 1);
+    EXPECT_EQ(renderer3d->lastStats().drawCalls, 2);
+    int differing = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80; ++x) differing += whole.pixel(x, y) == top.pixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(pixelIs(top, 61, 29, kCubeColour)) << "the cube across the edge is drawn";
+    EXPECT_TRUE(pixelIs(top, 40, 48, Rgba8::black())) << "nothing is drawn below the part that shows";
 }
 
 TEST_F(Render3DGl, OrthographicCamerasShowTheSameSizeAtAnyDistance) {
