@@ -1,5 +1,6 @@
 #include "shell/hub/SignOutRoad.h"
 
+#include <chrono>
 #include <exception>
 
 #include "account/auth/DrevikonAuth.h"
@@ -7,6 +8,7 @@
 #include "account/state/GameStateSaveManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Tasks.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
 #include "shell/windows/BaseModalWindow.h"
@@ -45,6 +47,16 @@ engine::Task<> SignOutRoad::Run(std::string who, engine::Handle<BaseModalWindow>
     engine::Log::info(tag + "Signing out and saving game state...");
     auto& auth = Auth::DrevikonAuth::Instance();
     const bool signedIn = auth.IsSignedIn();
+    if (signedIn) {
+        // A synchronisation already under way would make the last one below skip, and could
+        // still be talking to the backend when the session ends: the last changes would miss
+        // the cloud. Its call ends by its own time-out at the latest.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(SyncWaitSeconds);
+        co_await engine::waitUntil([until] {
+            auto* keeper = Core::Saves::GameStateSaveManager::Instance();
+            return !keeper || !keeper->IsSyncing() || std::chrono::steady_clock::now() >= until;
+        });
+    }
     if (auto* keeper = Core::Saves::GameStateSaveManager::Instance()) {
         try {
             keeper->SaveSnapshotImmediate();

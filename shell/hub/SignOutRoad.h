@@ -22,6 +22,9 @@ public:
     // Starts the road, named for the window that asked; false when one is already running.
     static bool Start(const std::string& who, engine::Handle<BaseModalWindow> window);
     static bool Running();
+    // How long the road waits for a synchronisation already under way before its own: longer
+    // than one backend call's time-out.
+    static constexpr int SyncWaitSeconds = 20;
     // The road itself (Start runs it unowned, so it outlives the window it closes).
     static engine::Task<> Run(std::string who, engine::Handle<BaseModalWindow> window);
 };

@@ -26,6 +26,7 @@
 #include "core/field/IConfigParameters.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tasks/Tasks.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Label.h"
 #include "roster/materials/PlayerMaterialsInventory.h"
@@ -222,6 +223,50 @@ TEST_P(SignOutOnline, SignOutReturnsToBootAndSigningInAgainRestoresTheSameBoardA
         << "the second account is greeted with the first one's name";
     shoot("second_account_hub");
 }
+
+// A sign-out pressed while a synchronisation is still on its way: the road waits for it, then
+// sends the changes made since, all before the session ends (a call sent after it would be
+// refused, and the last changes would never reach the cloud).
+class SignOutDuringSync : public SignOutOnline {};
+
+TEST_P(SignOutDuringSync, TheRoadWaitsForTheSyncUnderWayAndSendsTheLastChangesBeforeTheSessionEnds) {
+    backend.setAuthorizeAccount("google-ana", "ana@example.com");
+    launch();
+    signIn();
+    if (HasFatalFailure()) return;
+    const std::string ana = backend.userIdForSubject("google-ana");
+    using Fault = testing_support::LoopbackBackend::Fault;
+    Fault slow;
+    slow.kind = Fault::Kind::Delay;
+    slow.delayMs = 1500;
+    slow.times = 1;
+    backend.injectFault("rpc/sync_pellucine_snapshot", slow);
+    auto* keeper = Drevikon::Core::Saves::GameStateSaveManager::Instance();
+    auto* user = DiContainer::Get<Blendora::Game::Services::UserServiceModel>();
+    ASSERT_GT(user->SoftCurrency().Value(), 1000);
+    user->SoftCurrency().SetValue(user->SoftCurrency().Value() - 111);
+    keeper->MarkDirty();
+    engine::Tasks::run([](Drevikon::Core::Saves::GameStateSaveManager* k) -> engine::Task<> {
+        (void)co_await k->SyncSnapshotToCloudAsync();
+    }(keeper));
+    ASSERT_TRUE(keeper->IsSyncing());
+    step(5);
+    // Spent after the synchronisation took its snapshot: only a later one carries it.
+    user->SoftCurrency().SetValue(user->SoftCurrency().Value() - 222);
+    keeper->MarkDirty();
+    const int wallet = gold();
+    signOutFromTheHub();
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(DrevikonAuth::Instance().IsSignedIn());
+    EXPECT_EQ(count("JWT expired"), 0) << "a call went out after the session had ended";
+    EXPECT_EQ(count("Cloud sync exception"), 0);
+    EXPECT_EQ(backend.player(ana).wallet.gold, wallet) << "the gold spent last never reached the cloud";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, SignOutDuringSync, ::testing::Values(std::make_pair(540, 960)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return "W" + std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SignOutOnline, ::testing::Values(std::make_pair(540, 960), std::make_pair(1280, 720)),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
