@@ -14,8 +14,10 @@ class ProcessMemory {
 public:
     // At most this many malloc arenas: the main one and one shared by every other thread.
     static constexpr int ArenaLimit = 2;
-    // Blocks at least this large get a mapping of their own (glibc's starting threshold, kept).
-    static constexpr std::size_t MappedBlockBytes = 128 * 1024;
+    // Blocks at least this large get a mapping of their own. The software renderer holds what
+    // a frame draws in blocks of 64 KiB and frees them once it is drawn: mapped, they go back
+    // after each frame instead of staying resident in the heap.
+    static constexpr std::size_t MappedBlockBytes = 64 * 1024;
 
     // False (logged) when the C library refused a setting.
     static bool configureAllocator();

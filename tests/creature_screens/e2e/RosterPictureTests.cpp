@@ -64,6 +64,7 @@ TEST_F(RosterPicture, IsLetGoWhenTheTabIsLeftAndTheCardsLookTheSameWhenItShowsAg
     auto* view = UI::MorbleRoster3DController::Instance();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->Target(), nullptr) << "the shown roster draws its picture";
+    const std::weak_ptr<engine::RenderTarget> shownPicture = view->Target();
     const std::vector<Cell> before = portraitCells(render());
     ASSERT_EQ(before.size(), 9u) << "the nine starters' cards";
 
@@ -73,6 +74,8 @@ TEST_F(RosterPicture, IsLetGoWhenTheTabIsLeftAndTheCardsLookTheSameWhenItShowsAg
         << "the roster stayed up after the board tab was pressed";
     step(5);
     EXPECT_EQ(view->Target(), nullptr) << "a hidden roster holds no picture";
+    render();
+    EXPECT_TRUE(shownPicture.expired()) << "nothing else keeps the picture alive";
     EXPECT_FALSE(view->CameraEnabled());
     EXPECT_FALSE(view->CellSprite(0).has_value());
 
