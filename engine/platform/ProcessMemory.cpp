@@ -15,7 +15,8 @@ bool ProcessMemory::configureAllocator() {
     bool ok = mallopt(M_ARENA_MAX, ArenaLimit) == 1;
     // A fixed threshold also keeps glibc from raising it each time a mapped block is freed.
     ok = mallopt(M_MMAP_THRESHOLD, static_cast<int>(MappedBlockBytes)) == 1 && ok;
-    if (!ok) Log::warning("[ProcessMemory] The C library refused an allocator setting; memory stays as it was.");
+    // A sanitizer's allocator refuses them; the game runs on as before.
+    if (!ok) Log::info("[ProcessMemory] The allocator kept its own settings.");
     return ok;
 #else
     return true;
