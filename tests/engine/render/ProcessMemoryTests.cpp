@@ -1,9 +1,12 @@
-// The heap's settings: large blocks in mappings of their own, given back when freed.
+// The heap's settings: threads that allocate share a bounded number of malloc arenas.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/platform/ProcessMemory.h"
 
@@ -15,24 +18,48 @@
 #endif
 #endif
 
-TEST(ProcessMemory, BlocksFromTheThresholdUpAreMappedAndGoBackWhenFreed) {
+#ifndef PELLUCINE_TEST_SANITIZED_HEAP
+#include <malloc.h>
+
+namespace {
+// The arenas glibc reports (one <heap> element each).
+size_t arenaCount() {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out) return 0;
+    malloc_info(0, out);
+    std::fclose(out);
+    const std::string info(text, size);
+    std::free(text);
+    size_t count = 0;
+    for (size_t at = info.find("<heap nr="); at != std::string::npos; at = info.find("<heap nr=", at + 1)) ++count;
+    return count;
+}
+}  // namespace
+#endif
+
+TEST(ProcessMemory, ThreadsThatAllocateShareABoundedNumberOfArenas) {
 #ifdef PELLUCINE_TEST_SANITIZED_HEAP
     EXPECT_FALSE(engine::ProcessMemory::configureAllocator()) << "the sanitizer's allocator keeps its own settings";
 #else
     ASSERT_TRUE(engine::ProcessMemory::configureAllocator());
-    const auto mapped = [] { return mallinfo2().hblks; };
-    // The heap's free top serves any block that fits in it; trimmed, it has no room left.
-    malloc_trim(0);
-    const size_t before = mapped();
-    void* block = std::malloc(engine::ProcessMemory::MappedBlockBytes);
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(mapped(), before + 1) << "a block of the threshold's size has a mapping of its own";
-    std::free(block);
-    EXPECT_EQ(mapped(), before) << "which went back when it was freed";
-    malloc_trim(0);
-    void* small = std::malloc(engine::ProcessMemory::MappedBlockBytes / 2);
-    ASSERT_NE(small, nullptr);
-    EXPECT_EQ(mapped(), before) << "a smaller block comes from the heap";
-    std::free(small);
+    constexpr int Threads = 8;
+    std::atomic<int> holding{0};
+    std::atomic<bool> done{false};
+    // Kept where the compiler cannot see them unused (an unused malloc and free pair is elided).
+    std::vector<std::atomic<void*>> blocks(Threads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Threads; ++i)
+        threads.emplace_back([&, i] {
+            blocks[static_cast<size_t>(i)] = std::malloc(1024);
+            ++holding;
+            while (!done) std::this_thread::yield();
+            std::free(blocks[static_cast<size_t>(i)]);
+        });
+    while (holding < Threads) std::this_thread::yield();
+    EXPECT_LE(arenaCount(), static_cast<size_t>(engine::ProcessMemory::ArenaLimit));
+    done = true;
+    for (auto& thread : threads) thread.join();
 #endif
 }
