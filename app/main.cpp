@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/game/DevTools.h"
 #include "app/game/PellucineGame.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/tasks/WorkerPool.h"
 
 namespace {
@@ -17,6 +18,8 @@ void onSignal(int) { g_stop = true; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread exists: arenas are handed out as threads first allocate.
+    engine::ProcessMemory::configureAllocator();
     const auto parsed = Pellucine::parseCommandLine(argc, argv);
     if (!parsed) {
         std::fputs(Pellucine::kUsage.data(), stderr);

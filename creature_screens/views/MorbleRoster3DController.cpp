@@ -118,6 +118,14 @@ void MorbleRoster3DController::SetCameraEnabled(bool enabled) {
     camera->setEnabled(on && _target != nullptr);
 }
 
+void MorbleRoster3DController::ReleasePicture() {
+    if (auto* camera = _camera.lock()) {
+        camera->setEnabled(false);
+        camera->targetTexture = nullptr;
+    }
+    _target.reset();
+}
+
 bool MorbleRoster3DController::CameraEnabled() const {
     auto* camera = _camera.lock();
     return camera && camera->enabled();

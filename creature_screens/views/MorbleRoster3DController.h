@@ -4,7 +4,8 @@
 // orthographic camera into a render target. Each roster card shows its own anchor's cell of
 // that picture, or the starter avatar's own picture where an avatar stands (CardSprite). Figures are chosen as the paper doll chooses (MorbleFigureChoice)
 // and stand at scale 0.65, yawed 180 degrees. The camera is off after wake and follows
-// SetCameraEnabled; the target is made the first time the camera turns on.
+// SetCameraEnabled; the target is made when the camera turns on and let go by ReleasePicture
+// (the tab left), with the 3D pass's buffers that belong to it.
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
@@ -40,6 +41,8 @@ public:
 
     void SetCameraEnabled(bool enabled);
     bool CameraEnabled() const;
+    // Turns the camera off and lets the picture go; cell sprites are empty until it is made again.
+    void ReleasePicture();
     void DisplayPage(const std::vector<Model::MorbleModelPtr>& page);
     void ClearVisuals();
 

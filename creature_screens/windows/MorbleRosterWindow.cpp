@@ -217,10 +217,12 @@ void MorbleRosterWindow::SuspendBackgroundRendering() {
 void MorbleRosterWindow::RestoreBackgroundRendering() {
     CreatureScreensHost::SetRosterOpen(false);
     if (auto* view = MorbleRoster3DController::Instance()) {
-        view->SetCameraEnabled(false);
         view->ClearVisuals();
+        // Hidden, the picture is only memory; it is drawn again before the tab shows.
+        view->ReleasePicture();
     }
     if (auto* doll = MorblePaperDoll3DController::Instance()) doll->SetCameraEnabled(false);
+    UpdateCardPortraits();
 }
 
 void MorbleRosterWindow::UpdateCardPortraits() {

@@ -44,11 +44,11 @@ bool contextIsCurrent() {
 }
 }  // namespace
 
-// A framebuffer object with a colour texture and a depth buffer (the 3D pass draws here too).
+// A framebuffer object with a colour texture. Nothing the 2D renderer draws tests depth, and the
+// 3D pass draws a target's picture with a depth texture of its own, so none is made here.
 class GlRenderTarget final : public RenderTarget {
 public:
-    GlRenderTarget(int width, int height, bool withDepth = true)
-        : RenderTarget(Texture::createGpuOnly(width, height, "render-target")) {
+    GlRenderTarget(int width, int height) : RenderTarget(Texture::createGpuOnly(width, height, "render-target")) {
         glGenTextures(1, &colour);
         glBindTexture(GL_TEXTURE_2D, colour);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -56,26 +56,18 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (withDepth) {
-            glGenRenderbuffers(1, &depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        }
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-        if (withDepth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     ~GlRenderTarget() override {
         glDeleteFramebuffers(1, &framebuffer);
-        if (depth) glDeleteRenderbuffers(1, &depth);
         glDeleteTextures(1, &colour);
     }
     GLuint framebuffer = 0;
     GLuint colour = 0;
-    GLuint depth = 0;
     bool complete = false;
 };
 
@@ -175,7 +167,7 @@ void GlRenderer::beginFrame(int width, int height, Rgba8 clearColor) {
     _regions.clear();
     if (!openFrame(width, height)) return;
     glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::continueFrame(int width, int height, std::vector<RectI> regions) {
@@ -372,12 +364,12 @@ Image GlRenderer::readPixels() {
     return image;
 }
 
-std::shared_ptr<RenderTarget> GlRenderer::makeTarget(int width, int height, bool withDepth) {
+std::shared_ptr<RenderTarget> GlRenderer::makeTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::error("[GlRenderer] Render target size must be positive.");
         return nullptr;
     }
-    auto target = std::make_shared<GlRenderTarget>(width, height, withDepth);
+    auto target = std::make_shared<GlRenderTarget>(width, height);
     bindTarget();
     if (!target->complete) {
         Log::error("[GlRenderer] Render target framebuffer is incomplete.");
@@ -396,11 +388,11 @@ std::shared_ptr<RenderTarget> GlRenderer::makeTarget(int width, int height, bool
 }
 
 std::shared_ptr<RenderTarget> GlRenderer::createRenderTarget(int width, int height) {
-    return makeTarget(width, height, true);
+    return makeTarget(width, height);
 }
 
 std::shared_ptr<RenderTarget> GlRenderer::createColourTarget(int width, int height) {
-    return makeTarget(width, height, false);
+    return makeTarget(width, height);
 }
 
 void GlRenderer::setRenderTarget(std::shared_ptr<RenderTarget> target) {

@@ -84,7 +84,7 @@ private:
     const MaterialProgram& programFor(const std::string& shader);
     void useMaterial(const DrawMaterial* material, bool flipped);
     void bindTarget();
-    std::shared_ptr<RenderTarget> makeTarget(int width, int height, bool withDepth);
+    std::shared_ptr<RenderTarget> makeTarget(int width, int height);
     // Binds and sizes the frame's target; false (logged) when there is none to draw into.
     bool openFrame(int width, int height);
     // Sets the scissor to a rect (top-left origin) of the frame.

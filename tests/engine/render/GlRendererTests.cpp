@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -144,6 +146,33 @@ TEST_F(GlRenderer, RenderTargetTextureSamplesTopRowFirst) {
     saveArtifact(frame, "render_target_shown");
     EXPECT_TRUE(pixelIs(frame, 20, 4, kRed));
     EXPECT_TRUE(pixelIs(frame, 20, 35, kBlue));
+}
+
+TEST_F(GlRenderer, RenderTargetsAndTheOffscreenFrameHoldNoDepthOrStencil) {
+    // Every byte of a buffer nothing reads is resident memory on the software renderer.
+    auto attachment = [](uint32_t framebuffer, GLenum point) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        GLint type = -1;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, point, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return type;
+    };
+    auto camera = renderer->createRenderTarget(32, 32);
+    auto copy = renderer->createColourTarget(32, 32);
+    ASSERT_TRUE(camera && copy);
+    renderer->beginFrame(32, 32, kBackground);
+    const auto frame = static_cast<engine::GlRenderer&>(*renderer).frameSurface();
+    renderer->endFrame();
+    ASSERT_TRUE(frame.has_value());
+    const std::pair<const char*, uint32_t> framebuffers[] = {{"camera target", engine::GlRenderer::surfaceOf(*camera)->framebuffer},
+                                                             {"colour target", engine::GlRenderer::surfaceOf(*copy)->framebuffer},
+                                                             {"offscreen frame", frame->framebuffer}};
+    for (const auto& [name, framebuffer] : framebuffers) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(attachment(framebuffer, GL_DEPTH_ATTACHMENT), GL_NONE);
+        EXPECT_EQ(attachment(framebuffer, GL_STENCIL_ATTACHMENT), GL_NONE);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GlRenderer, ChangedTexturesAreUploadedAgainAndOthersCached) {
