@@ -481,7 +481,7 @@ namespace {
 void warmUpColourCopy() {
     // Sides that are not powers of two, as the screen's are: the copy's code depends on it.
     constexpr int kWidth = 6, kHeight = 10;
-    const GlRenderTarget from(kWidth, kHeight, false), to(kWidth, kHeight, false);
+    const GlRenderTarget from(kWidth, kHeight), to(kWidth, kHeight);
     if (!from.complete || !to.complete) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
