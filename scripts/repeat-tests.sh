@@ -51,6 +51,14 @@ if [[ "$ci_runs" -gt 0 ]]; then
     mkdir -p "$(dirname "$log")"
     if ! (cd "$work/clone" && bash .ci/run > "$log" 2>&1); then
       echo "[repeat] CI run $run of $ci_runs failed after $((SECONDS - start)) s; its log: $log" >&2
+      # The log and the test artifacts are kept; the clone's build trees (tens of GB) are not.
+      for tree in build build-sanitize; do
+        if [[ -d "$work/clone/$tree/test-artifacts" ]]; then
+          mv "$work/clone/$tree/test-artifacts" "${log%.log}-$tree-artifacts"
+          echo "[repeat] its $tree test artifacts: ${log%.log}-$tree-artifacts" >&2
+        fi
+      done
+      rm -rf "$work/clone"
       trap - EXIT
       exit 1
     fi
