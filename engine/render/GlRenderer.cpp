@@ -364,7 +364,7 @@ Image GlRenderer::readPixels() {
     return image;
 }
 
-std::shared_ptr<RenderTarget> GlRenderer::makeTarget(int width, int height) {
+std::shared_ptr<RenderTarget> GlRenderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::error("[GlRenderer] Render target size must be positive.");
         return nullptr;
@@ -385,14 +385,6 @@ std::shared_ptr<RenderTarget> GlRenderer::makeTarget(int width, int height) {
     cached.target = target;
     _textures[target->texture()->id()] = cached;
     return target;
-}
-
-std::shared_ptr<RenderTarget> GlRenderer::createRenderTarget(int width, int height) {
-    return makeTarget(width, height);
-}
-
-std::shared_ptr<RenderTarget> GlRenderer::createColourTarget(int width, int height) {
-    return makeTarget(width, height);
 }
 
 void GlRenderer::setRenderTarget(std::shared_ptr<RenderTarget> target) {

@@ -32,7 +32,6 @@ public:
     void endFrame() override;
     Image readPixels() override;
     std::shared_ptr<RenderTarget> createRenderTarget(int width, int height) override;
-    std::shared_ptr<RenderTarget> createColourTarget(int width, int height) override;
     void setRenderTarget(std::shared_ptr<RenderTarget> target) override;
     const std::shared_ptr<RenderTarget>& renderTarget() const override { return _target; }
 
@@ -84,7 +83,6 @@ private:
     const MaterialProgram& programFor(const std::string& shader);
     void useMaterial(const DrawMaterial* material, bool flipped);
     void bindTarget();
-    std::shared_ptr<RenderTarget> makeTarget(int width, int height);
     // Binds and sizes the frame's target; false (logged) when there is none to draw into.
     bool openFrame(int width, int height);
     // Sets the scissor to a rect (top-left origin) of the frame.

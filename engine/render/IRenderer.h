@@ -34,11 +34,10 @@ public:
     // The current target's pixels; empty (logged) when there is nothing to read.
     virtual Image readPixels() = 0;
 
-    // Offscreen colour targets, with no depth or stencil: the 3D pass draws into a target
-    // with a depth of its own. Null restores the default framebuffer.
+    // Offscreen colour targets, with no depth or stencil (for cameras, 2D drawing and copies):
+    // the 3D pass draws into a target with a depth of its own. Null restores the default
+    // framebuffer.
     virtual std::shared_ptr<RenderTarget> createRenderTarget(int width, int height) = 0;
-    // The same, for 2D drawing and copies.
-    virtual std::shared_ptr<RenderTarget> createColourTarget(int width, int height) = 0;
     virtual void setRenderTarget(std::shared_ptr<RenderTarget> target) = 0;
     virtual const std::shared_ptr<RenderTarget>& renderTarget() const = 0;
 };

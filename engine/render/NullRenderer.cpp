@@ -67,10 +67,6 @@ std::shared_ptr<RenderTarget> NullRenderer::createRenderTarget(int width, int he
     return std::make_shared<NullRenderTarget>(width, height);
 }
 
-std::shared_ptr<RenderTarget> NullRenderer::createColourTarget(int width, int height) {
-    return createRenderTarget(width, height);
-}
-
 void NullRenderer::setRenderTarget(std::shared_ptr<RenderTarget> target) { _target = std::move(target); }
 
 std::unique_ptr<IRenderer> createNullRenderer() { return std::make_unique<NullRenderer>(); }

@@ -28,7 +28,6 @@ public:
     void endFrame() override;
     Image readPixels() override;
     std::shared_ptr<RenderTarget> createRenderTarget(int width, int height) override;
-    std::shared_ptr<RenderTarget> createColourTarget(int width, int height) override;
     void setRenderTarget(std::shared_ptr<RenderTarget> target) override;
     const std::shared_ptr<RenderTarget>& renderTarget() const override { return _target; }
 

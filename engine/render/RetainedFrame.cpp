@@ -33,7 +33,7 @@ void RetainedFrame::draw(int width, int height, Rgba8 clear, const World& world,
     }
     const std::shared_ptr<RenderTarget> shown = _renderer.renderTarget();
     if (!_picture || _picture->width() != width || _picture->height() != height) {
-        _picture = _renderer.createColourTarget(width, height);
+        _picture = _renderer.createRenderTarget(width, height);
         _world.reset();
         _worldFingerprint.reset();
         forget();
@@ -77,7 +77,7 @@ void RetainedFrame::draw(int width, int height, Rgba8 clear, const World& world,
         // The world stood still since the picture was drawn: keep a copy of it alone to
         // draw the changed places over.
         if (!_world || _world->width() != width || _world->height() != height)
-            _world = _renderer.createColourTarget(width, height);
+            _world = _renderer.createRenderTarget(width, height);
         if (_world) {
             _renderer.setRenderTarget(_world);
             _renderer.beginFrame(width, height, clear);

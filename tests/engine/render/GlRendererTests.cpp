@@ -158,7 +158,7 @@ TEST_F(GlRenderer, RenderTargetsAndTheOffscreenFrameHoldNoDepthOrStencil) {
         return type;
     };
     auto camera = renderer->createRenderTarget(32, 32);
-    auto copy = renderer->createColourTarget(32, 32);
+    auto copy = renderer->createRenderTarget(32, 32);
     ASSERT_TRUE(camera && copy);
     renderer->beginFrame(32, 32, kBackground);
     const auto frame = static_cast<engine::GlRenderer&>(*renderer).frameSurface();
