@@ -246,11 +246,13 @@ TEST_P(SignOutDuringSync, TheRoadWaitsForTheSyncUnderWayAndSendsTheLastChangesBe
     ASSERT_GT(user->SoftCurrency().Value(), 1000);
     user->SoftCurrency().SetValue(user->SoftCurrency().Value() - 111);
     keeper->MarkDirty();
+    const int syncsBefore = backend.requestCount("rpc/sync_pellucine_snapshot");
     engine::Tasks::run([](Drevikon::Core::Saves::GameStateSaveManager* k) -> engine::Task<> {
         (void)co_await k->SyncSnapshotToCloudAsync();
     }(keeper));
     ASSERT_TRUE(keeper->IsSyncing());
-    step(5);
+    ASSERT_TRUE(stepUntil([&] { return backend.requestCount("rpc/sync_pellucine_snapshot") > syncsBefore; }, kTimeout))
+        << "the synchronisation never reached the backend";
     // Spent after the synchronisation took its snapshot: only a later one carries it.
     user->SoftCurrency().SetValue(user->SoftCurrency().Value() - 222);
     keeper->MarkDirty();
