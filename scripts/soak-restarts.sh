@@ -100,20 +100,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A private X server on a free display.
-display=""
-# Drawn apart from the seed's numbers: two soaks with one seed must not pick the same display.
-for attempt in $(seq 20); do
-    candidate=$((200 + SRANDOM % 700))
-    [ -e "/tmp/.X11-unix/X$candidate" ] || [ -e "/tmp/.X$candidate-lock" ] && continue
-    Xvfb ":$candidate" -screen 0 "${width}x${height}x24" -nolisten tcp > "$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    # A loaded machine can take seconds to bring a server up.
-    for _ in $(seq 300); do
-        DISPLAY=":$candidate" xdotool getdisplaygeometry > /dev/null 2>&1 && { display=":$candidate"; break; }
-        sleep 0.1
-    done
-    [ -n "$display" ] && break
-done
+source scripts/private-display.sh
+start_private_display "${width}x${height}" "$work/xvfb.log" && pids+=("$display_pid") || true
 [ -n "$display" ] || { echo "[soak] Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 # Runs the game in the background with each output line stamped with the Unix second it came.

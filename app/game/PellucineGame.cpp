@@ -32,6 +32,7 @@
 #include "engine/loop/FramePacer.h"
 #include "engine/loop/IdleFrameRate.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/DisplayLoss.h"
 #include "engine/platform/KeyInput.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -308,6 +309,7 @@ bool PellucineGame::start(std::string* failure) {
                                     : board                      ? Blendora::Game::GameRoot::SceneName
                                                                  : Auth::BootScene::SceneName);
 
+    engine::DisplayLoss::setHandler([this] { keepTheStateAsTheDisplayGoes(); });
     _window = std::make_unique<engine::Window>();
     engine::WindowOptions windowOptions;
     windowOptions.width = _options.width;
@@ -463,7 +465,17 @@ void PellucineGame::quit() {
     engine::SceneManager::unloadAll();
 }
 
+void PellucineGame::keepTheStateAsTheDisplayGoes() {
+    // Nothing here may draw: the display is gone. What is on its way to the backend is not
+    // waited for; the newer state on disk reaches it at the next start.
+    _quit = true;
+    engine::Device::notifyQuit();
+    engine::FrameLoop::quit();
+    if (auto* keeper = Drevikon::Core::Saves::GameStateSaveManager::Instance()) keeper->WaitForWrites();
+}
+
 void PellucineGame::leaveNoGlobalBehind() {
+    engine::DisplayLoss::setHandler({});
     // Every subsystem's statics, in the stages GlobalResets states (tasks and scenes first).
     engine::GlobalResets::resetAll();
     _world.reset();

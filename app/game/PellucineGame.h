@@ -105,6 +105,8 @@ private:
     // Whole: every pixel drawn again, not only the places that changed.
     void render(bool whole = false);
     void leaveNoGlobalBehind();
+    // The display went away under the window: the quit's save, written before the process ends.
+    void keepTheStateAsTheDisplayGoes();
 
     // Do not save: everything here lives with this object.
     GameOptions _options;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/log/Log.h"
+#include "engine/platform/DisplayLoss.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -90,6 +91,7 @@ bool Window::open(const WindowOptions& options, const std::function<void()>& mea
             Screen::setDpi(ddpi);
         }
         _offscreen = false;
+        DisplayLoss::watch();
         SDL_StartTextInput();
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         Log::info("[Window] Opened " + std::to_string(_width) + "x" + std::to_string(_height) + " with OpenGL " +
