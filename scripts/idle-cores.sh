@@ -39,9 +39,9 @@ for tool in Xvfb xdotool; do
 done
 
 work="$(mktemp -d)"
-pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+  # Only what still runs: an ended process's number may already be another program's.
+  for pid in $(jobs -pr); do kill "$pid" 2> /dev/null || true; done
   wait 2> /dev/null || true
   rm -rf "$work"
 }
@@ -54,7 +54,6 @@ for n in $(seq 90 199); do
 done
 [[ -n "$display" ]] || { echo "[idle-cores] no free X display number" >&2; exit 1; }
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
 for _ in $(seq 100); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.05; done
 
 export DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
@@ -80,7 +79,6 @@ wait_for_line() {
 
 "$floor" $((seconds + settle + 5)) > "$work/floor.log" 2>&1 &
 floor_pid=$!
-pids+=("$floor_pid")
 wait_for_line "$work/floor.log" "bare window: open" || { echo "[idle-cores] the bare window did not open" >&2; exit 1; }
 sleep "$settle"
 floor_cores="$(measure "$floor_pid")"
@@ -91,7 +89,6 @@ echo "[idle-cores] floor (a bare window with a GL context at the game's pace): $
 mkdir -p "$work/data"
 "$game" --sandbox --data-dir "$work/data" --size 540x960 > "$work/game.log" 2>&1 &
 game_pid=$!
-pids+=("$game_pid")
 wait_for_line "$work/game.log" "the board is on screen" || { echo "[idle-cores] the board never showed; log: $(tail -5 "$work/game.log")" >&2; exit 1; }
 window="$(xdotool search --sync --onlyvisible --pid "$game_pid" | head -1)"
 [[ -n "$window" ]] || { echo "[idle-cores] the game's window was not found" >&2; exit 1; }

@@ -85,14 +85,15 @@ width=540
 height=960
 anon_key=soak-anon-key
 work=$(mktemp -d "${TMPDIR:-/tmp}/pellucine-soak.XXXXXX")
-pids=()
 # No desktop keyring: the game and soak-check keep the session and the snapshot key in the
 # data folder's sealed store, both the same one.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
 cleanup() {
     local status=$?
-    for pid in "${pids[@]}"; do kill -9 "$pid" 2> /dev/null || true; done
+    # Only what still runs: the number of a process that ended and was waited for may already
+    # belong to another program on the machine (a test beside this one, killed for nothing).
+    for pid in $(jobs -pr); do kill -9 "$pid" 2> /dev/null || true; done
     wait 2> /dev/null || true
     if [ "$keep" = 1 ] || [ "$status" != 0 ]; then echo "[soak] data folders and logs kept in $work"; else rm -rf "$work"; fi
     exit "$status"
@@ -101,7 +102,7 @@ trap cleanup EXIT
 
 # A private X server on a free display.
 source scripts/private-display.sh
-start_private_display "${width}x${height}" "$work/xvfb.log" && pids+=("$display_pid") || true
+start_private_display "${width}x${height}" "$work/xvfb.log" || true
 [ -n "$display" ] || { echo "[soak] Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 # Runs the game in the background with each output line stamped with the Unix second it came.
@@ -117,7 +118,6 @@ start_game() {  # data log extra-arguments...
             "$game" --data-dir "$data" --size "${width}x${height}" "$@" 2>&1
     ) > >(while IFS= read -r line; do printf '%(%s)T %s\n' -1 "$line"; done > "$log") &
     game_pid=$!
-    pids+=("$game_pid")
 }
 
 # The line each road's start ends with: the local file in the sandbox, the cloud online (a
@@ -399,7 +399,6 @@ soak() {  # mode
         local fault_arguments=()
         [ "$faults" = none ] || fault_arguments=(--faults "$faults")
         "$backend_program" --anon-key "$anon_key" "${fault_arguments[@]}" > "$backend_log" 2>&1 &
-        pids+=($!)
         for _ in $(seq 100); do
             url=$(sed -n 's/^loopback-backend: serving on \(http:[^ ]*\).*/\1/p' "$backend_log" | head -n 1)
             [ -n "$url" ] && break

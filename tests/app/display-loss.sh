@@ -10,9 +10,9 @@ for tool in Xvfb xdotool; do
     command -v "$tool" > /dev/null || { echo "[display-loss] $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 work="$(mktemp -d)"
-pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill -9 "$pid" 2> /dev/null || true; done
+    # Only what still runs: an ended process's number may already be another program's.
+    for pid in $(jobs -pr); do kill -9 "$pid" 2> /dev/null || true; done
     wait 2> /dev/null || true
     rm -rf "$work"
 }
@@ -20,7 +20,7 @@ trap cleanup EXIT
 fail() { echo "[display-loss] $1" >&2; for f in "$work"/*.log; do echo "--- $f" >&2; tail -20 "$f" >&2; done; exit 1; }
 
 source "$(dirname "$0")/../../scripts/private-display.sh"
-start_private_display 540x960 "$work/xvfb.log" && pids+=("$display_pid") || true
+start_private_display 540x960 "$work/xvfb.log" || true
 [ -n "$display" ] || fail "Xvfb did not start"
 
 data="$work/data"
@@ -49,7 +49,6 @@ rm -f "$report"
 "${common[@]}" DISPLAY="$display" "$game" --sandbox --data-dir "$data" --size 540x960 --cheat gold:4321 \
     > "$work/window.log" 2>&1 &
 game_pid=$!
-pids+=("$game_pid")
 await_gold "$gold" 120 || fail "the window's game never showed the changed gold $gold (report: $(gold_in_report))"
 
 kill "$display_pid"
@@ -71,6 +70,5 @@ rm -f "$report"
 "${common[@]}" "$game" --headless --sandbox --data-dir "$data" --size 540x960 --quit-after 120 \
     > "$work/restart.log" 2>&1 &
 restart_pid=$!
-pids+=("$restart_pid")
 await_gold "$gold" 110 || fail "after the restart the gold is $(gold_in_report), not the $gold set before the display went away"
 echo "[display-loss] the game kept its state and ended with status 1 when its display went away"
