@@ -3,7 +3,9 @@
 // - the whole process, side by side with its floors: to "the board is on screen" against a
 //   bare process that makes the same offscreen GL context and clears a frame, and to "the
 //   board has loaded" against the same executable doing nothing (--help: the same libraries
-//   loaded and nothing else); the game's peak resident memory with the board on screen;
+//   loaded and nothing else); the game's peak resident memory with the board on screen; the
+//   processor time of every thread to the same points (cpu_ms, floor_cpu_ms), which the
+//   machine's load changes far less than the wall-clock time;
 // - the steps inside one process: the GL context, the renderer and its shaders, the board
 //   scene to its loaded message, the art the full board shows at load and all of it, and the
 //   fonts on first use.
@@ -21,7 +23,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -133,9 +137,27 @@ fs::path fullBoardFolder() {
 
 struct ProcessRun {
     bool ok = false;
-    std::vector<double> ms;  // when each awaited line appeared, from the spawn
-    double peakMiB = 0;      // the process's own peak resident memory
+    std::vector<double> ms;     // when each awaited line appeared, from the spawn
+    std::vector<double> cpuMs;  // the process's processor time then (every thread's, to the clock tick)
+    double totalCpuMs = 0;      // to its end
+    double peakMiB = 0;         // the process's own peak resident memory
 };
+
+// The processor time a running process has used so far, every thread's (ended ones too), in
+// clock ticks: the load-independent side of a start-up figure.
+double processCpuMs(pid_t pid) {
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!file) return 0;
+    char text[1024] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    // Past the command's closing bracket: state is field 3, user and system time 14 and 15.
+    const char* rest = std::strrchr(text, ')');
+    if (!rest || n == 0) return 0;
+    unsigned long user = 0, system = 0;
+    if (std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2) return 0;
+    return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // Spawns argv, reads its output until each of `lines` has appeared in turn, then lets it
 // quit as a player would (SIGTERM) or waits for it to end.
@@ -177,6 +199,7 @@ ProcessRun runProcess(std::vector<std::string> args, const std::vector<std::stri
             const size_t at = seen.find(lines[run.ms.size()], searchFrom);
             if (at == std::string::npos) break;
             run.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+            run.cpuMs.push_back(processCpuMs(pid));
             searchFrom = at;
         }
     }
@@ -194,6 +217,8 @@ ProcessRun runProcess(std::vector<std::string> args, const std::vector<std::stri
     wait4(pid, &status, 0, &usage);
     close(out[0]);
     run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    run.totalCpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     run.ok = run.ms.size() >= std::max<size_t>(1, lines.size());
     return run;
 }
@@ -221,7 +246,7 @@ void timeAgainstFloor(benchmark::State& state, const std::vector<std::string>& f
     std::error_code ec;
     if (art == ArtCacheRoad::Warm && !fs::exists(data / "Cache" / "Art", ec))
         runProcess(gameArgs(data), {gameLine}, true, machineSound);
-    double floor = 0, game = 0, peak = 0;
+    double floor = 0, game = 0, peak = 0, floorCpu = 0, gameCpu = 0;
     for (auto _ : state) {
         if (art == ArtCacheRoad::Cold) forgetArtCache(data);
         const ProcessRun bare = runProcess(floorArgs, floorLine.empty() ? std::vector<std::string>{}
@@ -234,12 +259,18 @@ void timeAgainstFloor(benchmark::State& state, const std::vector<std::string>& f
         }
         floor = bare.ms[0];
         game = run.ms[0];
+        floorCpu = bare.totalCpuMs;  // the floor ends once it has drawn
+        gameCpu = run.cpuMs.empty() ? 0 : run.cpuMs[0];
         peak = run.peakMiB;
         state.SetIterationTime(game / 1000.0);
     }
     state.counters["floor_ms"] = floor;
     state.counters["ratio"] = floor > 0 ? game / floor : 0;
     state.counters["peak_rss_MiB"] = peak;
+    // Processor time, every thread's, to the same points (the game's to the clock tick).
+    state.counters["cpu_ms"] = gameCpu;
+    state.counters["floor_cpu_ms"] = floorCpu;
+    state.counters["cpu_ratio"] = floorCpu > 0 ? gameCpu / floorCpu : 0;
 }
 
 void fiveProcessRuns(benchmark::internal::Benchmark* bench) {

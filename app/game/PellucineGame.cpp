@@ -53,6 +53,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/events/EventSystem.h"
+#include "mixer/catalog/MorbleCatalog.h"
 #include "mixer/factory/OutlinePostProcessRendererFeature.h"
 #include "mixer/mixer2d/engine/Mixer.h"
 #include "orders/pool/CustomerPoolManager.h"
@@ -231,6 +232,7 @@ void PellucineGame::registerScenes() {
             if (auto* hud = Drevikon::UI::DrevikonHudController::Instance()) hud->RefreshWalletDisplay(tarnelBalance);
         });
         Drevikon::UI::ShellScene::Register();
+        Halvane::MorbleMixer3D::MorbleCatalog::LoadInBackground();  // the mall's creatures, read beside the start
         bindCreatures();
         Drevikon::UI::HubWindows::Register();
     }

@@ -467,9 +467,11 @@ std::optional<GlRenderer::GlSurface> GlRenderer::frameSurface() const {
 }
 
 namespace {
-// The software renderer builds the code of a framebuffer copy on its first use and keeps it
-// with the context; the 3D passes copy their colour every frame. Built here, beside the start,
-// the first frame with the world does not wait for it.
+// The software renderer builds the code of a framebuffer copy that turns the picture upside
+// down on its first use and keeps it with the context (never on disk); the 3D passes copy
+// their colour into a window's framebuffer, upside down, every frame. Built here, beside the
+// start, the first frame with the world does not wait for it. Offscreen every copy keeps its
+// rows and needs no code: nothing to build.
 void warmUpColourCopy() {
     // Sides that are not powers of two, as the screen's are: the copy's code depends on it.
     constexpr int kWidth = 6, kHeight = 10;
@@ -494,7 +496,7 @@ std::unique_ptr<IRenderer> createGlRenderer(const GlRendererOptions& options) {
         renderer->submit(list);
         renderer->endFrame();
         renderer->finish();
-        warmUpColourCopy();
+        if (!options.offscreenDefault) warmUpColourCopy();
     }
     return renderer;
 }

@@ -1,5 +1,7 @@
 #include "engine/render3d/GlSurfaceObjects.h"
 
+#include <algorithm>
+
 namespace engine::gl3d {
 
 GLuint makeTexture(GLenum internalFormat, GLenum format, GLenum type, int width, int height, const void* pixels,
@@ -34,6 +36,19 @@ GLuint makeFramebuffer(GLuint colour, GLuint depthTexture, GLuint depthRenderbuf
 void blitColour(GLuint from, GLuint to, int width, int height, bool flip) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    if (!flip && glIsEnabled(GL_SCISSOR_TEST)) {
+        // The software renderer makes an unscissored copy that keeps its rows a plain memory
+        // copy, and builds a shader for any other, anew at every start (it keeps no copy shader
+        // on disk). The scissor's rectangle copied unscissored is the same picture.
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        const GLint x0 = std::clamp(box[0], 0, width), y0 = std::clamp(box[1], 0, height);
+        const GLint x1 = std::clamp(box[0] + box[2], x0, width), y1 = std::clamp(box[1] + box[3], y0, height);
+        glDisable(GL_SCISSOR_TEST);
+        if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glEnable(GL_SCISSOR_TEST);
+        return;
+    }
     glBlitFramebuffer(0, 0, width, height, 0, flip ? height : 0, width, flip ? 0 : height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
 }

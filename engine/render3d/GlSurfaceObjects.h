@@ -12,7 +12,8 @@ GLuint makeTexture(GLenum internalFormat, GLenum format, GLenum type, int width,
                    GLint filter);
 // 0 when the framebuffer is incomplete (nothing is left behind then).
 GLuint makeFramebuffer(GLuint colour, GLuint depthTexture, GLuint depthRenderbuffer);
-// Copies colour between framebuffers of one size, turned upside down on request.
+// Copies colour between framebuffers of one size, turned upside down on request; within the
+// scissor when its test is on (left on).
 void blitColour(GLuint from, GLuint to, int width, int height, bool flip);
 
 }  // namespace engine::gl3d

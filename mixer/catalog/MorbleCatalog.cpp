@@ -1,10 +1,14 @@
 #include "mixer/catalog/MorbleCatalog.h"
 
 #include <algorithm>
+#include <future>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/tasks/WorkerPool.h"
 #include "mixer/catalog/MorblePartKeys.h"
 
 namespace Halvane::MorbleMixer3D {
@@ -361,10 +365,74 @@ std::optional<MorbleCatalog> MorbleCatalog::FromJson(const json& root) {
     return catalog;
 }
 
-std::optional<MorbleCatalog> MorbleCatalog::Load(std::string_view resourcePath) {
+namespace {
+
+std::optional<MorbleCatalog> Read(std::string_view resourcePath) {
     const auto json = engine::Resources::loadJson(resourcePath);
     if (!json) return std::nullopt;  // the store has said why
-    return FromJson(*json);
+    return MorbleCatalog::FromJson(*json);
+}
+
+// The catalogue read ahead on a worker, until a Load of its path takes it.
+struct ReadAhead {
+    std::mutex mutex;
+    std::string path;
+    std::future<std::optional<MorbleCatalog>> catalog;
+};
+
+ReadAhead& Ahead() {
+    static ReadAhead ahead;
+    return ahead;
+}
+
+std::future<std::optional<MorbleCatalog>> TakeAhead(std::string_view resourcePath) {
+    ReadAhead& ahead = Ahead();
+    std::lock_guard lock(ahead.mutex);
+    if (!ahead.catalog.valid() || ahead.path != resourcePath) return {};
+    ahead.path.clear();
+    return std::move(ahead.catalog);
+}
+
+void DropAhead() {
+    std::future<std::optional<MorbleCatalog>> dropped;
+    {
+        ReadAhead& ahead = Ahead();
+        std::lock_guard lock(ahead.mutex);
+        ahead.path.clear();
+        dropped = std::move(ahead.catalog);
+    }
+    // The worker's read ends before the catalogue goes (a job the pool dropped ends it too).
+    if (dropped.valid()) dropped.wait();
+}
+
+}  // namespace
+
+std::optional<MorbleCatalog> MorbleCatalog::Load(std::string_view resourcePath) {
+    if (auto ahead = TakeAhead(resourcePath); ahead.valid()) {
+        try {
+            return ahead.get();
+        } catch (const std::future_error&) {
+            // The pool stopped before it read the file: read it here.
+        }
+    }
+    return Read(resourcePath);
+}
+
+void MorbleCatalog::LoadInBackground(std::string_view resourcePath) {
+    DropAhead();
+    auto read = std::make_shared<std::packaged_task<std::optional<MorbleCatalog>()>>(
+        [path = std::string(resourcePath)] { return Read(path); });
+    std::future<std::optional<MorbleCatalog>> catalog = read->get_future();
+    if (!engine::WorkerPool::post([read] { (*read)(); })) return;  // no workers: Load reads it itself
+    ReadAhead& ahead = Ahead();
+    std::lock_guard lock(ahead.mutex);
+    ahead.path = std::string(resourcePath);
+    ahead.catalog = std::move(catalog);
 }
 
 }  // namespace Halvane::MorbleMixer3D
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = engine::GlobalResets::add(
+    engine::ResetStage::Services, "Halvane::MorbleMixer3D::MorbleCatalog read ahead", &Halvane::MorbleMixer3D::DropAhead);
+}  // namespace

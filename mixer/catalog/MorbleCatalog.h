@@ -35,7 +35,12 @@ public:
     // "variants" {"first", "last", "step"} (within the gene's 0-255) make one entry per variant,
     // all with the record's rigs. The lookups are built.
     static std::optional<MorbleCatalog> FromJson(const nlohmann::json& json);
+    // A catalogue read ahead of that path (below) is taken, waited for if it is not read yet.
     static std::optional<MorbleCatalog> Load(std::string_view resourcePath = DefaultResourcePath);
+    // Reads the catalogue at that path on a worker, for the next Load of the same path: the
+    // parse is the longest step of building the mall, and a start has it read beside the rest.
+    // A later call replaces an earlier one; the engine's reset drops one not taken.
+    static void LoadInBackground(std::string_view resourcePath = DefaultResourcePath);
 
     void BuildLookups();
     // Drops the four lookups and the registered clips.

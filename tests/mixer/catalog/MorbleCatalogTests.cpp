@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
+#include "engine/globals/GlobalResets.h"
 #include "engine/log/Log.h"
 #include "mixer/catalog/MorbleCatalog.h"
 #include "mixer/catalog/MorbleColorParser.h"
@@ -361,4 +363,33 @@ TEST(MorbleCatalog, APartSeriesMakesOneEntryPerVariantUnderItsKey) {
     ASSERT_TRUE(big);
     EXPECT_EQ(big->_parts.size(), 781u * 256u + 1u);
     EXPECT_TRUE(capped.contains(engine::LogLevel::Warning, "beyond 200000 rigs in all"));
+}
+
+// A start reads the catalogue ahead on a worker; the next Load of that path takes what it read
+// (here a missing file, whose warning shows how many times it was read), once. A read ahead of
+// another path is left alone, and the engine's reset waits for one not taken and drops it.
+TEST(MorbleCatalog, ACatalogueReadAheadIsTakenOnceByTheNextLoadOfItsPath) {
+    const auto reads = [](const engine::LogCapture& log, const std::string& path) {
+        size_t n = 0;
+        for (const std::string& line : log.lines(engine::LogLevel::Warning))
+            n += line.find("Resource not found: " + path) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    {
+        engine::LogCapture log;
+        MorbleCatalog::LoadInBackground("Missing/Ahead");
+        EXPECT_FALSE(MorbleCatalog::Load("Missing/Ahead"));
+        EXPECT_EQ(reads(log, "Missing/Ahead"), 1u) << "Load took the catalogue read ahead";
+        EXPECT_FALSE(MorbleCatalog::Load("Missing/Ahead"));
+        EXPECT_EQ(reads(log, "Missing/Ahead"), 2u) << "a second Load reads the file again";
+
+        MorbleCatalog::LoadInBackground("Missing/Other");
+        EXPECT_FALSE(MorbleCatalog::Load("Missing/Ahead"));
+        engine::GlobalResets::resetAll();  // waits for the read of the other path
+        EXPECT_EQ(reads(log, "Missing/Ahead"), 3u);
+        EXPECT_EQ(reads(log, "Missing/Other"), 1u);
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(MorbleCatalog::Load("Missing/Other"));
+    EXPECT_EQ(reads(log, "Missing/Other"), 1u) << "the reset dropped the read ahead: Load read the file itself";
 }
