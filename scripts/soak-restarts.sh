@@ -230,8 +230,12 @@ play() {  # seconds data log
     local until=$((SECONDS + $1)) data="$2" log="$3" window step=0
     window=$(DISPLAY="$display" xdotool search --sync --onlyvisible --pid "$game_pid" 2> /dev/null | head -n 1 || true)
     [ -n "$window" ] || return 0
-    # The board on screen: a cell a press reaches.
-    while [ $SECONDS -lt $until ] && ! grep -q '^cell .* [a-z]*h[a-z]*$' "$data/$report_name" 2> /dev/null; do sleep 0.2; done
+    # The board on screen: a cell a press reaches. A slow way there (a loaded machine, a cover
+    # while the cloud answers) is waited for apart from the play, so each round plays its time.
+    local reachable_by=$((SECONDS + 30))
+    while [ $SECONDS -lt $reachable_by ] && kill -0 "$game_pid" 2> /dev/null &&
+        ! grep -q '^cell .* [a-z]*h[a-z]*$' "$data/$report_name" 2> /dev/null; do sleep 0.2; done
+    until=$((SECONDS + $1))
     local buys=$((1 + RANDOM % 3)) kinds=(buy drop merge move tab deliver)
     while [ $SECONDS -lt $until ] && kill -0 "$game_pid" 2> /dev/null; do
         local action seq line elements effect=0
