@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "shell/layout/ScreenLayoutManager.h"
+#include "shell/navigation/NavigationTabManager.h"
 #include "shell/navigation/ShellScene.h"
 
 namespace {
@@ -107,6 +108,41 @@ BENCHMARK(BM_IdleBoardTab)
     ->ArgsProduct({{static_cast<int>(LayoutState::SplitView55_45), static_cast<int>(LayoutState::FullBoard90),
                     static_cast<int>(LayoutState::MallTycoon100)},
                    {0, 1}})
+    ->Apply(bench::withMin)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The split sheet (view 0) and the mall tab (view 1) with the world drawn only between the
+// bars along the screen's edges (`band:1`) beside the same frames with the world drawn under
+// the bars too (`band:0`).
+void BM_IdleWorldBand(benchmark::State& state) {
+    IdleShell& shell = idleShell();
+    if (!shell.error.empty()) {
+        state.SkipWithError(shell.error.c_str());
+        return;
+    }
+    auto* sheet = Drevikon::UI::ScreenLayoutManager::Instance();
+    auto* tabs = Drevikon::UI::NavigationTabManager::Instance();
+    engine::GameObject* canvas = engine::SceneManager::findObject("MainCanvas");
+    engine::GameObject* band = canvas ? canvas->find("WorldBandFitter") : nullptr;
+    if (!sheet || !tabs || !band) {
+        state.SkipWithError("no sheet, tab bar or band");
+        return;
+    }
+    const bool mall = state.range(0) != 0;
+    tabs->SwitchTab(mall ? Drevikon::UI::NavigationTabType::Mall3D : Drevikon::UI::NavigationTabType::Board);
+    if (!mall) sheet->SetLayoutState(LayoutState::SplitView55_45, false);
+    band->setActive(state.range(1) != 0);
+    for (int i = 0; i < 40; ++i) shell.frame(true);
+    for (auto _ : state) shell.frame(true);
+    band->setActive(true);
+    tabs->SwitchTab(Drevikon::UI::NavigationTabType::Board);
+}
+BENCHMARK(BM_IdleWorldBand)
+    ->ArgNames({"view", "band"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Apply(bench::withMin)
     ->MeasureProcessCPUTime()
     ->UseRealTime()

@@ -174,15 +174,9 @@ bool Gl3DBackend::render(const Camera& camera, const std::vector<DrawItem>& item
     // top row first, so the rectangle's rows are the framebuffer's, and the clip space's y.
     const bool scissored = frame && camera.visibleRect;
     const RectI seen = scissored ? camera.visibleRect->intersect({0, 0, surface->width, surface->height}) : RectI{};
-    if (scissored) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(seen.x, seen.y, seen.width, seen.height);
-        const auto clipAt = [](int pixel, int size) { return 2.f * static_cast<float>(pixel) / static_cast<float>(size) - 1.f; };
-        view.shownClip = {clipAt(seen.x, surface->width), clipAt(seen.right(), surface->width),
-                          clipAt(seen.y, surface->height), clipAt(seen.bottom(), surface->height)};
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    // The clears go over the whole surface: the software renderer clears a whole surface in
+    // place but draws a clear cut to a rectangle as a quad.
+    glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     if (normalsInMainPass) {
@@ -200,6 +194,13 @@ bool Gl3DBackend::render(const Camera& camera, const std::vector<DrawItem>& item
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clearFlags == CameraClearFlags::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (scissored) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(seen.x, seen.y, seen.width, seen.height);
+        const auto clipAt = [](int pixel, int size) { return 2.f * static_cast<float>(pixel) / static_cast<float>(size) - 1.f; };
+        view.shownClip = {clipAt(seen.x, surface->width), clipAt(seen.right(), surface->width),
+                          clipAt(seen.y, surface->height), clipAt(seen.bottom(), surface->height)};
     }
 
     bool normalsMasked = false;

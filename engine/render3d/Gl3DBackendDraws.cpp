@@ -200,7 +200,12 @@ void Gl3DBackend::drawFullScreen(const Material& material, View& view, Renderer3
     Surface& s = *view.surface;
     if (p->readsColour) {
         ensureCopy(s);
+        // The copy is the camera's own: made whole it is a plain memory copy to the software
+        // renderer, while one cut to the scissor is drawn as a quad.
+        const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        if (scissored) glDisable(GL_SCISSOR_TEST);
         if (s.copyFbo) blitColour(s.postFbo, s.copyFbo, s.width, s.height, false);
+        if (scissored) glEnable(GL_SCISSOR_TEST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, s.postFbo);
     glViewport(0, 0, s.width, s.height);

@@ -113,14 +113,16 @@ void ScreenLayoutManager::UpdateWorldRect() {
                                            unitsPerPixel});
     }
     if (cover && cover->enabled() != shown) cover->setEnabled(shown);
-    if (!camera) return;
     // A moving sheet draws the world whole: the rectangle of the last layout would lag behind it.
-    if (shown && !_animating) camera->visibleRect = seen;
-    else camera->visibleRect.reset();
+    _limitsWorld = shown;
+    _worldRect = shown && !_animating ? std::optional<engine::RectI>(seen) : std::nullopt;
+    if (camera) camera->visibleRect = _worldRect;
 }
 
 void ScreenLayoutManager::onDisable() {
     // Another tab shows the world whole.
+    _limitsWorld = false;
+    _worldRect.reset();
     if (auto* camera = camera3DBase.lock()) camera->visibleRect.reset();
     if (auto* cover = worldCover.lock()) cover->setEnabled(false);
 }

@@ -7,6 +7,7 @@
 //
 // Main thread only. At most one animation runs: every state change cancels the last one.
 #include <cstdint>
+#include <optional>
 
 #include "engine/render/Rect.h"
 #include "engine/scene/Component.h"
@@ -78,6 +79,10 @@ public:
     // The part of a screen of that width the world is seen in while a sheet with that top edge
     // stands still over it (the whole screen when the sheet is lower than the screen).
     static engine::RectI WorldRectAboveSheet(int screenWidth, int screenHeight, float sheetTop);
+    // Whether the sheet ends the world above its top edge (it is as wide as the screen), and
+    // the part of the screen it leaves the world while it stands still (none while it moves).
+    bool LimitsWorld() const { return _limitsWorld; }
+    std::optional<engine::RectI> WorldRect() const { return _worldRect; }
 
 protected:
     void awake() override;
@@ -105,6 +110,8 @@ private:
     float _currentHeight = 0.0f;
     uint32_t _originalCullingMask = 0;
     float _lastCanvasHeight = -1.0f;
+    bool _limitsWorld = false;
+    std::optional<engine::RectI> _worldRect;
     bool _animating = false;
     float _animationStart = 0.0f;
     float _animationTarget = 0.0f;

@@ -23,6 +23,7 @@
 #include "shell/layout/ShowcaseTransitionCurtain.h"
 #include "shell/layout/UniversalTooltipSystem.h"
 #include "shell/layout/UniversalTooltipTrigger.h"
+#include "shell/layout/WorldBandFitter.h"
 #include "shell/navigation/AndroidBackNavigationHandler.h"
 #include "shell/navigation/MallTab.h"
 #include "shell/navigation/NavigationTabManager.h"
@@ -269,6 +270,21 @@ void buildCurtain() {
     curtain.setActive(true);
 }
 
+// The colour of a bar's frame: the panel art's outline under the bar's tint.
+Color barFrameColor(Color tint) { return tint * Color::hex("#5B3A29"); }
+
+// An opaque cover along the top (or bottom) edge of the screen, its height set as the world's
+// rows under that edge's bar change; over the translucent background, so on every tab it
+// shows through the bar's rim as the bar's own frame.
+Image& edgeCover(GameObject& canvas, const char* name, bool top, Color color) {
+    auto& cover = createChild(canvas, name);
+    const float edge = top ? 1.0f : 0.0f;
+    cover.get<RectTransform>()->setAnchors({0, edge}, {1, edge}).setPivot({0.5f, edge}).setSizeDelta({0, 0});
+    auto& image = cover.add<Image>(color);
+    image.setRaycastTarget(false).setEnabled(false);
+    return image;
+}
+
 // The object under `name` that the shell is built around; nothing, logged, when the scene lacks it.
 GameObject* required(GameObject* found, std::string_view name) {
     if (!found)
@@ -313,6 +329,11 @@ void ShellScene::Build(GameObject& mainCanvas) {
     worldCover.get<RectTransform>()->setAnchors({0, 0}, {1, 0}).setPivot({0.5f, 0}).setSizeDelta({0, 0});
     worldCover.add<Image>(Color(24.0f / 255.0f, 18.0f / 255.0f, 38.0f / 255.0f, 1.0f)).setRaycastTarget(false).setEnabled(false);
     worldCover.setAsFirstSibling();
+    // Under the bars along the screen's edges, down to where their lower corners begin.
+    Image& topCover = edgeCover(mainCanvas, "WorldUnderTopBarCover", true, barFrameColor(UiStyle::PanelColor()));
+    Image& bottomCover = edgeCover(mainCanvas, "WorldUnderBottomBarCover", false, barFrameColor(UiStyle::PanelEdgeColor()));
+    topCover.gameObject().setSiblingIndex(background.siblingIndex() + 1);
+    bottomCover.gameObject().setSiblingIndex(background.siblingIndex() + 1);
 
     GameObject& safeArea = *safeAreaFound;
     safeArea.add<SafeAreaFitter>();
@@ -471,6 +492,16 @@ void ShellScene::Build(GameObject& mainCanvas) {
     if (GameObject* ticker = safeArea.find(ShellInterface::TickerName))
         layout.tickerRect = handleOf(ticker->get<RectTransform>());
     layoutHolder.setActive(true);
+
+    // Last of the late pass: the world between the bars once this frame's layout has settled.
+    auto& bandHolder = createChild(mainCanvas, "WorldBandFitter");
+    auto& band = bandHolder.add<WorldBandFitter>();
+    band.camera = handleOf(camera);
+    band.sheet = handleOf(sheet);
+    if (GameObject* hud = safeArea.find(ShellInterface::HudName)) band.topBar = handleOf(hud->get<Image>());
+    band.bottomBar = handleOf(bar.get<Image>());
+    band.topCover = handleOf(topCover);
+    band.bottomCover = handleOf(bottomCover);
 
     buildTooltip();
     buildCurtain();

@@ -193,10 +193,12 @@ TEST_F(IdleFrames, TheWorldIsDrawnOnlyAboveASheetAtRestAndTheFrameIsWhatTheWhole
     ASSERT_TRUE(stepUntil([&] { return !sheet->IsAnimating(); }, kStateTimeout));
     step();
     EXPECT_TRUE(camera->visibleRect);
-    // The mall tab shows its world whole.
+    // The mall tab shows its world between the bars, not cut by the sheet.
     tabs->SwitchTab(NavigationTabType::Mall3D);
     step(2);
-    EXPECT_FALSE(camera->visibleRect) << "the mall tab's world is clipped";
+    ASSERT_TRUE(camera->visibleRect);
+    EXPECT_EQ(camera->visibleRect->width, 540);
+    EXPECT_GT(camera->visibleRect->bottom(), 751) << "the mall tab's world is cut by the sheet";
     tabs->SwitchTab(NavigationTabType::Board);
     step(2);
     EXPECT_TRUE(camera->visibleRect);
@@ -211,7 +213,11 @@ TEST_F(IdleFrames, AWideWindowsSheetBesideTheWorldLeavesTheWorldWhole) {
         SCOPED_TRACE(static_cast<int>(state));
         sheet->SetLayoutState(state, false);
         step(3);
-        EXPECT_FALSE(camera->visibleRect) << "the world beside the sheet is clipped";
+        // Only the bar along the top edge cuts it: the sheet beside it cuts nothing.
+        ASSERT_TRUE(camera->visibleRect);
+        EXPECT_EQ(camera->visibleRect->x, 0);
+        EXPECT_EQ(camera->visibleRect->width, 1280) << "the world beside the sheet is clipped";
+        EXPECT_EQ(camera->visibleRect->bottom(), 720) << "the world beside the sheet is clipped";
         auto* cover = sheet->worldCover.lock();
         ASSERT_TRUE(cover);
         EXPECT_FALSE(cover->enabled()) << "the world beside the sheet is covered";
