@@ -15,13 +15,7 @@
 #include "engine/render/TextRun.h"
 #include "tests/engine/render/VisualTest.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PELLUCINE_TEST_SANITIZED_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELLUCINE_TEST_SANITIZED_HEAP 1
-#endif
-#endif
+#include "tests/engine/render/SanitizedHeap.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
