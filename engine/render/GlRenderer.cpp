@@ -255,8 +255,6 @@ void GlRenderer::submit(const DrawList& list) {
     }
     if (list.empty()) return;
     // State is set per submit: a 3D pass between two submits may have changed it.
-    _lastTexture = 0;
-    _lastScissor = {};
     bindTarget();
     glViewport(0, 0, _width, _height);
     glDisable(GL_DEPTH_TEST);
@@ -301,21 +299,11 @@ void GlRenderer::submit(const DrawList& list) {
                     materialBound = command.material != nullptr;
                 }
                 glActiveTexture(GL_TEXTURE0);
-                const uint32_t name = textureFor(command.texture ? command.texture : Texture::white());
-                glBindTexture(GL_TEXTURE_2D, name);
-                if (name != _lastTexture || command.material) ++_pendingStateChanges;
-                _lastTexture = name;
+                glBindTexture(GL_TEXTURE_2D, textureFor(command.texture ? command.texture : Texture::white()));
             }
-            if (cut != _lastScissor) ++_pendingStateChanges;
-            _lastScissor = cut;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
             ++_stats.drawCalls;
-            if (_pendingStateChanges >= kStateChangesBeforeWait) {
-                glFinish();
-                _pendingStateChanges = 0;
-                ++_stats.waits;
-            }
         }
     }
     _stats.vertices += list.vertices().size();
@@ -388,17 +376,13 @@ void GlRenderer::endFrame() {
     _inFrame = false;
     _regions.clear();
     glFlush();
-    _pendingStateChanges = 0;  // what follows goes into the driver's next scene
     _lastStats = _stats;
     dropUnusedTextures();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) Log::warning("[GlRenderer] OpenGL error " + std::to_string(error) + " during the frame.");
 }
 
-void GlRenderer::finish() {
-    glFinish();
-    _pendingStateChanges = 0;
-}
+void GlRenderer::finish() { glFinish(); }
 
 Image GlRenderer::readPixels() {
     if (_width <= 0 || _height <= 0) {

@@ -44,11 +44,7 @@ public:
         int textureUploads = 0;
         size_t uploadedPixels = 0;  // texels sent to the GPU
         size_t vertices = 0;
-        int waits = 0;  // times the frame waited for the driver to draw what it had been given
     };
-    // After this many draw calls with a new texture or scissor the renderer waits for the driver
-    // to draw them: the software driver keeps a block of memory for each until the frame is drawn.
-    static constexpr int kStateChangesBeforeWait = 48;
     const Stats& lastFrameStats() const { return _lastStats; }
     size_t cachedTextures() const { return _textures.size(); }
 
@@ -112,10 +108,6 @@ private:
     std::unordered_map<std::string, MaterialProgram> _materialPrograms;
     Stats _stats;
     Stats _lastStats;
-    // Draw calls with a new texture or scissor given to the driver since it last drew them all.
-    int _pendingStateChanges = 0;
-    uint32_t _lastTexture = 0;
-    RectI _lastScissor;
 };
 
 }  // namespace engine

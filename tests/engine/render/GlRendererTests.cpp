@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -15,11 +14,6 @@
 #include "engine/render/TextRun.h"
 #include "tests/engine/render/VisualTest.h"
 
-#include "tests/engine/render/SanitizedHeap.h"
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 using engine::DrawList;
 using engine::Image;
 using engine::RectF;
@@ -31,16 +25,6 @@ constexpr Rgba8 kBackground{20, 30, 60, 255};
 constexpr Rgba8 kRed{255, 0, 0, 255};
 constexpr Rgba8 kGreen{0, 255, 0, 255};
 constexpr Rgba8 kBlue{0, 0, 255, 255};
-
-// Bytes the main malloc arena holds in use (the driver takes its frame's blocks there).
-size_t heapInUse() {
-#if defined(__GLIBC__) && !defined(PELLUCINE_TEST_SANITIZED_HEAP)
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#else
-    return 0;
-#endif
-}
 
 bool near(Rgba8 a, Rgba8 b, int tolerance = 2) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
@@ -243,44 +227,6 @@ TEST_F(GlRenderer, AFrameDrawnInPartDrawsACommandOnlyIntoTheRegionsItsTrianglesR
     EXPECT_TRUE(pixelIs(part, 120, 20, kGreen));
     EXPECT_TRUE(pixelIs(part, 45, 50, kGreen));
     EXPECT_TRUE(pixelIs(part, 70, 70, kBackground));
-}
-
-TEST_F(GlRenderer, TheDriverIsMadeToDrawAfterABoundedNumberOfNewTexturesOrScissors) {
-    // Textures taking turns and a clip for each quad: every draw call changes the state.
-    auto red = engine::Texture::create(Image(2, 2, kRed), "red");
-    auto green = engine::Texture::create(Image(2, 2, kGreen), "green");
-    constexpr int kQuads = 400;
-    DrawList list;
-    for (int i = 0; i < kQuads; ++i) {
-        const int x = (i * 37) % 500, y = (i * 53) % 900;
-        list.pushClip({x, y, 30 + i % 3, 40});
-        list.addQuad({static_cast<float>(x), static_cast<float>(y), 40, 40}, {0, 0, 1, 1}, Rgba8::white(),
-                     i % 2 ? red : green);
-        list.popClip();
-    }
-    auto* gl = static_cast<engine::GlRenderer*>(renderer.get());
-    DrawList dot;
-    dot.addRect({0, 0, 1, 1}, kBlue);
-    render(540, 960, dot);
-    gl->finish();
-
-    const size_t before = heapInUse();
-    renderer->beginFrame(540, 960, kBackground);
-    renderer->submit(list);
-    const size_t during = heapInUse();
-    renderer->endFrame();
-    EXPECT_GE(gl->lastFrameStats().waits, kQuads / engine::GlRenderer::kStateChangesBeforeWait - 1);
-#ifndef PELLUCINE_TEST_SANITIZED_HEAP
-    // Unbounded, the software driver holds about 64 KiB for each of the 400 calls (25 MiB).
-    EXPECT_LT(during - std::min(during, before), size_t{8} << 20) << "the driver's frame grew without bound";
-#else
-    (void)before;
-    (void)during;
-#endif
-    const Image frame = renderer->readPixels();
-    EXPECT_TRUE(pixelIs(frame, 10, 10, kGreen));
-    EXPECT_TRUE(pixelIs(frame, 37 + 10, 53 + 10, kRed));
-    EXPECT_TRUE(pixelIs(frame, 37 + 35, 53 + 10 + 39, kBackground)) << "outside every quad's clip";
 }
 
 TEST_F(GlRenderer, AnUpdatedPartOfATextureIsAllThatIsUploadedAgain) {
