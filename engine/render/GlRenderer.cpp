@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +37,38 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
+
+// The pixels a command's triangles can reach, a pixel wider all round than their corners (the
+// vertex shader's rounding cannot take a fragment past that).
+RectI reachOf(const DrawList& list, const DrawCommand& command) {
+    const auto& indices = list.indices();
+    const auto& vertices = list.vertices();
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    const size_t end = std::min<size_t>(indices.size(), size_t{command.firstIndex} + command.indexCount);
+    for (size_t i = command.firstIndex; i < end; ++i) {
+        if (indices[i] >= vertices.size()) continue;
+        const DrawVertex& v = vertices[indices[i]];
+        if (!any) {
+            left = right = v.x;
+            top = bottom = v.y;
+            any = true;
+            continue;
+        }
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    if (!any || !(right >= left) || !(bottom >= top)) return {};
+    // Far outside the screen the ints would overflow; the clip to the frame follows anyway.
+    constexpr float kFar = 1.0e8f;
+    const int x0 = static_cast<int>(std::floor(std::max(left, -kFar))) - 1;
+    const int y0 = static_cast<int>(std::floor(std::max(top, -kFar))) - 1;
+    const int x1 = static_cast<int>(std::ceil(std::min(right, kFar))) + 1;
+    const int y1 = static_cast<int>(std::ceil(std::min(bottom, kFar))) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 bool contextIsCurrent() {
     // Without a current context glGetString answers null.
@@ -247,7 +280,11 @@ void GlRenderer::submit(const DrawList& list) {
     const std::vector<RectI>& regions = _regions.empty() ? everywhere : _regions;
     for (const DrawCommand& command : list.commands()) {
         if (command.indexCount == 0) continue;
-        const RectI clip = command.clipped ? command.clip.intersect(frame) : frame;
+        RectI clip = command.clipped ? command.clip.intersect(frame) : frame;
+        // Drawn in part, a command is drawn only into the regions its triangles reach: every
+        // draw call with a new texture or scissor costs the software driver a block of memory
+        // and work until the frame is drawn, whether or not a pixel lands.
+        if (!_regions.empty() && !clip.empty()) clip = clip.intersect(reachOf(list, command));
         if (clip.empty()) continue;
         bool stateSet = false;
         for (const RectI& region : regions) {

@@ -132,6 +132,9 @@ bool Gl3DBackend::render(const Camera& camera, const std::vector<DrawItem>& item
                 glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
                 glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
             }
+            // The surfaces of pictures no longer shown (a tab left) go now, not when the world
+            // is next seen.
+            dropUnused();
             return true;
         }
         surface = frameSurface(frame->width, frame->height);

@@ -43,6 +43,7 @@ public:
 
     int maxBones() const { return _maxBones; }
     size_t cachedMeshes() const { return _meshes.size(); }
+    size_t cachedTargetSurfaces() const { return _targetSurfaces.size(); }
 
 private:
     class PassContext;

@@ -124,6 +124,7 @@ Renderer3D::~Renderer3D() = default;
 
 int Renderer3D::maxBones() const { return _gl ? _gl->maxBones() : 0; }
 size_t Renderer3D::cachedMeshes() const { return _gl ? _gl->cachedMeshes() : 0; }
+size_t Renderer3D::cachedTargetSurfaces() const { return _gl ? _gl->cachedTargetSurfaces() : 0; }
 
 std::vector<DrawItem> Renderer3D::collect(const Camera& camera) const {
     std::vector<DrawItem> items;

@@ -86,6 +86,8 @@ public:
     // Of the last render call.
     const Stats& lastStats() const { return _stats; }
     size_t cachedMeshes() const;
+    // Render targets whose depth and pass surfaces the GL backend keeps.
+    size_t cachedTargetSurfaces() const;
 
 private:
     std::unique_ptr<Gl3DBackend> _gl;

@@ -195,6 +195,40 @@ TEST_F(GlRenderer, ChangedTexturesAreUploadedAgainAndOthersCached) {
     EXPECT_TRUE(pixelIs(frame, 4, 6, kGreen));
 }
 
+TEST_F(GlRenderer, AFrameDrawnInPartDrawsACommandOnlyIntoTheRegionsItsTrianglesReach) {
+    // Two textures taking turns, as the interface's pieces and its font page do; each command
+    // lies inside one of the two regions, or outside both, or (the last) across both.
+    auto red = engine::Texture::create(Image(2, 2, kRed), "red");
+    auto green = engine::Texture::create(Image(2, 2, kGreen), "green");
+    DrawList list;
+    list.addQuad({10, 10, 30, 30}, {0, 0, 1, 1}, Rgba8::white(), red);
+    list.addQuad({110, 10, 30, 30}, {0, 0, 1, 1}, Rgba8::white(), green);
+    list.addQuad({60, 60, 20, 20}, {0, 0, 1, 1}, Rgba8::white(), red);  // in neither region
+    list.addQuad({0, 45, 200, 10}, {0, 0, 1, 1}, Rgba8::white(), green);
+    ASSERT_EQ(list.commands().size(), 4u);
+    const std::vector<RectI> regions{{0, 0, 50, 60}, {100, 0, 50, 60}};
+
+    const Image whole = render(200, 100, list);
+    renderer->beginFrame(200, 100, kBackground);
+    renderer->endFrame();
+    renderer->continueFrame(200, 100, regions);
+    renderer->submit(list);
+    renderer->endFrame();
+    const Image part = renderer->readPixels();
+    auto* gl = static_cast<engine::GlRenderer*>(renderer.get());
+    EXPECT_EQ(gl->lastFrameStats().drawCalls, 4) << "one call for each command in each region it reaches";
+
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const bool inside = regions[0].contains(x, y) || regions[1].contains(x, y);
+            ASSERT_EQ(part.pixel(x, y), inside ? whole.pixel(x, y) : kBackground) << "at " << x << "," << y;
+        }
+    EXPECT_TRUE(pixelIs(part, 20, 20, kRed));
+    EXPECT_TRUE(pixelIs(part, 120, 20, kGreen));
+    EXPECT_TRUE(pixelIs(part, 45, 50, kGreen));
+    EXPECT_TRUE(pixelIs(part, 70, 70, kBackground));
+}
+
 TEST_F(GlRenderer, AnUpdatedPartOfATextureIsAllThatIsUploadedAgain) {
     auto texture = engine::Texture::create(Image(64, 64, kRed), "page");
     texture->setFilter(engine::TextureFilter::Nearest);

@@ -10,13 +10,7 @@
 
 #include "engine/platform/ProcessMemory.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PELLUCINE_TEST_SANITIZED_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELLUCINE_TEST_SANITIZED_HEAP 1
-#endif
-#endif
+#include "tests/engine/render/SanitizedHeap.h"
 
 #ifndef PELLUCINE_TEST_SANITIZED_HEAP
 #include <malloc.h>

@@ -236,6 +236,24 @@ TEST_F(Render3DGl, MeshesUploadOnceAndAgainOnlyWhenTheyChange) {
     EXPECT_EQ(renderer3d->cachedMeshes(), 0u) << "a mesh that is gone frees its upload";
 }
 
+TEST_F(Render3DGl, APictureNoLongerShownLetsItsSurfacesGoWhileTheWorldIsCovered) {
+    Camera& picture = addCamera();
+    addCube("Cube", {0, 0, 0}, solid(kCubeColor, "Unlit/Color"));
+    ASSERT_TRUE(renderer3d->render(picture));
+    EXPECT_EQ(renderer3d->cachedTargetSurfaces(), 1u);
+
+    // The picture's screen is left: its camera and target go. The world's camera, behind a
+    // screen that covers it, sees no layer and only clears.
+    picture.gameObject().destroyImmediate();
+    auto& worldObject = GameObject::create("World");
+    auto& world = worldObject.add<Camera>();
+    world.cullingMask = 0;
+    renderer->beginFrame(64, 64, Rgba8::black());
+    ASSERT_TRUE(renderer3d->render(world));
+    renderer->endFrame();
+    EXPECT_EQ(renderer3d->cachedTargetSurfaces(), 0u) << "the picture's depth and pass surfaces were kept";
+}
+
 TEST_F(Render3DGl, ThirtyTwoBitIndicesReachVerticesPast65535) {
     Camera& camera = addCamera();
     auto mesh = std::make_shared<Mesh>("Big");
